@@ -1,0 +1,333 @@
+#pragma once
+// The class registry: every component class describes itself once, beside its fields.
+//
+//   class Throttle : public gp::Component {
+//     GP_COMPONENT(Throttle, gp::Component)
+//    public:
+//     float maxSpeed = 10;
+//     void boost();
+//   };
+//   GP_REGISTER(Throttle) {           // in the .cpp
+//     c.field("maxSpeed", &Throttle::maxSpeed);
+//     c.op("boost", &Throttle::boost);
+//     c.statics([] { /* put class-wide fields back to their initial values */ });
+//   }
+//
+// That one table serves the scene loader (fields), named messages, timed calls, UI bindings
+// (operations) and the tests' reset of class-wide state. Subclasses inherit their base's entries.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+
+namespace gp {
+
+class Component;
+class GameObject;
+class LoadContext;
+
+// The argument an operation called by name may take.
+using Arg = std::variant<std::monostate, int, float, bool, std::string, GameObject*>;
+enum class ArgKind { None, Int, Float, Bool, String, Object };
+
+// Converts a JSON value to the argument an operation of kind `kind` takes (numbers to int or
+// float, etc.). Throws std::runtime_error with a readable message when it does not fit.
+Arg argFromJson(const nlohmann::json& v, ArgKind kind, LoadContext* ctx);
+// Converts between argument kinds where that is meaningful (int ↔ float ↔ bool).
+Arg convertArg(const Arg& a, ArgKind kind);
+
+struct FieldInfo {
+  std::string name;
+  // Sets the member from a scene value; references are resolved later through the context.
+  std::function<void(Component&, const nlohmann::json&, LoadContext&)> set;
+};
+
+struct OpInfo {
+  std::string name;
+  ArgKind kind = ArgKind::None;
+  std::function<void(Component&, const Arg&)> call;
+};
+
+class ClassInfo {
+ public:
+  std::string name;
+  const ClassInfo* base = nullptr;
+  std::function<std::unique_ptr<Component>()> create;  // null for abstract classes
+  std::map<std::string, FieldInfo, std::less<>> fields;
+  std::map<std::string, OpInfo, std::less<>> ops;
+  std::vector<std::function<void()>> resetStatics;
+
+  const FieldInfo* findField(std::string_view n) const;
+  const OpInfo* findOp(std::string_view n) const;
+  bool isA(const ClassInfo& other) const;
+};
+
+class Registry {
+ public:
+  static Registry& get();
+  void add(ClassInfo& info);
+  const ClassInfo* find(std::string_view name) const;
+  std::vector<const ClassInfo*> all() const;
+  // Puts every class-wide field of every class back to its initial value (tests, new runs).
+  void resetAllStatics() const;
+
+ private:
+  std::map<std::string, ClassInfo*, std::less<>> classes_;
+};
+
+// Reads a scene value into a member. Specialised for the types scenes may set; references to
+// objects and components are resolved once every object of the load exists.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+void resolveObjectRef(const nlohmann::json& v, LoadContext& ctx, std::function<void(GameObject*)> assign);
+void resolveComponentRef(const nlohmann::json& v, LoadContext& ctx, std::string_view type,
+                         std::function<void(Component*)> assign);
+[[noreturn]] void fieldError(const std::string& what);
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                                      std::is_same_v<T, std::string>>> {
+  static void read(T& out, const nlohmann::json& v, LoadContext&) {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (!v.is_boolean() && !v.is_number()) fieldError("expected true or false");
+      out = v.is_boolean() ? v.get<bool>() : v.get<double>() != 0;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      if (!v.is_string()) fieldError("expected a string");
+      out = v.get<std::string>();
+    } else if constexpr (std::is_enum_v<T>) {
+      if (!v.is_number_integer()) fieldError("expected an integer");
+      out = static_cast<T>(v.get<int>());
+    } else {
+      if (!v.is_number() && !v.is_boolean()) fieldError("expected a number");
+      if constexpr (std::is_integral_v<T>) {
+        if (v.is_number_float()) {
+          double d = v.get<double>();
+          if (d != static_cast<double>(static_cast<long long>(d))) fieldError("expected an integer");
+        }
+        out = v.is_boolean() ? T(v.get<bool>()) : static_cast<T>(v.get<long long>());
+      } else {
+        out = static_cast<T>(v.get<double>());
+      }
+    }
+  }
+};
+
+template <int N>
+void readFloats(float* out, const nlohmann::json& v) {
+  if (!v.is_array() || v.size() != N) fieldError("expected an array of " + std::to_string(N) + " numbers");
+  for (int i = 0; i < N; ++i) {
+    if (!v[i].is_number()) fieldError("expected numbers");
+    out[i] = v[i].get<float>();
+  }
+}
+
+template <>
+struct FieldCodec<Vec2> {
+  static void read(Vec2& o, const nlohmann::json& v, LoadContext&) { readFloats<2>(&o.x, v); }
+};
+template <>
+struct FieldCodec<Vec3> {
+  static void read(Vec3& o, const nlohmann::json& v, LoadContext&) { readFloats<3>(&o.x, v); }
+};
+template <>
+struct FieldCodec<Vec4> {
+  static void read(Vec4& o, const nlohmann::json& v, LoadContext&) {
+    if (v.is_array() && v.size() == 3) {
+      readFloats<3>(&o.x, v);
+      o.w = 1;
+    } else {
+      readFloats<4>(&o.x, v);
+    }
+  }
+};
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldCodec<Quat> {
+  static void read(Quat& o, const nlohmann::json& v, LoadContext&) {
+    Vec3 e;
+    readFloats<3>(&e.x, v);
+    o = quatFromEuler(e);
+  }
+};
+
+template <>
+struct FieldCodec<GameObject*> {
+  static void read(GameObject*& o, const nlohmann::json& v, LoadContext& ctx) {
+    o = nullptr;
+    if (v.is_null()) return;
+    resolveObjectRef(v, ctx, [&o](GameObject* g) { o = g; });
+  }
+};
+
+template <class T>
+struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void read(T*& o, const nlohmann::json& v, LoadContext& ctx) {
+    o = nullptr;
+    if (v.is_null()) return;
+    resolveComponentRef(v, ctx, T::staticClass().name, [&o](Component* c) { o = dynamic_cast<T*>(c); });
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void read(std::vector<T>& o, const nlohmann::json& v, LoadContext& ctx) {
+    if (!v.is_array()) fieldError("expected an array");
+    // References assign into elements later, so the vector must not reallocate after this.
+    o.clear();
+    o.resize(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      try {
+        FieldCodec<T>::read(o[i], v[i], ctx);
+      } catch (const std::exception& e) {
+        fieldError("[" + std::to_string(i) + "]: " + e.what());
+      }
+    }
+  }
+};
+
+template <class T>
+struct OpTraits;
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  template <class M>
+  ClassBuilder& field(const char* name, M T::*member) {
+    info_.fields[name] = FieldInfo{name, [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+                                     FieldCodec<M>::read(static_cast<T&>(c).*member, v, ctx);
+                                   }};
+    return *this;
+  }
+
+  // Custom reader for a field whose scene form is not a plain member.
+  ClassBuilder& field(const char* name, std::function<void(T&, const nlohmann::json&, LoadContext&)> fn) {
+    info_.fields[name] = FieldInfo{name, [fn](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+                                     fn(static_cast<T&>(c), v, ctx);
+                                   }};
+    return *this;
+  }
+
+  template <class C>
+  ClassBuilder& op(const char* name, void (C::*fn)()) {
+    info_.ops[name] = OpInfo{name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }};
+    return *this;
+  }
+  template <class C>
+  ClassBuilder& op(const char* name, void (C::*fn)(int)) {
+    return add<int, C>(name, ArgKind::Int, fn);
+  }
+  template <class C>
+  ClassBuilder& op(const char* name, void (C::*fn)(float)) {
+    return add<float, C>(name, ArgKind::Float, fn);
+  }
+  template <class C>
+  ClassBuilder& op(const char* name, void (C::*fn)(bool)) {
+    return add<bool, C>(name, ArgKind::Bool, fn);
+  }
+  template <class C>
+  ClassBuilder& op(const char* name, void (C::*fn)(const std::string&)) {
+    info_.ops[name] = OpInfo{name, ArgKind::String, [fn](Component& c, const Arg& a) {
+                               const std::string* s = std::get_if<std::string>(&a);
+                               (static_cast<T&>(c).*fn)(s ? *s : std::string());
+                             }};
+    return *this;
+  }
+  template <class C>
+  ClassBuilder& op(const char* name, void (C::*fn)(GameObject*)) {
+    info_.ops[name] = OpInfo{name, ArgKind::Object, [fn](Component& c, const Arg& a) {
+                               GameObject* const* g = std::get_if<GameObject*>(&a);
+                               (static_cast<T&>(c).*fn)(g ? *g : nullptr);
+                             }};
+    return *this;
+  }
+
+  // Resets the class-wide fields; run by Registry::resetAllStatics().
+  ClassBuilder& statics(std::function<void()> reset) {
+    info_.resetStatics.push_back(std::move(reset));
+    return *this;
+  }
+
+ private:
+  template <class A, class C>
+  ClassBuilder& add(const char* name, ArgKind kind, void (C::*fn)(A)) {
+    info_.ops[name] = OpInfo{name, kind, [fn, kind](Component& c, const Arg& a) {
+                               Arg conv = convertArg(a, kind);
+                               const A* v = std::get_if<A>(&conv);
+                               (static_cast<T&>(c).*fn)(v ? *v : A{});
+                             }};
+    return *this;
+  }
+  ClassInfo& info_;
+};
+
+namespace detail {
+template <class T>
+struct Registrar {
+  Registrar() { Registry::get().add(const_cast<ClassInfo&>(T::staticClass())); }
+};
+template <class T>
+std::unique_ptr<Component> makeComponent() {
+  if constexpr (std::is_abstract_v<T>) {
+    return nullptr;
+  } else {
+    return std::make_unique<T>();
+  }
+}
+}  // namespace detail
+
+}  // namespace gp
+
+// Inside the class body: declares the class's registry entry.
+#define GP_COMPONENT(Type, Base)                                   \
+ public:                                                           \
+  using Super = Base;                                              \
+  static const ::gp::ClassInfo& staticClass();                     \
+  const ::gp::ClassInfo& classInfo() const override { return staticClass(); } \
+  static void describe(::gp::ClassBuilder<Type>& c);               \
+                                                                   \
+ private:
+
+// In one .cpp file: defines the entry; the braces that follow are the description.
+#define GP_REGISTER(Type)                                                        \
+  const ::gp::ClassInfo& Type::staticClass() {                                   \
+    static ::gp::ClassInfo* info = [] {                                          \
+      auto* i = new ::gp::ClassInfo();                                           \
+      i->name = #Type;                                                           \
+      i->base = &Super::staticClass();                                           \
+      i->create = &::gp::detail::makeComponent<Type>;                            \
+      ::gp::ClassBuilder<Type> b(*i);                                            \
+      Type::describe(b);                                                         \
+      return i;                                                                  \
+    }();                                                                         \
+    return *info;                                                                \
+  }                                                                              \
+  static ::gp::detail::Registrar<Type> gp_registrar_##Type;                      \
+  void Type::describe([[maybe_unused]] ::gp::ClassBuilder<Type>& c)
+
+// The same for a class inside a namespace: GP_REGISTER_NS(ns, Type) with the class ns::Type.
+#define GP_REGISTER_NS(Ns, Type, Name)                                           \
+  const ::gp::ClassInfo& Ns::Type::staticClass() {                               \
+    static ::gp::ClassInfo* info = [] {                                          \
+      auto* i = new ::gp::ClassInfo();                                           \
+      i->name = Name;                                                            \
+      i->base = &Super::staticClass();                                           \
+      i->create = &::gp::detail::makeComponent<Ns::Type>;                        \
+      ::gp::ClassBuilder<Ns::Type> b(*i);                                        \
+      Ns::Type::describe(b);                                                     \
+      return i;                                                                  \
+    }();                                                                         \
+    return *info;                                                                \
+  }                                                                              \
+  static ::gp::detail::Registrar<Ns::Type> gp_registrar_##Ns##_##Type;           \
+  void Ns::Type::describe([[maybe_unused]] ::gp::ClassBuilder<Ns::Type>& c)

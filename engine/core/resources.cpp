@@ -1,0 +1,73 @@
+#include "engine/core/resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace gp {
+namespace fs = std::filesystem;
+namespace {
+std::string& dirOverride() {
+  static std::string d;
+  return d;
+}
+bool hasScenes(const std::string& d) { return !d.empty() && fs::exists(fs::path(d) / "scenes"); }
+
+std::string locate() {
+  if (const char* env = std::getenv("GP_ASSET_DIR"); env && *env && hasScenes(env)) return env;
+  for (const char* d : {GP_BUILD_ASSET_DIR, GP_INSTALL_ASSET_DIR, "assets"})
+    if (hasScenes(d)) return d;
+  // Next to the executable: ../share/glidepath (relocated installs).
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path p = exe.parent_path().parent_path() / "share" / "glidepath";
+    if (hasScenes(p.string())) return p.string();
+  }
+  return {};
+}
+}  // namespace
+
+const std::string& assetDir() {
+  static std::string found;
+  if (!dirOverride().empty()) return dirOverride();
+  if (found.empty()) found = locate();
+  return found;
+}
+
+void setAssetDir(std::string dir) { dirOverride() = std::move(dir); }
+
+std::string assetPath(const std::string& relative) {
+  const std::string& d = assetDir();
+  if (d.empty()) return {};
+  fs::path p = fs::path(d) / relative;
+  return fs::exists(p) ? p.string() : std::string();
+}
+
+std::optional<std::string> readTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+nlohmann::json loadJsonAsset(const std::string& relative) {
+  std::string path = assetPath(relative);
+  if (path.empty()) {
+    throw std::runtime_error(relative + ": not found in the asset folder" +
+                             (assetDir().empty() ? std::string(" (no asset folder found; set GP_ASSET_DIR)")
+                                                 : " " + assetDir()));
+  }
+  auto text = readTextFile(path);
+  if (!text) throw std::runtime_error(path + ": cannot be read");
+  try {
+    return nlohmann::json::parse(*text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw std::runtime_error(path + ": " + e.what());
+  }
+}
+
+}  // namespace gp

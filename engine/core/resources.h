@@ -1,0 +1,21 @@
+#pragma once
+// Where assets live and loading them by name.
+// Search order: $GP_ASSET_DIR, the build tree's assets, the installed data folder, ./assets.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace gp {
+
+// The asset folder in use (the first that holds scenes/); empty when none is found.
+const std::string& assetDir();
+void setAssetDir(std::string dir);
+// Full path of an asset ("scenes/menu.json"); empty when absent.
+std::string assetPath(const std::string& relative);
+// Reads a whole text file; nullopt when unreadable.
+std::optional<std::string> readTextFile(const std::string& path);
+// A JSON asset by relative path; throws std::runtime_error naming the file and the fault.
+nlohmann::json loadJsonAsset(const std::string& relative);
+
+}  // namespace gp

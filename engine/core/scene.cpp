@@ -1,0 +1,341 @@
+#include "engine/core/scene.h"
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+
+namespace gp {
+namespace {
+using json = nlohmann::json;
+
+struct PlaceGuard {
+  LoadContext& ctx;
+  PlaceGuard(LoadContext& c, std::string p) : ctx(c) { ctx.place.push_back(std::move(p)); }
+  ~PlaceGuard() { ctx.place.pop_back(); }
+};
+
+[[noreturn]] void fail(LoadContext& ctx, const std::string& what) {
+  throw SceneError(ctx.file() + ": " + ctx.placeText() + ": " + what);
+}
+
+Vec3 readVec3(LoadContext& ctx, const json& v, const char* key) {
+  PlaceGuard g(ctx, key);
+  if (!v.is_array() || v.size() != 3) fail(ctx, "expected [x, y, z]");
+  Vec3 out;
+  for (int i = 0; i < 3; ++i) {
+    if (!v[i].is_number()) fail(ctx, "expected numbers");
+    out[i] = v[i].get<float>();
+  }
+  return out;
+}
+
+void applyObjectKeys(LoadContext& ctx, GameObject& g, const json& obj) {
+  if (obj.contains("name")) {
+    if (!obj["name"].is_string()) fail(ctx, "\"name\" must be a string");
+    g.setName(obj["name"].get<std::string>());
+  }
+  if (obj.contains("tag")) {
+    if (!obj["tag"].is_string()) fail(ctx, "\"tag\" must be a string");
+    g.setTag(obj["tag"].get<std::string>());
+  }
+  if (obj.contains("layer")) {
+    if (!obj["layer"].is_number_integer()) fail(ctx, "\"layer\" must be an integer");
+    g.setLayer(obj["layer"].get<int>());
+  }
+  if (obj.contains("active")) {
+    if (!obj["active"].is_boolean()) fail(ctx, "\"active\" must be true or false");
+    g.setActiveSilently(obj["active"].get<bool>());
+  }
+  if (obj.contains("position")) g.transform().setLocalPosition(readVec3(ctx, obj["position"], "position"));
+  if (obj.contains("rotation")) g.transform().setLocalEulerAngles(readVec3(ctx, obj["rotation"], "rotation"));
+  if (obj.contains("scale")) g.transform().setLocalScale(readVec3(ctx, obj["scale"], "scale"));
+}
+
+void setFields(LoadContext& ctx, Component& c, const json& fields) {
+  PlaceGuard pg(ctx, "fields");
+  if (!fields.is_object()) fail(ctx, "expected an object of field values");
+  const ClassInfo& info = c.classInfo();
+  for (auto& [k, v] : fields.items()) {
+    PlaceGuard fg(ctx, k);
+    const FieldInfo* f = info.findField(k);
+    if (!f) fail(ctx, info.name + " has no field \"" + k + "\"");
+    try {
+      f->set(c, v, ctx);
+    } catch (const SceneError&) {
+      throw;
+    } catch (const std::exception& e) {
+      fail(ctx, e.what());
+    }
+  }
+}
+
+void addComponents(LoadContext& ctx, GameObject& g, const json& list) {
+  PlaceGuard pg(ctx, "components");
+  if (!list.is_array()) fail(ctx, "expected an array of components");
+  for (size_t i = 0; i < list.size(); ++i) {
+    PlaceGuard ig(ctx, "[" + std::to_string(i) + "]");
+    const json& cj = list[i];
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+      fail(ctx, "a component needs a \"type\"");
+    std::string type = cj["type"].get<std::string>();
+    const ClassInfo* info = Registry::get().find(type);
+    if (!info) fail(ctx, "unknown component type \"" + type + "\"");
+    if (!info->create) fail(ctx, "component type \"" + type + "\" cannot be placed");
+    auto c = info->create();
+    if (cj.contains("enabled")) {
+      if (!cj["enabled"].is_boolean()) fail(ctx, "\"enabled\" must be true or false");
+      c->setEnabledSilently(cj["enabled"].get<bool>());
+    }
+    Component* raw = c.get();
+    g.addComponent(std::move(c));
+    if (cj.contains("fields")) setFields(ctx, *raw, cj["fields"]);
+  }
+}
+
+void applyOverrides(LoadContext& ctx, GameObject& root, const json& ov) {
+  PlaceGuard pg(ctx, "override");
+  if (!ov.is_object()) fail(ctx, "expected an object of paths");
+  for (auto& [path, spec] : ov.items()) {
+    PlaceGuard pp(ctx, "\"" + path + "\"");
+    GameObject* target = path.empty() ? &root : root.find(path);
+    if (!target) fail(ctx, "the template has no object \"" + path + "\"");
+    if (!spec.is_object()) fail(ctx, "expected an object");
+    applyObjectKeys(ctx, *target, spec);
+    if (spec.contains("components")) {
+      PlaceGuard cg(ctx, "components");
+      const json& comps = spec["components"];
+      if (!comps.is_object()) fail(ctx, "expected an object of component types");
+      for (auto& [type, fields] : comps.items()) {
+        PlaceGuard tg(ctx, type);
+        Component* c = target->getByName(type);
+        if (!c) fail(ctx, "object \"" + target->name() + "\" has no " + type);
+        setFields(ctx, *c, fields);
+      }
+    }
+  }
+}
+}  // namespace
+
+// ---- LoadContext --------------------------------------------------------------------------
+
+std::string LoadContext::placeText() const {
+  std::string s;
+  for (auto& p : place) {
+    if (!s.empty() && p[0] != '[') s += '.';
+    s += p;
+  }
+  return s.empty() ? "(top)" : s;
+}
+
+void LoadContext::defer(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
+
+void LoadContext::runFixups() {
+  // Fix-ups may add more (component refs resolve their object first).
+  for (size_t i = 0; i < fixups_.size(); ++i) {
+    auto f = std::move(fixups_[i]);
+    f();
+  }
+  fixups_.clear();
+}
+
+GameObject* LoadContext::resolvePath(const std::string& path) const {
+  auto fromRoots = [](const std::vector<GameObject*>& roots, std::string_view p) -> GameObject* {
+    size_t slash = p.find('/');
+    std::string_view head = p.substr(0, slash);
+    for (GameObject* r : roots) {
+      if (r->name() != head || r->destroyed()) continue;
+      if (slash == std::string_view::npos) return r;
+      if (GameObject* g = r->find(p.substr(slash + 1))) return g;
+    }
+    return nullptr;
+  };
+  if (!path.empty() && path[0] == '/') {
+    std::string_view p(path);
+    p.remove_prefix(1);
+    if (GameObject* g = fromRoots(sceneRoots, p)) return g;
+    return fromRoots(world_.roots(), p);
+  }
+  if (base) {
+    if (path.empty() || path == ".") return base;
+    return base->find(path);
+  }
+  if (GameObject* g = fromRoots(sceneRoots, path)) return g;
+  return fromRoots(world_.roots(), path);
+}
+
+// ---- SceneBuilder -------------------------------------------------------------------------
+
+GameObject* SceneBuilder::buildObject(const json& obj, LoadContext& ctx, int depth, bool templateRoot) {
+  if (depth > 32) fail(ctx, "objects or templates nested too deeply (a template that places itself?)");
+  if (!obj.is_object()) fail(ctx, "expected an object");
+  GameObject* g = nullptr;
+  if (obj.contains("template")) {
+    if (!obj["template"].is_string()) fail(ctx, "\"template\" must be a name");
+    std::string name = obj["template"].get<std::string>();
+    json tj;
+    try {
+      tj = loadJsonAsset("templates/" + name + ".json");
+    } catch (const std::exception& e) {
+      fail(ctx, std::string("template \"") + name + "\": " + e.what());
+    }
+    if (tj.contains("object")) tj = tj["object"];
+    {
+      PlaceGuard tg(ctx, "template " + name);
+      g = buildObject(tj, ctx, depth + 1, true);
+    }
+    applyObjectKeys(ctx, *g, obj);
+    if (obj.contains("override")) applyOverrides(ctx, *g, obj["override"]);
+    if (obj.contains("components")) addComponents(ctx, *g, obj["components"]);
+  } else {
+    std::string name = obj.contains("name") && obj["name"].is_string() ? obj["name"].get<std::string>() : "Object";
+    ctx.created.push_back(std::make_unique<GameObject>(ctx.world(), name));
+    g = ctx.created.back().get();
+    applyObjectKeys(ctx, *g, obj);
+    // Inside a template, relative references start at the template's root.
+    GameObject* saved = ctx.base;
+    if (templateRoot) ctx.base = g;
+    if (obj.contains("components")) addComponents(ctx, *g, obj["components"]);
+    if (obj.contains("children")) {
+      PlaceGuard cg(ctx, "children");
+      const json& kids = obj["children"];
+      if (!kids.is_array()) fail(ctx, "expected an array of objects");
+      for (size_t i = 0; i < kids.size(); ++i) {
+        PlaceGuard ig(ctx, "[" + std::to_string(i) + "]");
+        GameObject* child = buildObject(kids[i], ctx, depth + 1);
+        child->setParentInternal(g);
+      }
+    }
+    ctx.base = saved;
+    return g;
+  }
+  if (obj.contains("children")) {
+    PlaceGuard cg(ctx, "children");
+    const json& kids = obj["children"];
+    if (!kids.is_array()) fail(ctx, "expected an array of objects");
+    for (size_t i = 0; i < kids.size(); ++i) {
+      PlaceGuard ig(ctx, "[" + std::to_string(i) + "]");
+      GameObject* child = buildObject(kids[i], ctx, depth + 1);
+      child->setParentInternal(g);
+    }
+  }
+  return g;
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(World& world, const json& objects,
+                                                             const std::string& file) {
+  LoadContext ctx(world, file);
+  if (!objects.is_array()) {
+    ctx.place.push_back("objects");
+    fail(ctx, "expected an array of objects");
+  }
+  PlaceGuard og(ctx, "objects");
+  for (size_t i = 0; i < objects.size(); ++i) {
+    PlaceGuard ig(ctx, "[" + std::to_string(i) + "]");
+    GameObject* g = buildObject(objects[i], ctx, 0);
+    ctx.sceneRoots.push_back(g);
+  }
+  ctx.runFixups();
+  return std::move(ctx.created);
+}
+
+// ---- SceneManager -------------------------------------------------------------------------
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+
+std::string SceneManager::sceneFile(int i) {
+  if (i == 0) return "scenes/splash.json";
+  if (i == 1) return "scenes/menu.json";
+  if (i >= 2 && i < kSceneCount) return "scenes/mission" + std::to_string(i - 1) + ".json";
+  return {};
+}
+
+std::string SceneManager::resolve(int index) const {
+  if (resolver_) return resolver_(index);
+  std::string rel = sceneFile(index);
+  if (rel.empty()) throw SceneError("no scene with build index " + std::to_string(index));
+  std::string path = assetPath(rel);
+  if (path.empty())
+    throw SceneError(rel + ": scene file not found" +
+                     (assetDir().empty() ? std::string(" (no asset folder; set GP_ASSET_DIR)") : " in " + assetDir()));
+  return path;
+}
+
+namespace {
+json readScene(const std::string& path) {
+  auto text = readTextFile(path);
+  if (!text) throw SceneError(path + ": cannot be read");
+  try {
+    return json::parse(*text);
+  } catch (const json::parse_error& e) {
+    throw SceneError(path + ": " + e.what());
+  }
+}
+}  // namespace
+
+void SceneManager::loadScene(int index) {
+  std::string path = resolve(index);
+  loadSceneFromJson(readScene(path), index, path);
+}
+
+void SceneManager::loadSceneFromJson(const json& scene, int index, const std::string& file) {
+  if (!scene.is_object()) throw SceneError(file + ": (top): expected an object");
+  std::string name = scene.value("name", std::string("Scene") + std::to_string(index));
+  auto objects = SceneBuilder::build(world_, scene.value("objects", json::array()), file);
+  commit(std::move(objects), index, name);
+}
+
+void SceneManager::commit(std::vector<std::unique_ptr<GameObject>> objects, int index, const std::string& name) {
+  std::vector<GameObject*> old;
+  for (GameObject* r : world_.roots())
+    if (!r->survivesLoad()) old.push_back(r);
+  world_.destroyNow(old);
+  current_ = index;
+  currentName_ = name;
+  world_.time().timeSinceLevelLoad = 0;
+  world_.adopt(std::move(objects), nullptr, index);
+  if (trace::enabled()) trace::emit("scene", {{"index", index}, {"name", name}});
+  logLine("Scene " + std::to_string(index) + " \"" + name + "\" loaded");
+}
+
+bool SceneManager::loadSceneAsync(int index) {
+  if (pending_ >= 0) return false;
+  pending_ = index;
+  stage_ = 0;
+  progress_ = 0;
+  return true;
+}
+
+void SceneManager::tick() {
+  if (pending_ < 0) return;
+  try {
+    if (stage_ == 0) {
+      pendingJson_ = readScene(resolve(pending_));
+      if (!pendingJson_.is_object()) throw SceneError(resolve(pending_) + ": (top): expected an object");
+      pendingName_ = pendingJson_.value("name", std::string("Scene") + std::to_string(pending_));
+      stage_ = 1;
+      progress_ = 0.3f;
+      return;
+    }
+    if (stage_ == 1) {
+      pendingObjects_ = SceneBuilder::build(world_, pendingJson_.value("objects", json::array()), resolve(pending_));
+      pendingJson_ = json();
+      stage_ = 2;
+      progress_ = 0.9f;
+      return;
+    }
+    int index = pending_;
+    pending_ = -1;
+    progress_ = 1;
+    commit(std::move(pendingObjects_), index, pendingName_);
+  } catch (const std::exception& e) {
+    logLine(std::string("Scene load failed: ") + e.what());
+    pending_ = -1;
+    progress_ = 0;
+    pendingObjects_.clear();
+    pendingJson_ = json();
+  }
+}
+
+}  // namespace gp

@@ -1,0 +1,124 @@
+#pragma once
+// Scenes are JSON data files addressed by build index: 0 splash, 1 "Menu", 2..7 missions 1..6.
+//
+// Scene file:
+//   { "name": "Menu",
+//     "objects": [ OBJECT, ... ] }
+// OBJECT:
+//   { "name": "Main_Menu", "tag": "Untagged", "layer": 0, "active": true,
+//     "position": [x,y,z], "rotation": [ex,ey,ez] (degrees), "scale": [x,y,z],
+//     "components": [ { "type": "Menu_Manager", "enabled": true, "fields": { ... } } ],
+//     "children": [ OBJECT, ... ] }
+// or a template placed with overrides:
+//   { "template": "explosion", "name": "...", "position": ..., (any object keys),
+//     "override": { "Child/Path": { "active": false, "components": { "Type": { fields } } } } }
+//   ("" in override addresses the template's root).
+// References in fields are object paths from a root: "Canvas/pauseDialogue"; inside a template
+// they are relative to the template's root, and "/Canvas/x" reaches the scene's roots. A
+// component reference names the object; the first component of the field's type on it is used
+// ({"object": path, "index": n} picks the n-th of that type).
+//
+// A bad file is refused with the file, the place and what is wrong; nothing of it stays behind.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace gp {
+
+class World;
+class GameObject;
+class Component;
+
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Collects deferred reference fix-ups while a scene or template is instantiated.
+class LoadContext {
+ public:
+  LoadContext(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+  World& world() { return world_; }
+  const std::string& file() const { return file_; }
+
+  // The place being read, for messages: "objects[3].components[0].fields.speed".
+  std::vector<std::string> place;
+  std::string placeText() const;
+
+  // Roots against which absolute paths resolve, and the base for relative ones.
+  std::vector<GameObject*> sceneRoots;
+  GameObject* base = nullptr;
+
+  void defer(std::function<void()> fixup);
+  void runFixups();
+  GameObject* resolvePath(const std::string& path) const;
+
+  // Every object created by this load, flat; roots have no parent. Freed if the load fails.
+  std::vector<std::unique_ptr<GameObject>> created;
+
+ private:
+  World& world_;
+  std::string file_;
+  std::vector<std::function<void()>> fixups_;
+};
+
+// Builds detached objects from scene JSON (used by the scene manager and spawn).
+class SceneBuilder {
+ public:
+  // Instantiates every object of `objects` (flat list, roots first of their trees); throws
+  // SceneError with file and place.
+  static std::vector<std::unique_ptr<GameObject>> build(World& world, const nlohmann::json& objects,
+                                                        const std::string& file);
+  // One object (and its template) into ctx.created, unattached.
+  static GameObject* buildObject(const nlohmann::json& obj, LoadContext& ctx, int depth = 0,
+                                 bool templateRoot = false);
+};
+
+class SceneManager {
+ public:
+  explicit SceneManager(World& world);
+
+  static constexpr int kSceneCount = 8;
+  // The file of a build index ("scenes/splash.json", "scenes/menu.json", "scenes/mission1.json").
+  static std::string sceneFile(int buildIndex);
+  // Overrides where scene files are read from (tests): a function from index to JSON text path.
+  void setSceneFileResolver(std::function<std::string(int)> fn) { resolver_ = std::move(fn); }
+
+  // Loads at once; the current scene (but its survivors) is removed. Throws SceneError; on error
+  // the current scene stays.
+  void loadScene(int buildIndex);
+  // Loads from JSON (tests); same rules.
+  void loadSceneFromJson(const nlohmann::json& scene, int buildIndex, const std::string& file);
+
+  // Asynchronous load: the file is read and built over the next frames; at the end of the frame
+  // it completes, the new scene replaces the current one. Returns false when a load is running.
+  bool loadSceneAsync(int buildIndex);
+  bool loading() const { return pending_ >= 0; }
+  float progress() const { return progress_; }
+
+  int currentIndex() const { return current_; }
+  const std::string& currentName() const { return currentName_; }
+  // Called every end of frame by the world.
+  void tick();
+
+ private:
+  void commit(std::vector<std::unique_ptr<GameObject>> objects, int index, const std::string& name);
+  std::string resolve(int index) const;
+
+  World& world_;
+  std::function<std::string(int)> resolver_;
+  int current_ = -1;
+  std::string currentName_;
+  int pending_ = -1;
+  int stage_ = 0;
+  float progress_ = 0;
+  nlohmann::json pendingJson_;
+  std::vector<std::unique_ptr<GameObject>> pendingObjects_;
+  std::string pendingName_;
+};
+
+}  // namespace gp

@@ -1,0 +1,598 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/core/services.h"
+#include "engine/core/trace.h"
+
+namespace gp {
+namespace {
+World* g_current = nullptr;
+
+template <class V, class T>
+void eraseValue(V& v, T x) {
+  v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+}  // namespace
+
+World::World() : scenes_(std::make_unique<SceneManager>(*this)), services_(std::make_unique<Services>()) {
+  g_current = this;
+  trace::setClock([this] { return time_.unscaledTime; }, [this] { return time_.frameCount; });
+}
+
+World::~World() {
+  clear();
+  if (g_current == this) {
+    g_current = nullptr;
+    trace::setClock(nullptr, nullptr);
+  }
+}
+
+World* World::current() { return g_current; }
+
+// ---- objects ------------------------------------------------------------------------------
+
+GameObject* World::create(std::string name, GameObject* parent) {
+  std::vector<std::unique_ptr<GameObject>> flat;
+  flat.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject* raw = flat.back().get();
+  adopt(std::move(flat), parent, scenes_->currentIndex());
+  return raw;
+}
+
+void World::adopt(std::vector<std::unique_ptr<GameObject>> flat, GameObject* parent, int sceneIndex) {
+  std::vector<GameObject*> roots;
+  for (auto& up : flat) {
+    GameObject* g = up.get();
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+      slot = freeSlots_.back();
+      freeSlots_.pop_back();
+      owned_[slot] = std::move(up);
+      slotIds_[slot] = g->id();
+    } else {
+      slot = uint32_t(owned_.size());
+      owned_.push_back(std::move(up));
+      slotIds_.push_back(g->id());
+    }
+    g->setSlot(slot);
+    g->setSceneIndex(sceneIndex);
+    ++liveObjects_;
+    if (!g->parent()) roots.push_back(g);
+  }
+  // Register names, tags and roots before any callback runs, so finds work in awake().
+  for (GameObject* r : roots) {
+    r->walk([this](GameObject& g) {
+      g.setRegistered(true);
+      registerName(g);
+      registerTag(g);
+    });
+    if (parent)
+      r->setParentInternal(parent);
+    else
+      addRoot(r);
+    r->updateActiveInHierarchy(false);
+  }
+  // Load calls: awake for every component of a visible object, then onEnable.
+  std::vector<Component*> fresh;
+  for (GameObject* r : roots) {
+    r->walk([&](GameObject& g) {
+      for (auto& c : g.components()) {
+        components_.push_back(c.get());
+        if (g.activeInHierarchy()) fresh.push_back(c.get());
+      }
+    });
+  }
+  for (Component* c : fresh) {
+    if (c->awoken()) continue;
+    c->setAwoken();
+    guarded(c, "awake", [c] { c->awake(); });
+  }
+  for (Component* c : fresh) {
+    if (c->enabled() && !c->enabledCalled() && c->gameObject().activeInHierarchy() && !c->gameObject().destroyed()) {
+      c->setEnabledCalled(true);
+      guarded(c, "onEnable", [c] { c->onEnable(); });
+      if (!c->started()) pendingStart_.push_back(c);
+    }
+  }
+}
+
+void World::registerTree(GameObject& root) {
+  root.walk([this](GameObject& g) {
+    g.setRegistered(true);
+    registerName(g);
+    registerTag(g);
+  });
+}
+
+void World::registerName(GameObject& g) { byName_[g.name()].push_back(&g); }
+void World::unregisterName(GameObject& g) {
+  auto it = byName_.find(g.name());
+  if (it == byName_.end()) return;
+  eraseValue(it->second, &g);
+  if (it->second.empty()) byName_.erase(it);
+}
+void World::registerTag(GameObject& g) { byTag_[g.tag()].push_back(&g); }
+void World::unregisterTag(GameObject& g) {
+  auto it = byTag_.find(g.tag());
+  if (it == byTag_.end()) return;
+  eraseValue(it->second, &g);
+  if (it->second.empty()) byTag_.erase(it);
+}
+void World::addRoot(GameObject* g) { roots_.push_back(g); }
+void World::removeRoot(GameObject* g) { eraseValue(roots_, g); }
+
+GameObject* World::find(std::string_view path) const {
+  size_t slash = path.find('/');
+  if (slash == std::string_view::npos) {
+    auto it = byName_.find(std::string(path));
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* g : it->second)
+      if (g->activeInHierarchy() && !g->destroyed()) return g;
+    return nullptr;
+  }
+  std::string_view head = path.substr(0, slash);
+  if (head.empty()) return find(path.substr(1));
+  for (GameObject* r : roots_) {
+    if (r->name() != head || r->destroyed()) continue;
+    GameObject* g = r->find(path.substr(slash + 1));
+    if (g && g->activeInHierarchy()) return g;
+  }
+  return nullptr;
+}
+
+GameObject* World::findAny(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  if (it == byName_.end()) return nullptr;
+  for (GameObject* g : it->second)
+    if (!g->destroyed()) return g;
+  return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return nullptr;
+  for (GameObject* g : it->second)
+    if (g->activeInHierarchy() && !g->destroyed()) return g;
+  return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return out;
+  for (GameObject* g : it->second)
+    if (g->activeInHierarchy() && !g->destroyed()) out.push_back(g);
+  return out;
+}
+
+GameObject* World::spawn(std::string_view templateName, const Vec3& position, const Quat& rotation,
+                         GameObject* parent) {
+  std::string file = "templates/" + std::string(templateName) + ".json";
+  try {
+    nlohmann::json obj = nlohmann::json::object();
+    obj["template"] = std::string(templateName);
+    LoadContext ctx(*this, file);
+    ctx.sceneRoots = roots_;
+    GameObject* root = SceneBuilder::buildObject(obj, ctx);
+    ctx.runFixups();
+    root->transform().setLocalPosition(position);
+    root->transform().setLocalRotation(rotation);
+    if (parent) {
+      // The pose given is a world pose.
+      adopt(std::move(ctx.created), parent, scenes_->currentIndex());
+      root->transform().setPosition(position);
+      root->transform().setRotation(rotation);
+    } else {
+      adopt(std::move(ctx.created), nullptr, scenes_->currentIndex());
+    }
+    return root;
+  } catch (const std::exception& e) {
+    logLine(std::string("Cannot spawn ") + std::string(templateName) + ": " + e.what());
+    return nullptr;
+  }
+}
+
+GameObject* World::resolveSlot(uint32_t slot, uint64_t id) const {
+  if (slot >= owned_.size() || slotIds_[slot] != id || !owned_[slot]) return nullptr;
+  GameObject* g = owned_[slot].get();
+  return g->destroyed() ? nullptr : g;
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------
+
+void World::componentAdded(Component& c) {
+  components_.push_back(&c);
+  GameObject& g = c.gameObject();
+  if (!g.activeInHierarchy()) return;
+  c.setAwoken();
+  guarded(&c, "awake", [&c] { c.awake(); });
+  if (c.enabled() && !c.enabledCalled()) {
+    c.setEnabledCalled(true);
+    guarded(&c, "onEnable", [&c] { c.onEnable(); });
+    pendingStart_.push_back(&c);
+  }
+}
+
+void World::objectBecameVisible(GameObject& g) {
+  std::vector<Component*> list;
+  for (auto& c : g.components()) list.push_back(c.get());
+  for (Component* c : list) {
+    if (!c->awoken()) {
+      c->setAwoken();
+      guarded(c, "awake", [c] { c->awake(); });
+    }
+  }
+  for (Component* c : list) {
+    if (c->enabled() && !c->enabledCalled() && g.activeInHierarchy()) {
+      c->setEnabledCalled(true);
+      guarded(c, "onEnable", [c] { c->onEnable(); });
+      if (!c->started()) pendingStart_.push_back(c);
+    }
+  }
+}
+
+void World::objectBecameHidden(GameObject& g) {
+  for (auto& up : g.components()) {
+    Component* c = up.get();
+    if (!c->enabledCalled()) continue;
+    c->setEnabledCalled(false);
+    stopRoutines(*c, {});
+    guarded(c, "onDisable", [c] { c->onDisable(); });
+  }
+}
+
+void World::componentEnabledChanged(Component& c) {
+  GameObject& g = c.gameObject();
+  if (c.enabled()) {
+    if (!g.activeInHierarchy() || c.enabledCalled()) return;
+    if (!c.awoken()) {
+      c.setAwoken();
+      guarded(&c, "awake", [&c] { c.awake(); });
+    }
+    c.setEnabledCalled(true);
+    guarded(&c, "onEnable", [&c] { c.onEnable(); });
+    if (!c.started()) pendingStart_.push_back(&c);
+  } else if (c.enabledCalled()) {
+    c.setEnabledCalled(false);
+    stopRoutines(c, {});
+    guarded(&c, "onDisable", [&c] { c.onDisable(); });
+  }
+}
+
+void World::runStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Component*> list;
+    list.swap(pendingStart_);
+    for (Component* c : list) {
+      if (c->started() || !c->enabledCalled() || c->gameObject().destroyed()) continue;
+      c->setStarted();
+      guarded(c, "start", [c] { c->start(); });
+    }
+  }
+}
+
+void World::dispatch(void (Component::*fn)(), const char* what) {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c->enabledCalled() || !c->started()) continue;
+    try {
+      (c->*fn)();
+    } catch (const std::exception& e) {
+      logException(c, what, e.what());
+    } catch (...) {
+      logException(c, what, "unknown exception");
+    }
+  }
+}
+
+void World::drawGUI() { dispatch(&Component::onGUI, "onGUI"); }
+
+void World::setTimeScale(float s) {
+  if (s < 0) s = 0;
+  if (s == time_.timeScale_) return;
+  time_.timeScale_ = s;
+  if (trace::enabled()) trace::emit("timescale", {{"value", s}});
+}
+
+void World::step(float realDt) {
+  if (realDt < 0) realDt = 0;
+  float unscaled = std::min(realDt, time_.maximumDeltaTime);
+  float dt = unscaled * time_.timeScale_;
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = unscaled;
+  time_.unscaledTime += unscaled;
+  time_.deltaTime = dt;
+  time_.time += dt;
+  time_.timeSinceLevelLoad += dt;
+  time_.smoothDeltaTime = time_.frameCount <= 1 ? dt : time_.smoothDeltaTime * 0.8f + dt * 0.2f;
+
+  runStarts();
+  fixedAccumulator_ += dt;
+  int steps = 0;
+  const float fixedDt = time_.fixedDeltaTime;
+  while (fixedAccumulator_ + 1e-9 >= fixedDt && steps < 16) {
+    fixedAccumulator_ -= fixedDt;
+    ++steps;
+    time_.fixedTime += fixedDt;
+    time_.inFixedStep = true;
+    float saved = time_.deltaTime;
+    time_.deltaTime = fixedDt;
+    dispatch(&Component::fixedUpdate, "fixedUpdate");
+    if (physics_) physics_->step(fixedDt);
+    time_.deltaTime = saved;
+    time_.inFixedStep = false;
+    runStarts();
+  }
+  if (steps == 16) fixedAccumulator_ = 0;
+
+  runStarts();
+  dispatch(&Component::update, "update");
+  runTimedCalls();
+  runRoutines();
+  dispatch(&Component::lateUpdate, "lateUpdate");
+  endOfFrame();
+}
+
+// ---- timed calls --------------------------------------------------------------------------
+
+void World::scheduleCall(Component& c, std::string_view op, double delay, double period, bool repeat) {
+  if (!c.classInfo().findOp(op)) {
+    logLine("Timed call of unknown operation \"" + std::string(op) + "\" on " + c.describe());
+    return;
+  }
+  if (delay < 0) delay = 0;
+  uint64_t id = ++nextCallId_;
+  calls_.emplace(id, Call{&c, std::string(op), period, repeat});
+  callsByComponent_[&c].push_back(id);
+  due_.push(Due{time_.time + delay, nextSeq_++, id});
+}
+
+void World::cancelCalls(Component& c, std::string_view op) {
+  auto it = callsByComponent_.find(&c);
+  if (it == callsByComponent_.end()) return;
+  auto& ids = it->second;
+  for (size_t i = 0; i < ids.size();) {
+    auto ci = calls_.find(ids[i]);
+    if (ci == calls_.end() || op.empty() || ci->second.op == op) {
+      if (ci != calls_.end()) calls_.erase(ci);
+      ids[i] = ids.back();
+      ids.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  if (ids.empty()) callsByComponent_.erase(it);
+}
+
+bool World::hasCall(const Component& c, std::string_view op) const {
+  auto it = callsByComponent_.find(&c);
+  if (it == callsByComponent_.end()) return false;
+  for (uint64_t id : it->second) {
+    auto ci = calls_.find(id);
+    if (ci != calls_.end() && (op.empty() || ci->second.op == op)) return true;
+  }
+  return false;
+}
+
+void World::runTimedCalls() {
+  std::vector<Due> nextFrame;
+  while (!due_.empty() && due_.top().time <= time_.time) {
+    Due d = due_.top();
+    due_.pop();
+    auto it = calls_.find(d.callId);
+    if (it == calls_.end()) continue;
+    Call call = it->second;
+    if (call.repeat) {
+      if (call.period > 0)
+        due_.push(Due{d.time + call.period, nextSeq_++, d.callId});
+      else
+        nextFrame.push_back(Due{time_.time, nextSeq_++, d.callId});
+    } else {
+      calls_.erase(it);
+      auto bi = callsByComponent_.find(call.component);
+      if (bi != callsByComponent_.end()) {
+        eraseValue(bi->second, d.callId);
+        if (bi->second.empty()) callsByComponent_.erase(bi);
+      }
+    }
+    if (call.component->gameObject().destroyed()) continue;
+    call.component->call(call.op);
+  }
+  for (auto& d : nextFrame) due_.push(d);
+}
+
+// ---- timed sequences ----------------------------------------------------------------------
+
+void World::addRoutine(Component& c, Routine r, std::string name) {
+  auto e = std::make_unique<RoutineEntry>();
+  e->component = &c;
+  e->routine = std::move(r);
+  e->name = std::move(name);
+  RoutineEntry* raw = e.get();
+  routines_.push_back(std::move(e));
+  advanceRoutine(*raw);  // runs up to its first wait now
+}
+
+void World::advanceRoutine(RoutineEntry& e) {
+  Routine::Handle h = e.routine.handle();
+  if (!h || h.done()) {
+    e.dead = true;
+    return;
+  }
+  h.resume();
+  if (h.promise().error) {
+    try {
+      std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& ex) {
+      logException(e.component, "sequence", ex.what());
+    } catch (...) {
+      logException(e.component, "sequence", "unknown exception");
+    }
+    e.dead = true;
+    return;
+  }
+  if (h.done()) {
+    e.dead = true;
+    return;
+  }
+  auto& p = h.promise();
+  using K = Routine::promise_type::WaitKind;
+  e.wakeFrame = time_.frameCount + 1;
+  e.wakeGame = p.kind == K::Game ? time_.time + p.seconds : 0;
+  e.wakeReal = p.kind == K::Real ? time_.unscaledTime + p.seconds : 0;
+  if (p.kind != K::Frame && p.seconds <= 0) {
+    e.wakeGame = e.wakeReal = 0;
+  }
+}
+
+void World::runRoutines() {
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.dead) continue;
+    if (time_.frameCount < e.wakeFrame) continue;
+    if (e.wakeGame > 0 && time_.time + 1e-9 < e.wakeGame) continue;
+    if (e.wakeReal > 0 && time_.unscaledTime + 1e-9 < e.wakeReal) continue;
+    advanceRoutine(e);
+  }
+  purgeRoutines();
+}
+
+void World::purgeRoutines() {
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& e) { return e->dead; }),
+                  routines_.end());
+}
+
+void World::stopRoutines(Component& c, std::string_view name) {
+  for (auto& e : routines_)
+    if (e->component == &c && (name.empty() || e->name == name)) e->dead = true;
+}
+
+size_t World::routineCount() const {
+  size_t n = 0;
+  for (auto& e : routines_)
+    if (!e->dead) ++n;
+  return n;
+}
+
+// ---- removal ------------------------------------------------------------------------------
+
+void World::requestDestroy(GameObject& g, float delay) {
+  if (g.destroyed()) return;
+  if (delay > 0) {
+    timedDestroy_.push_back({time_.time + delay, ObjectRef(&g)});
+    return;
+  }
+  g.markDestroyed();
+  pendingDestroy_.push_back(&g);
+}
+
+void World::destroyNow(const std::vector<GameObject*>& objects) {
+  for (GameObject* g : objects) {
+    if (!g->destroyed()) {
+      g->markDestroyed();
+      pendingDestroy_.push_back(g);
+    }
+  }
+  processDestroys();
+}
+
+void World::processDestroys() {
+  while (!pendingDestroy_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(pendingDestroy_);
+    // Every object of every subtree, parents first; skip ones already gone with a parent.
+    std::vector<GameObject*> all;
+    std::unordered_set<GameObject*> seen;
+    for (GameObject* r : batch) {
+      if (!r->registered()) continue;
+      r->walk([&](GameObject& g) {
+        if (seen.insert(&g).second) all.push_back(&g);
+      });
+    }
+    for (GameObject* g : all) {
+      g->markDestroyed();
+      for (auto& up : g->components()) {
+        Component* c = up.get();
+        if (c->enabledCalled()) {
+          c->setEnabledCalled(false);
+          guarded(c, "onDisable", [c] { c->onDisable(); });
+        }
+      }
+    }
+    for (GameObject* g : all) {
+      for (auto& up : g->components()) {
+        Component* c = up.get();
+        if (c->awoken()) guarded(c, "onDestroy", [c] { c->onDestroy(); });
+        cancelCalls(*c, {});
+        stopRoutines(*c, {});
+      }
+      if (physics_) physics_->objectDestroyed(*g);
+    }
+    std::unordered_set<Component*> dying;
+    for (GameObject* g : all)
+      for (auto& up : g->components()) dying.insert(up.get());
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [&](Component* c) { return dying.count(c) != 0; }),
+                      components_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [&](Component* c) { return dying.count(c) != 0; }),
+                        pendingStart_.end());
+    purgeRoutines();
+    for (GameObject* g : all) {
+      unregisterName(*g);
+      unregisterTag(*g);
+    }
+    // Detach the tops of the batch from whatever still lives.
+    for (GameObject* g : all) {
+      GameObject* p = g->parent();
+      if (p && seen.count(p)) continue;
+      if (!p) removeRoot(g);
+      g->setRegistered(false);
+      if (p) g->setParentInternal(nullptr);
+    }
+    for (GameObject* g : all) g->setRegistered(false);
+    for (GameObject* g : all) {
+      uint32_t slot = g->slot();
+      slotIds_[slot] = 0;
+      owned_[slot].reset();
+      freeSlots_.push_back(slot);
+      --liveObjects_;
+    }
+  }
+}
+
+void World::endOfFrame() {
+  if (!timedDestroy_.empty()) {
+    std::vector<TimedDestroy> keep;
+    for (auto& td : timedDestroy_) {
+      if (GameObject* g = td.ref.get()) {
+        if (td.time <= time_.time)
+          requestDestroy(*g, 0);
+        else
+          keep.push_back(td);
+      }
+    }
+    timedDestroy_.swap(keep);
+  }
+  processDestroys();
+  scenes_->tick();
+}
+
+void World::clear() {
+  std::vector<GameObject*> all(roots_.begin(), roots_.end());
+  destroyNow(all);
+  timedDestroy_.clear();
+  while (!due_.empty()) due_.pop();
+  calls_.clear();
+  callsByComponent_.clear();
+  routines_.clear();
+}
+
+}  // namespace gp
