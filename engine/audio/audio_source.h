@@ -1,0 +1,60 @@
+#pragma once
+// Audio components over the audio system (engine/audio/audio_system.h): a source on an object,
+// one-shots at a point, the listener, the master volume. Clips are named after their files in
+// assets/sounds/ (without the extension). Starting a loop and every one-shot is traced as
+// {"event":"sound","clip":NAME,"volume":V}.
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace gp {
+
+class AudioSource : public Component {
+  GP_COMPONENT(AudioSource, Component)
+ public:
+  std::string clip;
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  bool mute = false;
+  bool playOnAwake = false;
+  bool spatial = false;  // 3D at the object's position, else 2D
+
+  void play();
+  void pause();
+  void unPause();
+  void stop();
+  bool isPlaying() const;
+  void playOneShot(const std::string& clip, float volumeScale = 1);
+  void setClip(const std::string& c) { clip = c; }
+  void setVolume(float v) { volume = v; }
+  void setPitch(float p) { pitch = p; }
+  void setMute(bool m) { mute = m; }
+  void setLoop(bool l) { loop = l; }
+
+  // One-shot at a world point, not tied to any source.
+  static void playClipAtPoint(const std::string& clip, const Vec3& position, float volume = 1);
+
+  void awake() override;
+  void onEnable() override;
+  void lateUpdate() override;  // pushes volume, pitch, mute and position to the backend
+  void onDisable() override;
+  void onDestroy() override;
+
+ private:
+  int source_ = -1;
+  std::string boundClip_;
+};
+
+// The ears: follow the active camera (the object this sits on).
+class AudioListener : public Component {
+  GP_COMPONENT(AudioListener, Component)
+ public:
+  void lateUpdate() override;
+  // Master volume 0..1.
+  static void setVolume(float v);
+  static float volume();
+  static void setPaused(bool paused);
+};
+
+}  // namespace gp

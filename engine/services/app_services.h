@@ -1,0 +1,47 @@
+#pragma once
+// Application services: links, quit, identity, analytics, share, the OS API level, screen sleep.
+// Every call is traced as {"event":"call","service":"app","operation":...} before it acts.
+// The desktop form opens links with xdg-open (the address is passed as one argument, never
+// through a shell); the headless form only records.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gp {
+
+class AppServices {
+ public:
+  virtual ~AppServices() = default;
+  virtual void openURL(const std::string& url);
+  virtual void quit();
+  virtual std::string identifier() const { return identifier_; }
+  virtual std::string productName() const { return productName_; }
+  virtual void analyticsFlush();
+  virtual void share(const std::string& text);
+  // The OS API level; nullopt when it cannot be read (logged).
+  virtual std::optional<int> apiLevel();
+  virtual void preventScreenSleep(bool on);
+
+  bool quitRequested() const { return quit_; }
+  void setApiLevel(std::optional<int> level) { apiLevel_ = level; }
+  void setIdentity(std::string id, std::string name) {
+    identifier_ = std::move(id);
+    productName_ = std::move(name);
+  }
+  void setOpensLinks(bool on) { opensLinks_ = on; }  // false in headless runs
+  // Recorded calls: "openURL https://...", "quit", "share <text>", ...
+  std::vector<std::string> calls;
+
+ protected:
+  void record(const std::string& op, const std::string& value = {});
+  bool quit_ = false;
+  bool opensLinks_ = false;
+  std::optional<int> apiLevel_ = 30;
+  std::string identifier_ = "io.glidepath.game";
+  std::string productName_ = "Glidepath";
+};
+
+// The current world's services (a do-nothing instance when none is set).
+AppServices& appServices();
+
+}  // namespace gp

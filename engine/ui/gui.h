@@ -1,0 +1,53 @@
+#pragma once
+// Immediate-mode GUI, drawn from Component::onGUI(). Rects here have their origin at the TOP
+// left of the screen, in pixels (the usual immediate-mode convention). The desktop backend draws
+// with Dear ImGui; the headless one records every call.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/ui.h"
+
+namespace gp {
+
+struct GuiCall {
+  std::string kind;  // "label", "texture", "window"
+  Rect rect;
+  std::string text;  // label text, texture name or window title
+  Color color{1};
+  float rotation = 0;  // degrees about `pivot` in force for this call
+  Vec2 pivot{0};
+};
+
+class GuiBackend {
+ public:
+  virtual ~GuiBackend() = default;
+  virtual void label(const GuiCall& c, int fontSize) = 0;
+  virtual void texture(const GuiCall& c) = 0;
+  // A draggable window; returns its rect after this frame's drag.
+  virtual Rect window(int id, const GuiCall& c, const std::function<void()>& content) = 0;
+};
+
+// Records calls (headless runs and tests); windows are dragged by setDrag().
+class RecordingGui : public GuiBackend {
+ public:
+  std::vector<GuiCall> calls;
+  void label(const GuiCall& c, int) override { calls.push_back(c); }
+  void texture(const GuiCall& c) override { calls.push_back(c); }
+  Rect window(int id, const GuiCall& c, const std::function<void()>& content) override;
+  Vec2 drag{0};  // applied to the next window call, then cleared
+};
+
+struct Gui {
+  static void setBackend(GuiBackend* b);
+  static GuiBackend* backend();
+  static void label(const Rect& r, const std::string& text, const Color& color = Color(1), int fontSize = 14);
+  static void drawTexture(const Rect& r, const std::string& texture, const Color& tint = Color(1));
+  // Rotates what is drawn next about a screen point until resetMatrix().
+  static void rotateAroundPivot(float degrees, Vec2 pivot);
+  static void resetMatrix();
+  static Rect window(int id, const Rect& r, const std::string& title, const std::function<void()>& content);
+};
+
+}  // namespace gp
