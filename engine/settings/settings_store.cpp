@@ -38,6 +38,16 @@ OpenResult failure(sqlite3* db, int rc, const std::string& what) {
   return {isDamageCode(rc) ? OpenStatus::Damaged : OpenStatus::Unusable, reason};
 }
 
+// SQLite's integrity report lists one problem per line; the log gets the first few on one line.
+std::string oneLine(std::string text) {
+  constexpr size_t kMax = 160;
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+  return text;
+}
+
 // Runs a statement that returns at most one text or integer cell; `cell` gets it as text.
 int queryOne(sqlite3* db, const char* sql, std::string* cell) {
   sqlite3_stmt* stmt = nullptr;
@@ -82,7 +92,7 @@ OpenResult prepareDatabase(sqlite3* db) {
   std::string check;
   int rc = queryOne(db, "PRAGMA integrity_check", &check);
   if (rc != SQLITE_OK) return failure(db, rc, "integrity check");
-  if (check != "ok") return {OpenStatus::Damaged, "integrity check failed: " + check};
+  if (check != "ok") return {OpenStatus::Damaged, "integrity check failed: " + oneLine(check)};
 
   std::string version;
   rc = queryOne(db, "PRAGMA user_version", &version);
