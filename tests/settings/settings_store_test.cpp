@@ -199,6 +199,8 @@ struct Damage {
   const char* reason;  // part of the log line
 };
 
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedFile, IsMovedAsideWithALogLineAndAFreshStoreWorks) {
