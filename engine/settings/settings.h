@@ -1,0 +1,37 @@
+#pragma once
+// The game's stored settings: static calls on the process-wide current store. The app picks
+// the store with use(); until then (and after use(nullptr)) a built-in memory store answers, so
+// a call never fails. The current store is not owned: keep it alive while it is in use (a store
+// that is destroyed while current hands over to the built-in one by itself).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/settings/settings_store.h"
+
+namespace gp {
+
+class Settings {
+ public:
+  static void use(SettingsStore* store);
+  static SettingsStore& current() { return store(); }
+
+  static int32_t GetInt(std::string_view key) { return store().getInt(key); }
+  static void SetInt(std::string_view key, int32_t value) { store().setInt(key, value); }
+  static const std::string& GetString(std::string_view key) { return store().getString(key); }
+  static void SetString(std::string_view key, std::string_view value) { store().setString(key, value); }
+  static bool HasKey(std::string_view key) { return store().hasKey(key); }
+  // Flush; false with a log line when the disk refused.
+  static bool Save() { return store().flush(); }
+  static void DeleteAll() { store().eraseAll(); }
+
+  // Called by a store's destructor: if it is current, the built-in store takes over.
+  static void forget(const SettingsStore* store);
+
+ private:
+  static SettingsStore& store() { return current_ ? *current_ : builtIn(); }
+  static SettingsStore& builtIn();
+  static inline SettingsStore* current_ = nullptr;  // constant-initialised: safe before main
+};
+
+}  // namespace gp

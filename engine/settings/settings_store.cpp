@@ -1,0 +1,351 @@
+#include "engine/settings/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "engine/settings/settings.h"
+
+namespace gp {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFormatVersion = 1;
+constexpr const char* kFileName = "settings.db";
+constexpr const char* kMemoryOnly = "; settings are kept in memory only this run";
+
+enum class OpenStatus { Ok, Damaged, Unusable };
+
+struct OpenResult {
+  OpenStatus status = OpenStatus::Ok;
+  std::string reason;
+};
+
+bool isDamageCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+OpenResult failure(sqlite3* db, int rc, const std::string& what) {
+  std::string reason = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  return {isDamageCode(rc) ? OpenStatus::Damaged : OpenStatus::Unusable, reason};
+}
+
+// SQLite's integrity report lists one problem per line; the log gets the first few on one line.
+std::string oneLine(std::string text) {
+  constexpr size_t kMax = 160;
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+  return text;
+}
+
+// Runs a statement that returns at most one text or integer cell; `cell` gets it as text.
+int queryOne(sqlite3* db, const char* sql, std::string* cell) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    if (cell) {
+      const unsigned char* text = sqlite3_column_text(stmt, 0);
+      *cell = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    if (cell) cell->clear();
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+// The file must hold our one table with exactly the columns (key, value), or nothing at all.
+OpenResult checkLayout(sqlite3* db, bool* empty) {
+  std::string count;
+  int rc = queryOne(db, "SELECT count(*) FROM sqlite_schema", &count);
+  if (rc != SQLITE_OK) return failure(db, rc, "reading the layout");
+  *empty = count == "0";
+  if (*empty) return {};
+  std::string columns;
+  rc = queryOne(db,
+                "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('settings') "
+                "ORDER BY cid)",
+                &columns);
+  if (rc != SQLITE_OK) return failure(db, rc, "reading the layout");
+  if (columns != "key,value") {
+    return {OpenStatus::Damaged, columns.empty() ? "no settings table" : "unexpected columns " + columns};
+  }
+  return {};
+}
+
+OpenResult prepareDatabase(sqlite3* db) {
+  sqlite3_busy_timeout(db, 5000);
+  std::string check;
+  int rc = queryOne(db, "PRAGMA integrity_check", &check);
+  if (rc != SQLITE_OK) return failure(db, rc, "integrity check");
+  if (check != "ok") return {OpenStatus::Damaged, "integrity check failed: " + oneLine(check)};
+
+  std::string version;
+  rc = queryOne(db, "PRAGMA user_version", &version);
+  if (rc != SQLITE_OK) return failure(db, rc, "reading the format");
+  if (std::atoi(version.c_str()) > kFormatVersion) {
+    return {OpenStatus::Unusable, "written by a newer version (format " + version + ")"};
+  }
+
+  bool empty = false;
+  if (OpenResult layout = checkLayout(db, &empty); layout.status != OpenStatus::Ok) return layout;
+
+  // WAL with full syncs: a commit is durable once it returns and atomic at any kill point.
+  std::string mode;
+  rc = queryOne(db, "PRAGMA journal_mode=WAL", &mode);
+  if (rc != SQLITE_OK) return failure(db, rc, "setting the journal");
+  rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failure(db, rc, "setting synchronous mode");
+  if (empty) {
+    rc = sqlite3_exec(db,
+                      "BEGIN IMMEDIATE;"
+                      "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) "
+                      "WITHOUT ROWID;"
+                      "PRAGMA user_version=1;"
+                      "COMMIT;",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return failure(db, rc, "creating the table");
+    }
+  }
+  return {};
+}
+
+// Loads every row; rows that are neither a 32-bit integer nor text are skipped with a log line.
+template <class Map>
+OpenResult loadRows(sqlite3* db, const std::string& path, Map& values) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rc = SQLITE_OK;
+    const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    int type = sqlite3_column_type(stmt, 1);
+    sqlite3_int64 number = sqlite3_column_int64(stmt, 1);
+    if (key && type == SQLITE_INTEGER && number >= std::numeric_limits<int32_t>::min() &&
+        number <= std::numeric_limits<int32_t>::max()) {
+      values[key].value = static_cast<int32_t>(number);
+    } else if (key && type == SQLITE_TEXT) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+      values[key].value = std::string(text, sqlite3_column_bytes(stmt, 1));
+    } else {
+      logLine("Stored settings: ignored key \"" + std::string(key ? key : "") + "\" in " + path +
+              " (not a 32-bit integer or text)");
+    }
+  }
+  OpenResult result = rc == SQLITE_DONE ? OpenResult{} : failure(db, rc, "reading");
+  sqlite3_finalize(stmt);
+  return result;
+}
+
+template <class Map>
+OpenResult openDatabase(const std::string& path, sqlite3** out, Map& values) {
+  values.clear();
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  OpenResult result = rc == SQLITE_OK ? prepareDatabase(db) : failure(db, rc, "opening");
+  if (result.status == OpenStatus::Ok) result = loadRows(db, path, values);
+  if (result.status != OpenStatus::Ok) {
+    sqlite3_close_v2(db);
+    db = nullptr;
+    values.clear();
+  }
+  *out = db;
+  return result;
+}
+
+std::string timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Renames the file (and any journal beside it) to a free "<path>.damaged-<time>" name.
+// Returns the new name, or "" with `error` set.
+std::string moveAside(const std::string& path, std::error_code& error) {
+  std::string base = path + ".damaged-" + timestamp();
+  std::string aside = base;
+  for (int n = 2; fs::exists(aside, error) || fs::exists(aside + "-wal", error); ++n) {
+    aside = base + "-" + std::to_string(n);
+  }
+  fs::rename(path, aside, error);
+  if (error) return "";
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::error_code ignored;
+    if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
+  }
+  return aside;
+}
+
+nlohmann::json toJson(const std::variant<int32_t, std::string>& value) {
+  if (const int32_t* i = std::get_if<int32_t>(&value)) return *i;
+  return std::get<std::string>(value);
+}
+
+const std::string& emptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::memory() {
+  return std::unique_ptr<SettingsStore>(new SettingsStore());
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dir) {
+  std::unique_ptr<SettingsStore> store = memory();
+  std::error_code error;
+  fs::create_directories(dir, error);
+  if (error) {
+    logLine("Cannot create settings folder " + dir + " (" + error.message() + ")" + kMemoryOnly);
+    return store;
+  }
+  std::string path = (fs::path(dir) / kFileName).string();
+
+  sqlite3* db = nullptr;
+  OpenResult result = openDatabase(path, &db, store->values_);
+  if (result.status == OpenStatus::Damaged) {
+    std::string aside = moveAside(path, error);
+    if (aside.empty()) {
+      logLine("Stored settings file " + path + " is damaged (" + result.reason +
+              ") and could not be moved aside (" + error.message() + ")" + kMemoryOnly);
+      return store;
+    }
+    logLine("Stored settings file " + path + " is damaged (" + result.reason + "); moved it to " +
+            aside + " and started with empty settings");
+    result = openDatabase(path, &db, store->values_);
+  }
+  if (result.status != OpenStatus::Ok) {
+    logLine("Cannot use stored settings file " + path + " (" + result.reason + ")" + kMemoryOnly);
+    return store;
+  }
+
+  store->db_ = db;
+  store->path_ = path;
+  return store;
+}
+
+SettingsStore::~SettingsStore() {
+  flush();
+  if (db_) sqlite3_close_v2(db_);
+  Settings::forget(this);
+}
+
+int32_t SettingsStore::getInt(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return 0;
+  const int32_t* i = std::get_if<int32_t>(&it->second.value);
+  return i ? *i : 0;
+}
+
+const std::string& SettingsStore::getString(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return emptyText();
+  const std::string* s = std::get_if<std::string>(&it->second.value);
+  return s ? *s : emptyText();
+}
+
+bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool SettingsStore::holds(std::string_view key, Type type) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return false;
+  return (type == Type::Int) == std::holds_alternative<int32_t>(it->second.value);
+}
+
+void SettingsStore::setInt(std::string_view key, int32_t value) { write(key, value); }
+
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+  write(key, std::string(value));
+}
+
+void SettingsStore::write(std::string_view key, Value value) {
+  if (trace::enabled()) trace::emit("store", {{"key", std::string(key)}, {"value", toJson(value)}});
+  auto it = values_.find(key);
+  if (it == values_.end()) it = values_.emplace(std::string(key), Slot{}).first;
+  it->second.value = std::move(value);
+  it->second.dirty = true;
+  anyDirty_ = true;
+}
+
+void SettingsStore::eraseAll() {
+  trace::emit("erase");
+  values_.clear();
+  erasePending_ = true;
+  anyDirty_ = true;
+}
+
+bool SettingsStore::flush() {
+  trace::emit("flush");
+  if (!anyDirty_) return true;
+  if (db_ && !commit()) return false;
+  for (auto& [key, slot] : values_) slot.dirty = false;
+  anyDirty_ = false;
+  erasePending_ = false;
+  return true;
+}
+
+bool SettingsStore::commit() {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && erasePending_) {
+    rc = sqlite3_exec(db_, "DELETE FROM settings", nullptr, nullptr, nullptr);
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1,
+                            &stmt, nullptr);
+  }
+  for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it) {
+    if (!it->second.dirty) continue;
+    sqlite3_bind_text(stmt, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+    if (const int32_t* i = std::get_if<int32_t>(&it->second.value)) {
+      sqlite3_bind_int(stmt, 2, *i);
+    } else {
+      const std::string& s = std::get<std::string>(it->second.value);
+      sqlite3_bind_text(stmt, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    rc = sqlite3_step(stmt);
+    rc = rc == SQLITE_DONE ? sqlite3_reset(stmt) : rc;
+  }
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  std::string reason = sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  logLine("Cannot save stored settings to " + path_ + " (" + reason + "); the changes stay pending");
+  return false;
+}
+
+std::vector<SettingsStore::Entry> SettingsStore::entries() const {
+  std::vector<Entry> list;
+  list.reserve(values_.size());
+  for (const auto& [key, slot] : values_) {
+    if (const int32_t* i = std::get_if<int32_t>(&slot.value)) {
+      list.push_back({key, Type::Int, *i, {}});
+    } else {
+      list.push_back({key, Type::String, 0, std::get<std::string>(slot.value)});
+    }
+  }
+  std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  return list;
+}
+
+}  // namespace gp

@@ -1,0 +1,96 @@
+#pragma once
+// The durable key-value store behind the game's stored settings: 32-bit signed ints and
+// strings by case-sensitive key. Reads and writes touch only memory; flush() commits every
+// change since the previous flush to DIR/settings.db (SQLite) in one transaction, so after
+// a crash or kill at any moment the file holds the old state or the new one, never a mix.
+// A damaged file is moved aside with a log line and a fresh store starts. Never throws.
+// Every write is traced: "store" {key, value}, "flush", "erase".
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace gp {
+
+class SettingsStore {
+ public:
+  enum class Type { Int, String };
+
+  struct Entry {
+    std::string key;
+    Type type;
+    int32_t intValue;       // when type == Int
+    std::string textValue;  // when type == String
+  };
+
+  // Opens DIR/settings.db, creating DIR (recursively) and the file as needed. A damaged file
+  // (not a database, unknown layout, failed integrity check) is renamed to
+  // settings.db.damaged-YYYYMMDD-HHMMSS and an empty store starts. When the folder or file
+  // cannot be used at all (permissions, I/O errors, a newer file format) the store lives in
+  // memory only and isPersistent() is false; a log line says why. Never returns null.
+  static std::unique_ptr<SettingsStore> open(const std::string& dir);
+
+  // A store without a file: flush() only clears the change marks.
+  static std::unique_ptr<SettingsStore> memory();
+
+  ~SettingsStore();  // flushes
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // 0 when absent or holding a string.
+  int32_t getInt(std::string_view key) const;
+  // "" when absent or holding an int.
+  const std::string& getString(std::string_view key) const;
+  bool hasKey(std::string_view key) const;
+  // Present with the given type.
+  bool holds(std::string_view key, Type type) const;
+
+  // A write replaces the key's value and type.
+  void setInt(std::string_view key, int32_t value);
+  void setString(std::string_view key, std::string_view value);
+
+  // Writes every change since the last flush in one transaction (synchronous=FULL). Returns
+  // false with a log line when the disk refuses; the changes stay pending for the next flush.
+  bool flush();
+
+  // Clears every key in memory at once; the file loses them at the next flush (the destructor
+  // flushes too), together with any keys written after the erase.
+  void eraseAll();
+
+  // Every key with its type and value, sorted by key.
+  std::vector<Entry> entries() const;
+
+  // False for memory() stores and for stores whose file could not be used.
+  bool isPersistent() const { return db_ != nullptr; }
+  // DIR/settings.db, or "" for memory stores.
+  const std::string& path() const { return path_; }
+
+ private:
+  using Value = std::variant<int32_t, std::string>;
+  struct Slot {
+    Value value;
+    bool dirty = false;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
+
+  SettingsStore() = default;
+  void write(std::string_view key, Value value);
+  bool commit();
+
+  Map values_;
+  bool anyDirty_ = false;
+  bool erasePending_ = false;
+  sqlite3* db_ = nullptr;
+  std::string path_;
+};
+
+}  // namespace gp

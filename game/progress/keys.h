@@ -1,0 +1,60 @@
+#pragma once
+// Every stored-settings key the game uses, in one place. Each constant is named after its key
+// text exactly; the game's code reads and writes keys only through these names.
+// Missing keys read as 0 (ints) or "" (strings); see each owner for its starting value.
+
+namespace gp::keys {
+
+// Progress and money (ints unless noted).
+inline constexpr const char* health_Index = "health_Index";      // life balance
+inline constexpr const char* p_Cash = "p_Cash";                  // cash for aircraft
+inline constexpr const char* level_Unlocked = "level_Unlocked";  // missions 1..n open (7 = all)
+inline constexpr const char* level_played = "level_played";      // entry prices paid, 0..6
+inline constexpr const char* plane_1 = "plane_1";                // aircraft 1..6 owned (1)
+inline constexpr const char* plane_2 = "plane_2";
+inline constexpr const char* plane_3 = "plane_3";
+inline constexpr const char* plane_4 = "plane_4";
+inline constexpr const char* plane_5 = "plane_5";
+inline constexpr const char* plane_6 = "plane_6";
+inline constexpr const char* lastTime = "lastTime";  // string: time of the last timed life bonus
+
+// Flow between scenes.
+inline constexpr const char* SkipLevel = "SkipLevel";  // 0 idle, 1 asked, 2 skip, 3 video failed
+inline constexpr const char* isLevelSelectionEnable = "isLevelSelectionEnable";
+inline constexpr const char* Demo = "Demo";
+inline constexpr const char* Failed = "Failed";
+inline constexpr const char* EnterShop = "EnterShop";  // never written
+
+// Sound (absent means on).
+inline constexpr const char* SFX = "SFX";
+inline constexpr const char* BackgroundSound = "BackgroundSound";
+
+// Advertising.
+inline constexpr const char* AdStatus = "AdStatus";  // string: ads on only when exactly "true"
+inline constexpr const char* Removeads = "Removeads";
+
+// Signals between the ad manager and its two ad hosts (ints, set 1 / cleared 0).
+inline constexpr const char* LoadfbBanner = "LoadfbBanner";
+inline constexpr const char* DestroyefbBanner = "DestroyefbBanner";
+inline constexpr const char* LoadfbBannerMedium = "LoadfbBannerMedium";
+inline constexpr const char* DestroyefbBannerMedium = "DestroyefbBannerMedium";
+inline constexpr const char* FB_Inter = "FB_Inter";
+inline constexpr const char* FB_InterDestroye = "FB_InterDestroye";
+inline constexpr const char* admob_Vidnet = "admob_Vidnet";
+inline constexpr const char* vidnet = "vidnet";
+inline constexpr const char* bannertype = "bannertype";  // string: "" or "banner"
+
+// The ownership key of aircraft n (1..6), or nullptr: aircraft 0 is always owned and has none.
+constexpr const char* planeKey(int n) {
+  constexpr const char* planes[] = {plane_1, plane_2, plane_3, plane_4, plane_5, plane_6};
+  return n >= 1 && n <= 6 ? planes[n - 1] : nullptr;
+}
+
+// Every key above, for tools and checks.
+inline constexpr const char* all[] = {
+    health_Index, p_Cash, level_Unlocked, level_played, plane_1, plane_2, plane_3, plane_4,
+    plane_5, plane_6, lastTime, SkipLevel, isLevelSelectionEnable, Demo, Failed, EnterShop, SFX,
+    BackgroundSound, AdStatus, Removeads, LoadfbBanner, DestroyefbBanner, LoadfbBannerMedium,
+    DestroyefbBannerMedium, FB_Inter, FB_InterDestroye, admob_Vidnet, vidnet, bannertype};
+
+}  // namespace gp::keys

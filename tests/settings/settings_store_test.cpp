@@ -1,0 +1,274 @@
+// The stored-settings store: values, types, persistence, erase, trace events, damaged files.
+#include "engine/settings/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "engine/settings/settings.h"
+#include "game/progress/keys.h"
+#include "tests/settings/temp_dir.h"
+
+namespace gp {
+namespace {
+
+using test::TempDir;
+
+// Writes a mix of values, including both extremes of the int range and a type change.
+void writeSample(SettingsStore& s) {
+  s.setInt(keys::health_Index, 90000);
+  s.setInt(keys::p_Cash, INT32_MIN);
+  s.setInt(keys::level_Unlocked, INT32_MAX);
+  s.setString(keys::lastTime, "2024-05-01 10:00:00\tUTC \xc3\xa9");
+  s.setString(keys::bannertype, "");
+  s.setString(keys::SkipLevel, "first a string");
+  s.setInt(keys::SkipLevel, 2);  // the last write decides the type
+}
+
+void expectSample(const SettingsStore& s) {
+  EXPECT_EQ(s.getInt(keys::health_Index), 90000);
+  EXPECT_EQ(s.getInt(keys::p_Cash), INT32_MIN);
+  EXPECT_EQ(s.getInt(keys::level_Unlocked), INT32_MAX);
+  EXPECT_EQ(s.getString(keys::lastTime), "2024-05-01 10:00:00\tUTC \xc3\xa9");
+  EXPECT_TRUE(s.hasKey(keys::bannertype));
+  EXPECT_TRUE(s.holds(keys::bannertype, SettingsStore::Type::String));
+  EXPECT_EQ(s.getInt(keys::SkipLevel), 2);
+  // Absent keys and type mismatches read as the defaults.
+  EXPECT_FALSE(s.hasKey(keys::plane_5));
+  EXPECT_EQ(s.getInt(keys::plane_5), 0);
+  EXPECT_EQ(s.getString(keys::AdStatus), "");
+  EXPECT_EQ(s.getInt(keys::lastTime), 0);
+  EXPECT_EQ(s.getString(keys::health_Index), "");
+  EXPECT_EQ(s.getString(keys::SkipLevel), "");
+  EXPECT_FALSE(s.hasKey("Health_Index")) << "keys are case-sensitive";
+  EXPECT_EQ(s.entries().size(), 6u);
+}
+
+TEST(SettingsStore, ValuesTypesAndDefaultsInMemoryAndAfterReopen) {
+  auto mem = SettingsStore::memory();
+  writeSample(*mem);
+  expectSample(*mem);
+  EXPECT_FALSE(mem->isPersistent());
+
+  TempDir dir;
+  {
+    auto disk = SettingsStore::open(dir.path() + "/nested/folder");
+    ASSERT_TRUE(disk->isPersistent());
+    writeSample(*disk);
+    ASSERT_TRUE(disk->flush());
+  }
+  auto reopened = SettingsStore::open(dir.path() + "/nested/folder");
+  expectSample(*reopened);
+  std::vector<std::string> order;
+  for (const auto& e : reopened->entries()) order.push_back(e.key);
+  EXPECT_EQ(order, (std::vector<std::string>{"SkipLevel", "bannertype", "health_Index", "lastTime",
+                                             "level_Unlocked", "p_Cash"}));  // byte order
+}
+
+TEST(SettingsStore, DestructorFlushesAndEraseReachesTheFile) {
+  TempDir dir;
+  {
+    auto s = SettingsStore::open(dir.path());
+    s->setInt(keys::Demo, 1);
+    ASSERT_TRUE(s->flush());
+    s->setInt(keys::Failed, 1);  // left for the destructor
+  }
+  {
+    auto s = SettingsStore::open(dir.path());
+    EXPECT_EQ(s->getInt(keys::Demo), 1);
+    EXPECT_EQ(s->getInt(keys::Failed), 1);
+    s->eraseAll();
+    EXPECT_FALSE(s->hasKey(keys::Demo));
+    s->setInt(keys::SFX, 0);  // written after the erase: survives it
+  }
+  auto s = SettingsStore::open(dir.path());
+  ASSERT_EQ(s->entries().size(), 1u);
+  EXPECT_TRUE(s->hasKey(keys::SFX));
+  EXPECT_EQ(s->getInt(keys::SFX), 0);
+}
+
+TEST(SettingsStore, FlushWritesOnlyChangedKeys) {
+  // Another writer (the settings command) changes a key on disk while the game holds the store:
+  // the game's next flush must not put back its stale copy of that key.
+  TempDir dir;
+  auto game = SettingsStore::open(dir.path());
+  game->setInt(keys::p_Cash, 100);
+  game->setInt(keys::health_Index, 100);
+  ASSERT_TRUE(game->flush());
+  {
+    auto other = SettingsStore::open(dir.path());
+    other->setInt(keys::p_Cash, 777);
+  }
+  game->setInt(keys::health_Index, 200);
+  ASSERT_TRUE(game->flush());
+  auto check = SettingsStore::open(dir.path());
+  EXPECT_EQ(check->getInt(keys::p_Cash), 777);
+  EXPECT_EQ(check->getInt(keys::health_Index), 200);
+}
+
+TEST(SettingsStore, EveryWriteIsTraced) {
+  std::vector<nlohmann::json> events;
+  int sink = trace::addSink([&](const nlohmann::json& e) { events.push_back(e); });
+  auto s = SettingsStore::memory();
+  s->setInt(keys::health_Index, 90000);
+  s->setString(keys::AdStatus, "true");
+  s->flush();
+  s->eraseAll();
+  trace::removeSink(sink);
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0]["event"], "store");
+  EXPECT_EQ(events[0]["key"], "health_Index");
+  EXPECT_EQ(events[0]["value"], 90000);
+  EXPECT_EQ(events[1]["key"], "AdStatus");
+  EXPECT_EQ(events[1]["value"], "true");
+  EXPECT_EQ(events[2]["event"], "flush");
+  EXPECT_EQ(events[3]["event"], "erase");
+}
+
+TEST(Settings, FacadeUsesCurrentStoreAndSurvivesItsDestruction) {
+  auto store = SettingsStore::memory();
+  Settings::use(store.get());
+  Settings::SetInt(keys::level_played, 3);
+  Settings::SetString(keys::AdStatus, "true");
+  EXPECT_EQ(store->getInt(keys::level_played), 3);
+  EXPECT_EQ(Settings::GetString(keys::AdStatus), "true");
+  EXPECT_TRUE(Settings::HasKey(keys::level_played));
+  Settings::DeleteAll();
+  EXPECT_FALSE(store->hasKey(keys::level_played));
+  Settings::SetInt(keys::Demo, 1);
+  store.reset();  // the built-in store takes over instead of a dangling pointer
+  EXPECT_FALSE(Settings::HasKey(keys::Demo));
+  Settings::SetInt(keys::Demo, 5);
+  EXPECT_EQ(Settings::GetInt(keys::Demo), 5);
+  EXPECT_TRUE(Settings::Save());
+  Settings::DeleteAll();
+  Settings::use(nullptr);
+}
+
+TEST(ProgressKeys, NamesAreDistinctAndPlaneKeysMapOneToSix) {
+  std::set<std::string> names(std::begin(keys::all), std::end(keys::all));
+  EXPECT_EQ(names.size(), std::size(keys::all));
+  EXPECT_EQ(names.size(), 29u);
+  EXPECT_EQ(keys::planeKey(0), nullptr);
+  EXPECT_STREQ(keys::planeKey(1), "plane_1");
+  EXPECT_STREQ(keys::planeKey(6), "plane_6");
+  EXPECT_EQ(keys::planeKey(7), nullptr);
+}
+
+// ---- Damaged and unusable files ----
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void runSql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// A store with enough rows to span many pages, then bytes in the middle overwritten.
+void corruptPages(const std::string& dir) {
+  {
+    auto s = SettingsStore::open(dir);
+    for (int i = 0; i < 2000; ++i) s->setString("key" + std::to_string(i), std::string(100, 'x'));
+  }
+  std::string bytes = readFile(dir + "/settings.db");
+  ASSERT_GT(bytes.size(), 40000u);
+  for (size_t i = 8192; i < 24576; ++i) bytes[i] = static_cast<char>(i * 7);
+  writeFile(dir + "/settings.db", bytes);
+}
+
+struct Damage {
+  const char* name;
+  void (*make)(const std::string& dir);
+  const char* reason;  // part of the log line
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+class DamagedFile : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedFile, IsMovedAsideWithALogLineAndAFreshStoreWorks) {
+  TempDir dir;
+  GetParam().make(dir.path());
+  std::string damagedBytes = readFile(dir.file("settings.db"));
+
+  std::vector<std::string> lines;
+  int sink = addLogSink([&](std::string_view l) { lines.emplace_back(l); });
+  setLogToStderr(false);
+  auto s = SettingsStore::open(dir.path());
+  setLogToStderr(true);
+  removeLogSink(sink);
+
+  ASSERT_TRUE(s->isPersistent());
+  EXPECT_TRUE(s->entries().empty());
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string& line = lines[0];
+  EXPECT_EQ(line.find('\n'), std::string::npos) << "one line";
+  EXPECT_NE(line.find(dir.file("settings.db") + " is damaged"), std::string::npos) << line;
+  EXPECT_NE(line.find(GetParam().reason), std::string::npos) << line;
+  size_t at = line.find("moved it to ");
+  ASSERT_NE(at, std::string::npos) << line;
+  std::string aside = line.substr(at + 12, line.find(' ', at + 12) - at - 12);
+  EXPECT_EQ(aside.rfind(dir.file("settings.db.damaged-"), 0), 0u) << aside;
+  EXPECT_EQ(readFile(aside), damagedBytes) << "the damaged file is kept as it was";
+
+  s->setInt(keys::health_Index, 30000);
+  ASSERT_TRUE(s->flush());
+  s.reset();
+  EXPECT_EQ(SettingsStore::open(dir.path())->getInt(keys::health_Index), 30000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedFile,
+    ::testing::Values(
+        Damage{"Garbage",
+               [](const std::string& d) {
+                 writeFile(d + "/settings.db", "garbage\n" + std::string(3000, '\x5a'));
+               },
+               "not a database"},
+        Damage{"ForeignTable",
+               [](const std::string& d) { runSql(d + "/settings.db", "CREATE TABLE other(x)"); },
+               "no settings table"},
+        Damage{"WrongColumns",
+               [](const std::string& d) {
+                 runSql(d + "/settings.db", "CREATE TABLE settings(key TEXT, val, extra)");
+               },
+               "unexpected columns key,val,extra"},
+        Damage{"CorruptPages", corruptPages, "integrity check failed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsStore, UnusableFolderFallsBackToMemoryWithALogLine) {
+  TempDir dir;
+  writeFile(dir.file("plain-file"), "x");
+  std::vector<std::string> lines;
+  int sink = addLogSink([&](std::string_view l) { lines.emplace_back(l); });
+  setLogToStderr(false);
+  auto s = SettingsStore::open(dir.file("plain-file") + "/sub");
+  setLogToStderr(true);
+  removeLogSink(sink);
+  EXPECT_FALSE(s->isPersistent());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Cannot create settings folder"), std::string::npos) << lines[0];
+  s->setInt(keys::SFX, 1);
+  EXPECT_EQ(s->getInt(keys::SFX), 1);
+  EXPECT_EQ(readFile(dir.file("plain-file")), "x");
+}
+
+}  // namespace
+}  // namespace gp
