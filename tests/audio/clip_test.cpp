@@ -16,6 +16,8 @@ struct WavCase {
   std::vector<int> raw;
   std::vector<int16_t> expected;
 };
+void PrintTo(const WavCase& c, std::ostream* os) { *os << c.label; }
+
 
 class WavDecode : public ::testing::TestWithParam<WavCase> {};
 
@@ -51,6 +53,8 @@ struct BadCase {
   std::vector<uint8_t> bytes;
   const char* expect;  // part of the error text
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
+
 
 std::vector<uint8_t> truncated() {
   std::vector<uint8_t> b = wavBytes(8000, 1, 16, {1, 2, 3, 4});

@@ -66,6 +66,8 @@ struct GainCase {
   float master;
   bool audible;
 };
+void PrintTo(const GainCase& c, std::ostream* os) { *os << c.label; }
+
 
 class LoopbackGain : public Loopback, public ::testing::WithParamInterface<GainCase> {};
 
