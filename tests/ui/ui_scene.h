@@ -62,7 +62,7 @@ inline json uiObject(const std::string& name, const RectSpec& r, json components
 
 inline json image(bool raycast = true) { return {{"type", "Image"}, {"fields", {{"raycastTarget", raycast}}}}; }
 
-inline json bind(const std::string& op, json arg = nullptr) {
+inline json bindTo(const std::string& op, json arg = nullptr) {
   json b = {{"target", "Probe"}, {"op", op}};
   if (!arg.is_null()) b["arg"] = arg;
   return json::array({b});
