@@ -165,7 +165,7 @@ std::vector<GlyphQuad> Font::layout(const UiText& t) const {
     float baseline = top - ascent - lineH * float(li);
     for (char32_t cp : decodeUtf8(lines[li])) {
       const stbtt_packedchar& c = baked_->chars[glyphIndex(cp)];
-      if (c.x1 > c.x0) {
+      if (c.x1 > c.x0 && cp != U' ' && cp != U'\t') {
         GlyphQuad g;
         // stb offsets are y-down from the baseline; flip into y-up pixels.
         g.rect = {x + c.xoff * k, baseline - c.yoff2 * k, (c.xoff2 - c.xoff) * k, (c.yoff2 - c.yoff) * k};

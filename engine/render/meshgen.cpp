@@ -210,7 +210,7 @@ std::vector<float> makeIslandHeights(int n, float size, float peak, std::uint32_
       float dist = r * size * 0.5f;
       if (flatRadius > 0 && dist < flatRadius * 1.5f) {
         float t = std::clamp((dist - flatRadius) / (flatRadius * 0.5f), 0.f, 1.f);
-        y = 1.f + (y - 1.f) * t;  // a level plateau one metre above the sea
+        y = 3.f + (y - 3.f) * t;  // a level plateau three metres above the sea
       }
       h[size_t(z) * n + x] = y;
     }

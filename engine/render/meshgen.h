@@ -27,7 +27,7 @@ MeshData makeTerrain(const std::vector<float>& heights, int countX, int countZ, 
                      const TerrainColors& colors = {});
 // An island: a smooth deterministic height grid (n x n samples over `size` metres) rising from
 // below sea level (y = 0) at the edges to hills in the middle, flattened around the origin for a
-// runway. Same seed, same heights.
+// runway (a plateau at y = 3). Same seed, same heights.
 std::vector<float> makeIslandHeights(int n, float size, float peak, std::uint32_t seed, float flatRadius = 0.f);
 
 // Runway along +z on y = 0: asphalt with centre-line dashes, threshold bars and blocky numbers
