@@ -1,4 +1,4 @@
-// Lit meshes, water and world sprites. The #version line is added at load time.
+// Lit meshes, water and world sprites. The version line is added at load time.
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;

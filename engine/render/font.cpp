@@ -57,8 +57,10 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
   }
   auto baked = std::make_unique<Baked>();
   baked->ttf.assign(std::istreambuf_iterator<char>(in), {});
+  // stb_truetype trusts its input: check the header before handing the bytes over.
+  int offset = baked->ttf.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(baked->ttf.data(), 0);
   stbtt_fontinfo info;
-  if (baked->ttf.empty() || !stbtt_InitFont(&info, baked->ttf.data(), stbtt_GetFontOffsetForIndex(baked->ttf.data(), 0))) {
+  if (offset < 0 || size_t(offset) + 12 > baked->ttf.size() || !stbtt_InitFont(&info, baked->ttf.data(), offset)) {
     error = "font file is not a TrueType font: " + path;
     return nullptr;
   }

@@ -592,11 +592,9 @@ class GlRenderer final : public Renderer {
       quadUniforms(f, b.additive, texture(b.texture));
       if (b.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
       else enableAlphaBlend();
-      double keep = 0;
-      for (const Particle& p : b.particles) {
-        keep += q.particleDensity;  // keeps an even share of each batch
-        if (keep < 1.0) continue;
-        keep -= 1.0;
+      for (size_t i = 0; i < b.particles.size(); ++i) {
+        if (!keepParticle(int(i), q.particleDensity)) continue;
+        const Particle& p = b.particles[i];
         float h = p.size * 0.5f;
         pushQuad(p.position, f.right * h, f.up * h, p.color);
         current_.particles++;

@@ -51,7 +51,8 @@ class HeadlessRenderer final : public Renderer {
     for (const DrawItem& it : v.items)
       if (meshes_.count(it.mesh)) current_.itemsDrawn++;
     if (q.shadows == ShadowDetail::Blob) current_.shadows += int(v.shadows.size());
-    for (const ParticleBatch& b : v.particles) current_.particles += int(float(b.particles.size()) * q.particleDensity);
+    for (const ParticleBatch& b : v.particles)
+      for (size_t i = 0; i < b.particles.size(); ++i) current_.particles += keepParticle(int(i), q.particleDensity);
   }
   void drawUi(const UiList& ui) override {
     for (const UiItem& item : ui.items) {

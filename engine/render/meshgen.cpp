@@ -360,7 +360,7 @@ AircraftModel makeAircraft(int number) {
       props(3, 0.8f, dark);
       gearLeg({-0.7f, -0.4f, 0.9f}, 0.6f, 0.22f);
       gearLeg({0.7f, -0.4f, 0.9f}, 0.6f, 0.22f);
-      box(a.gear, {0, 0.0f, -2.6f}, {0.08f, 0.3f, 0.3f}, grey);  // tail skid
+      box(a.gear, {0, -0.25f, -2.6f}, {0.08f, 0.3f, 0.3f}, grey);  // tail skid
       a.length = 4.8f;
       a.wingspan = 7.f;
       break;

@@ -35,4 +35,9 @@ inline constexpr int kMaxQuality = 5;
 inline int clampQuality(int level) { return std::clamp(level, kMinQuality, kMaxQuality); }
 inline const QualityLevel& quality(int level) { return kQualityTable[clampQuality(level)]; }
 
+// The particle density cut: keeps an even share of a batch, floor(n * density) of n particles.
+inline bool keepParticle(int index, float density) {
+  return int((index + 1) * double(density)) > int(index * double(density));
+}
+
 }  // namespace gp::render
