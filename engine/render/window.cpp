@@ -105,7 +105,26 @@ bool Window::setFullscreen(bool on) {
   return true;
 }
 
-void Window::setSize(int w, int h) { SDL_SetWindowSize(window_, w, h); }
+void Window::setSize(int w, int h) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "offscreen") {
+    SDL_SetWindowSize(window_, w, h);
+    return;
+  }
+  // The offscreen driver's EGL pbuffer keeps its first size: move the context to a new window.
+  Uint32 flags = SDL_GetWindowFlags(window_) & (SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                                SDL_WINDOW_HIDDEN);
+  SDL_Window* fresh = SDL_CreateWindow(SDL_GetWindowTitle(window_), 0, 0, w, h, flags | SDL_WINDOW_OPENGL);
+  if (!fresh || SDL_GL_MakeCurrent(fresh, context_) != 0) {
+    logLine(std::string("render: offscreen resize failed: ") + SDL_GetError());
+    if (fresh) SDL_DestroyWindow(fresh);
+    SDL_GL_MakeCurrent(window_, context_);
+    return;
+  }
+  SDL_DestroyWindow(window_);
+  window_ = fresh;
+  setVsync(vsync_);
+}
 
 int Window::drawableWidth() const {
   int w = 0, h = 0;

@@ -43,7 +43,7 @@ class Window {
   bool setFullscreen(bool on);
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
   bool fullscreen() const { return fullscreen_; }
-  void setSize(int width, int height);
+  void setSize(int width, int height);  // with the offscreen driver this replaces the SDL window
 
   int drawableWidth() const;   // pixels (differs from the window size on high-DPI screens)
   int drawableHeight() const;
