@@ -1,7 +1,12 @@
 #include "app/runner.h"
 
+#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <thread>
+
+#include "app/desktop.h"
 
 #include "app/script.h"
 #include "engine/audio/audio_system.h"
@@ -40,9 +45,16 @@ int runGame(const Options& o) {
       return 2;
     }
   }
+  std::unique_ptr<DesktopHost> desktop;
   if (!o.headless) {
-    std::fprintf(stderr, "glidepath: this build has no desktop window yet; run with --headless\n");
-    return 1;
+    desktop = std::make_unique<DesktopHost>();
+    std::string err;
+    if (!desktop->init(o, defaultConfigDir(), err)) {
+      std::fprintf(stderr, "glidepath: %s\n", err.c_str());
+      return 1;
+    }
+  } else if (!o.screenshots.empty()) {
+    logLine("--screenshot needs a window (SDL_VIDEODRIVER=offscreen works without a display); ignored with --headless");
   }
 
   std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
@@ -56,8 +68,9 @@ int runGame(const Options& o) {
   app.setOpensLinks(false);
   app.setApiLevel(o.apiLevel.value_or(30));
   RecordingGui gui;
-  Gui::setBackend(&gui);
-  auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
+  if (!desktop) Gui::setBackend(&gui);
+  auto audio = audio::AudioSystem::create(desktop ? audio::Backend::OpenAL : audio::Backend::Headless, assetDir());
+  if (desktop) desktop->screenshotDir = dataDir + "/screenshots";
   world.services().input = &input;
   world.services().app = &app;
   world.services().audio = audio.get();
@@ -73,11 +86,36 @@ int runGame(const Options& o) {
     return 1;
   }
 
-  const float dt = 1.0f / 60.0f;
   int exitCode = 0;
   bool quit = false;
   float lastScale = world.time().timeScale();
+  size_t nextShot = 0;
+  auto shots = o.screenshots;
+  std::stable_sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  bool wasSuspended = false;
   for (;;) {
+    float dt = 1.0f / 60.0f;
+    if (desktop) {
+      if (!desktop->pollEvents(world, input)) break;
+      auto now = Clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      // Minimised or in the background: no game time passes and the sound waits.
+      if (desktop->suspended()) {
+        if (!wasSuspended) {
+          audio->pauseAll();
+          Settings::Save();
+        }
+        wasSuspended = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        last = Clock::now();
+        continue;
+      }
+      if (wasSuspended) audio->resumeAll();
+      wasSuspended = false;
+    }
     std::string err;
     if (!script.runDue(world.runTime(), world, input, quit, err)) {
       std::fprintf(stderr, "glidepath: %s\n", err.c_str());
@@ -85,11 +123,21 @@ int runGame(const Options& o) {
       break;
     }
     if (quit) break;
+    if (desktop) desktop->applyControls(world, input, dt);
     input.beginFrame(dt);
     ui.process(world);
     world.step(dt);
-    gui.calls.clear();
-    world.drawGUI();
+    if (desktop) {
+      desktop->draw(world);
+      while (nextShot < shots.size() && world.time().time + 1e-9 >= shots[nextShot].first) {
+        desktop->screenshot(shots[nextShot].second);
+        ++nextShot;
+      }
+      desktop->present();
+    } else {
+      gui.calls.clear();
+      world.drawGUI();
+    }
     audio->update(dt);
     // Paused: make sure what the player has is on disk.
     float scale = world.time().timeScale();
@@ -97,6 +145,12 @@ int runGame(const Options& o) {
     lastScale = scale;
     if (app.quitRequested()) break;
     if (o.seconds && world.runTime() + 1e-9 >= *o.seconds) break;
+    // The frame-rate target is a cap, so per-frame rates turn as designed on fast displays.
+    if (desktop && world.time().targetFrameRate > 0) {
+      auto frame = std::chrono::duration<double>(1.0 / world.time().targetFrameRate);
+      auto spent = Clock::now() - last;
+      if (spent < frame) std::this_thread::sleep_for(frame - spent);
+    }
   }
   Settings::Save();
   world.clear();
