@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/components.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/window.h"
@@ -267,6 +268,7 @@ void DesktopHost::applyControls(World& world, InputSystem& input, float dt) {
 
 void DesktopHost::draw(World& world) {
   int w = width(), h = height();
+  renderer_->setQuality(QualitySettings::level());
   gui_->beginFrame(w, h, Input::mousePosition(), Input::getMouseButton(0));
   world.drawGUI();
   scene_->draw(world, w, h);
