@@ -18,8 +18,15 @@ Arg argOf(const nlohmann::json& v) {
 }
 }  // namespace
 
+void UiBinding::track() const {
+  if (tracked_ == target) return;
+  tracked_ = target;
+  ref_ = ObjectRef(target);
+}
+
 void UiBinding::invoke(const Arg& value) const {
-  GameObject* g = target.get();
+  track();
+  GameObject* g = ref_.get();
   if (!g || op.empty()) return;
   g->sendMessage(op, arg.is_null() ? value : argOf(arg));
 }
@@ -28,6 +35,10 @@ void invokeAll(const UiEvent& ev, const Arg& value) {
   // A handler may change the event's list (or remove its owner); run a copy.
   UiEvent copy = ev;
   for (const UiBinding& b : copy) b.invoke(value);
+}
+
+void trackAll(const UiEvent& ev) {
+  for (const UiBinding& b : ev) b.track();
 }
 
 void FieldCodec<UiBinding>::read(UiBinding& o, const nlohmann::json& v, LoadContext& ctx) {

@@ -72,6 +72,12 @@ void Button::pointerUp(Vec2, bool inside) {
   if (inside && usable()) invokeAll(onClick);
 }
 
+void Button::trackBindings() {
+  trackAll(onClick);
+  trackAll(onPress);
+  trackAll(onRelease);
+}
+
 void Button::click() {
   Vec2 c = UiSystem::rectOf(gameObject()).center();
   pointerDown(c);
@@ -81,6 +87,7 @@ void Button::click() {
 // ---- Toggle ----------------------------------------------------------------------------------
 
 void Toggle::awake() {
+  Selectable::awake();
   if (graphic) graphic->setActive(isOn);
 }
 
@@ -110,6 +117,7 @@ float conform(const Slider& s, float v) {
 }  // namespace
 
 void Slider::awake() {
+  Selectable::awake();
   value_ = conform(*this, value_);
   updateVisuals();
 }

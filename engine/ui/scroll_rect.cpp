@@ -146,11 +146,7 @@ void ScrollRect::pointerDrag(Vec2 pos) {
   if (!dragging_) {
     if (pos == pointerStart_) return;
     dragging_ = true;
-    if (rt) {
-      // Drags measure from here: a press that waited keeps the content where it is now.
-      contentStart_ = rt->anchoredPosition;
-      pointerStart_ = pos;
-    }
+    // The drag measures from the press (velocity stopped there, so the content has not moved).
     invokeAll(onBeginDrag);
     if (!pressed_) return;
   }
@@ -182,6 +178,12 @@ void ScrollRect::pointerUp(Vec2 pos, bool inside) {
   Selectable::pointerUp(pos, inside);
   dragging_ = false;
   if (wasDragging) invokeAll(onEndDrag);
+}
+
+void ScrollRect::trackBindings() {
+  trackAll(onBeginDrag);
+  trackAll(onDrag);
+  trackAll(onEndDrag);
 }
 
 void ScrollRect::onDisable() {

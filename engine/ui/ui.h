@@ -33,15 +33,23 @@ struct FieldCodec<Rect> {
 
 // A UI event bound by name in the scene: {"target": "Path/To/Object", "op": "onPauseClick",
 // "arg": 3}. Invoking it sends the operation to the components of the target object.
-// The target is held by reference so a binding to an object that has gone does nothing.
+// Once the control is in the world (awake) the target is tracked by reference, so a binding to
+// an object that has gone does nothing.
 struct UiBinding {
-  ObjectRef target;
+  GameObject* target = nullptr;
   std::string op;
   nlohmann::json arg;  // null, number, bool or string
   void invoke(const Arg& override = {}) const;
+  // Starts tracking `target` (it must be in the world); invoke() does it when not done yet.
+  void track() const;
+
+ private:
+  mutable ObjectRef ref_;
+  mutable GameObject* tracked_ = nullptr;
 };
 using UiEvent = std::vector<UiBinding>;
 void invokeAll(const UiEvent& ev, const Arg& value = {});
+void trackAll(const UiEvent& ev);
 
 template <>
 struct FieldCodec<UiBinding> {
@@ -134,6 +142,9 @@ class Selectable : public Component {
   bool usable() const { return interactable && isActiveAndEnabled(); }
   // Hiding a held control releases it.
   void onDisable() override;
+  // Tracks the event bindings' targets.
+  void awake() override { trackBindings(); }
+  virtual void trackBindings() {}
 
  protected:
   bool pressed_ = false;
@@ -147,6 +158,7 @@ class Button : public Selectable {
   UiEvent onRelease;  // pointer up (inside or not), and when a held button is hidden
   void pointerDown(Vec2 pos) override;
   void pointerUp(Vec2 pos, bool inside) override;
+  void trackBindings() override;
   // Press and release at once, as a tap would.
   void click();
 };
@@ -160,6 +172,7 @@ class Toggle : public Selectable {
   void setIsOn(bool on, bool notify = true);
   void pointerUp(Vec2 pos, bool inside) override;
   void awake() override;
+  void trackBindings() override { trackAll(onValueChanged); }
 };
 
 class Slider : public Selectable {
@@ -181,6 +194,7 @@ class Slider : public Selectable {
   void pointerDrag(Vec2 pos) override;
   bool handlesDrag() const override { return true; }
   void awake() override;
+  void trackBindings() override { trackAll(onValueChanged); }
   void onEnable() override;
   // Places the handle and the fill for the current value.
   void updateVisuals();
@@ -222,6 +236,7 @@ class ScrollRect : public Selectable {
   bool handlesDrag() const override { return true; }
   void lateUpdate() override;
   void onDisable() override;
+  void trackBindings() override;
 
  private:
   Rect viewRect() const;
