@@ -288,6 +288,6 @@ ObjectRef::ObjectRef(GameObject* g) {
   id_ = g->id();
 }
 
-GameObject* ObjectRef::get() const { return world_ ? world_->resolveSlot(slot_, id_) : nullptr; }
+GameObject* ObjectRef::get() const { return world_ ? world_->resolveId(id_) : nullptr; }
 
 }  // namespace gp

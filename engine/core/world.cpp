@@ -60,6 +60,7 @@ void World::adopt(std::vector<std::unique_ptr<GameObject>> flat, GameObject* par
       slotIds_.push_back(g->id());
     }
     g->setSlot(slot);
+    byId_[g->id()] = g;
     g->setSceneIndex(sceneIndex);
     ++liveObjects_;
     if (!g->parent()) roots.push_back(g);
@@ -195,6 +196,12 @@ GameObject* World::spawn(std::string_view templateName, const Vec3& position, co
     logLine(std::string("Cannot spawn ") + std::string(templateName) + ": " + e.what());
     return nullptr;
   }
+}
+
+GameObject* World::resolveId(uint64_t id) const {
+  auto it = byId_.find(id);
+  if (it == byId_.end() || it->second->destroyed()) return nullptr;
+  return it->second;
 }
 
 GameObject* World::resolveSlot(uint32_t slot, uint64_t id) const {
@@ -560,6 +567,7 @@ void World::processDestroys() {
     for (GameObject* g : all) g->setRegistered(false);
     for (GameObject* g : all) {
       uint32_t slot = g->slot();
+      byId_.erase(g->id());
       slotIds_[slot] = 0;
       owned_[slot].reset();
       freeSlots_.push_back(slot);

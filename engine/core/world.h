@@ -105,6 +105,8 @@ class World {
   void objectBecameHidden(GameObject& g);
   void componentEnabledChanged(Component& c);
   GameObject* resolveSlot(uint32_t slot, uint64_t id) const;
+  // The live object with this id; nullptr once it is gone (or before it joins the world).
+  GameObject* resolveId(uint64_t id) const;
   // Takes over objects built detached (scene loading, spawn): roots go under `parent` or become
   // roots; then the lifecycle starts for the visible ones.
   void adopt(std::vector<std::unique_ptr<GameObject>> flat, GameObject* parent, int sceneIndex);
@@ -163,6 +165,7 @@ class World {
   std::vector<uint32_t> freeSlots_;
   std::vector<uint64_t> slotIds_;
   std::vector<GameObject*> roots_;
+  std::unordered_map<uint64_t, GameObject*> byId_;
   std::unordered_map<std::string, std::vector<GameObject*>> byName_;
   std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
   size_t liveObjects_ = 0;
