@@ -202,11 +202,6 @@ TEST_F(AnimationTest, ColourAndAlphaKeysSetTheGraphicsColour) {
     {"path": "Glow", "property": "alpha", "keys": [[0, 1], [1, 0]]}]})");
   for (const char* type : {"Image", "SpriteRenderer"}) {
     SCOPED_TRACE(type);
-    // The UI model registers Image; the engine may be built without it for a while.
-    if (!Registry::get().find(type)) {
-      ASSERT_STREQ(type, "Image");
-      continue;
-    }
     json fields = {{"clips", json::array({fade})}, {"clip", "fade"}, {"playAutomatically", true}};
     f.load(panelScene(fields, json::array({{{"type", type}}})));
     GameObject* p = f.world->find("Panel");
