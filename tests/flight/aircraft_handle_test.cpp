@@ -168,6 +168,17 @@ TEST(Joystick, AFingerBelongsToOneJoystick) {
   EXPECT_NE(f.stick->IsFingerDown(), other->IsFingerDown()) << "the later one took it from the first";
 }
 
+TEST(Joystick, VirtualStickMovesTheKnobLikeAFinger) {
+  StickFixture f(kDead);
+  f.input.setVirtualStick({0.6f, -3});
+  f.step();
+  EXPECT_NEAR(Aircraft_Handle::position.x, 0.5f, 1e-4) << "shaped like a touch";
+  EXPECT_NEAR(Aircraft_Handle::position.y, -1, 1e-4) << "clamped";
+  f.input.clearVirtualStick();
+  f.step();
+  EXPECT_EQ(Aircraft_Handle::position, Vec2(0));
+}
+
 TEST(Joystick, ListIsDroppedWithItsScene) {
   {
     StickFixture f({}, 2);
