@@ -105,7 +105,14 @@ void Aircraft_Handle::update() {
     tapCount = 0;
 
   const std::vector<Touch> touches = Input::touches();
-  if (touches.empty()) ResetJoystick();
+  // A script, the keyboard or a gamepad holds the knob as a finger would, while no finger does.
+  const bool virtualHeld = !touchPad && gui && lastFingerId == -1 && Input::virtualStickHeld();
+  if (touches.empty() && !virtualHeld) ResetJoystick();
+  if (virtualHeld) {
+    const Vec2 v = glm::clamp(Input::virtualStick(), Vec2(-1), Vec2(1));
+    gui->pixelInset.x = std::clamp(defaultRect.x + v.x * guiTouchOffset.x, guiBoundary.min.x, guiBoundary.max.x);
+    gui->pixelInset.y = std::clamp(defaultRect.y + v.y * guiTouchOffset.y, guiBoundary.min.y, guiBoundary.max.y);
+  }
   for (const Touch& t : touches) {
     const Vec2 p = t.position - guiTouchOffset;
     const bool hit = touchPad ? touchZone.contains(t.position) : (gui && gui->hitTest(t.position));
