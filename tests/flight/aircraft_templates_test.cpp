@@ -49,10 +49,10 @@ TEST_P(AircraftTemplate, PlacesWithTheHudAndStartsDisabled) {
   EXPECT_EQ(plane->get<MeshRenderer>()->mesh, "aircraft_" + std::to_string(n));
   Animation* gear = n == 1 ? h->gearAnim : h->gearAnim2;
   ASSERT_NE(gear, nullptr);
-  EXPECT_TRUE(gear->has(n == 1 ? "GearRaise" : "aircraft_landing_Gear"));
+  EXPECT_NE(gear->state(n == 1 ? "GearRaise" : "aircraft_landing_Gear"), nullptr);
   EXPECT_NE(h->speedText, nullptr);
   EXPECT_NE(h->anim_Gear_btn, nullptr);
-  EXPECT_TRUE(h->anim_Gear_btn->has("landing_gear_btn_blink"));
+  EXPECT_NE(h->anim_Gear_btn->state("landing_gear_btn_blink"), nullptr);
   EXPECT_NE(f.world->find("flight_hud/joyStick")->get<Aircraft_Handle>(), nullptr);
 }
 

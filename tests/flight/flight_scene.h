@@ -27,6 +27,7 @@ struct FlightOptions {
   Vec3 start{0, 2, 0};
   bool isFly = false;
   float throttle = 0;
+  float speed = 0;  // the scene's starting speed (an air start without isFly needs one)
   int cameras = 5;
   int boundary = 1000;
 };
@@ -80,7 +81,8 @@ inline nlohmann::json flightScene(const FlightOptions& o) {
                {"alert_for_Altitude", "HUD/alert_for_Altitude"},
                {"Speed_particles", "Aircraft/streaks"},
                {"air_particles", "Aircraft/air"},
-               {"isFly", o.isFly}};
+               {"isFly", o.isFly},
+               {"speed", o.speed}};
   cams.push_back({{"name", "streaks"}});
   cams.push_back({{"name", "air"}, {"active", false}});
 

@@ -53,8 +53,7 @@ TEST(HeliFlight, BrakeDragsTheThrottleAndReleaseLeavesIt) {
 }
 
 TEST(HeliFlight, HoldZeroesBoostThenEasesBack) {
-  FlightFixture f({.start = {0, 60, 0}, .throttle = 1});
-  f.heli->speed = 0.8f;
+  FlightFixture f({.start = {0, 60, 0}, .throttle = 1, .speed = 0.8f});
   MissionLink::setButtonHold(true);
   f.step(60);
   EXPECT_EQ(f.heli->speedBoost, 0);
@@ -71,7 +70,8 @@ TEST(HeliFlight, HoldZeroesBoostThenEasesBack) {
 }
 
 TEST(HeliFlight, StallSwitchesGravityAndTheFallingCamera) {
-  FlightFixture f({.start = {0, 60, 0}, .throttle = 0});
+  FlightFixture f({.start = {0, 60, 0}, .throttle = 0, .speed = 0.5f});
+  EXPECT_FALSE(HeliController::isGravity);
   f.heli->speed = 0.001f;
   f.step();
   EXPECT_TRUE(HeliController::isGravity);
@@ -94,8 +94,7 @@ TEST(HeliFlight, SlowOverWaterSinksWithoutCameraChange) {
 }
 
 TEST(HeliFlight, CeilingCapsTheHeight) {
-  FlightFixture f({.start = {0, 149.9f, 0}, .throttle = 1});
-  f.heli->speed = 1;
+  FlightFixture f({.start = {0, 149.9f, 0}, .throttle = 1, .speed = 1});
   f.heli->rot.x = -60;  // nose up
   Aircraft_Handle::position = {0, -1};
   for (int i = 0; i < 120; ++i) {
@@ -116,7 +115,9 @@ class GroundHold : public ::testing::TestWithParam<GroundHoldCase> {};
 
 TEST_P(GroundHold, HeldAt2OnlyWithGearDownOverGround) {
   const auto& c = GetParam();
-  FlightFixture f({.start = {0, 1.9f, 0}, .throttle = 0});
+  FlightFixture f({.throttle = 0});
+  Vec3 p = f.aircraft->transform().position();
+  f.aircraft->transform().setPosition({p.x, 1.9f, p.z});
   f.heli->isLandingGear = c.gearDown;
   f.heli->speed = 0.5f;  // above the sinking speed
   MissionLink::setWater(c.water);
@@ -164,7 +165,7 @@ TEST(HeliFlight, FrozenStepsOnlyUpdateTheVolume) {
 }
 
 TEST(HeliFlight, BoostToggleSwapsFacesAndTarget) {
-  FlightFixture f({.start = {0, 60, 0}, .throttle = 1});
+  FlightFixture f({.start = {0, 60, 0}, .throttle = 1, .speed = 1});
   f.aircraft->sendMessage("boostButton");
   EXPECT_TRUE(f.heli->isBoost);
   EXPECT_TRUE(f.shown("xxBtn"));
@@ -178,7 +179,7 @@ TEST(HeliFlight, BoostToggleSwapsFacesAndTarget) {
 }
 
 TEST(HeliFlight, EngineCutBeforeTheBodyIsFetchedStillFalls) {
-  FlightFixture f({.start = {0, 60, 0}});
+  FlightFixture f({.start = {0, 60, 0}, .speed = 0.5f});
   ASSERT_EQ(f.heli->rig, nullptr) << "fetched only 0.1 s after start";
   f.aircraft->broadcastMessage("fuel_end_force");
   EXPECT_NE(f.heli->rig, nullptr);

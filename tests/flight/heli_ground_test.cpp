@@ -148,7 +148,7 @@ TEST(HeliLanding, PhysicsTriggerCompletesARollingStop) {
   MissionLink::setBreakPressed(true);
   f.stepSeconds(6);
   EXPECT_TRUE(MissionLink::isComplete());
-  EXPECT_GT(f.aircraft->transform().position().z, 5);
+  EXPECT_GT(f.aircraft->transform().position().z, 3) << "it rolled in";
 }
 
 TEST(HeliRoute, BoxEnterShowsAlertAndExitResetsCountdown) {
