@@ -224,14 +224,11 @@ void DesktopHost::action(World& world, InputSystem& input, const std::string& na
   if (name == "fullscreen" && down) window_->toggleFullscreen();
   if (name == "screenshot" && down) wantScreenshot_ = true;
   if (name.rfind("press:", 0) == 0) {
-    Selectable* s = UiSystem::findControl(world, name.substr(6));
-    if (!s) return;
-    Vec2 c(0);
-    if (auto* rt = s->get<RectTransform>()) c = rt->screenRect().center();
+    std::string control = name.substr(6);
     if (down)
-      s->pointerDown(c);
+      UiSystem::scriptPress(world, control);
     else
-      s->pointerUp(c, true);
+      UiSystem::scriptRelease(world, control);
   }
 }
 
@@ -270,6 +267,7 @@ void DesktopHost::draw(World& world) {
   int w = width(), h = height();
   renderer_->setQuality(QualitySettings::level());
   gui_->beginFrame(w, h, Input::mousePosition(), Input::getMouseButton(0));
+  Gui::beginFrame();
   world.drawGUI();
   scene_->draw(world, w, h);
   renderer_->endFrame();

@@ -136,6 +136,7 @@ int runGame(const Options& o) {
       desktop->present();
     } else {
       gui.calls.clear();
+      Gui::beginFrame();
       world.drawGUI();
     }
     audio->update(dt);
