@@ -25,6 +25,11 @@ class PlaySound : public Component {
   void PlayFailedSound() { cue("PlayFailedSound"); }
   void PlayCollectSound() { cue("PlayCollectSound"); }
   void PlayCrashSound() { cue("PlayCrashSound"); }
+  void PlayBrakeSound() { cue("PlayBrakeSound"); }
+  void PlayGearInSound() { cue("PlayGearInSound"); }
+  void PlayGearOutSound() { cue("PlayGearOutSound"); }
+  void PlayLandedSuccessfullySound() { cue("PlayLandedSuccessfullySound"); }
+  void PlayOutOfRouteSound() { cue("PlayOutOfRouteSound"); }
   void flySound_Pause() { cue("flySound_Pause"); }
   void PlaneSoundCheck() { cue("PlaneSoundCheck"); }
   void flySoundCheck() { cue("flySoundCheck"); }
