@@ -106,7 +106,6 @@ def mission(m):
                                center="/MissionCenter", boundary=3000, is_fly=cfg["fly"])
         aircraft.append({"template": "aircraft_%d" % n, "name": "aircraft_%d" % n, "position": list(start),
                          "override": {"": {"components": {"HeliController": fields}}}})
-        aircraft[-1]["override"][""]["components"]["collisionDetect"] = {}
     names = ["aircraft_%d" % n for n in range(7)]
 
     ground = obj("Ground", (0, -0.5, 0), [comp("BoxCollider", size=[8000, 1, 8000]), mesh("terrain", (0.35, 0.5, 0.3, 1))],
