@@ -10,6 +10,11 @@
 
 namespace gp {
 namespace {
+// Values kept while the owning mission component is absent (flight tests without a mission).
+struct Fallback {
+  bool playing = true, fuelOffer = false, alert = false, hold = false;
+};
+Fallback fb;
 bool shownPanel(GameObject* Game_Manager::*panel) {
   Game_Manager* gm = Game_Manager::instance;
   return gm && gm->*panel && (gm->*panel)->activeSelf();
@@ -31,17 +36,25 @@ void MissionLink::setEndFuelOnce(bool on) { Game_Manager::end_fuel_once = on; }
 bool MissionLink::isBreakPressed() { return Game_Manager::isBreakPressed; }
 void MissionLink::setBreakPressed(bool on) { Game_Manager::isBreakPressed = on; }
 // Without a mission manager (flight tests) play counts as begun.
-bool MissionLink::isPlaying() { return !Game_Manager::instance || Game_Manager::instance->isPlaying; }
+bool MissionLink::isPlaying() { return Game_Manager::instance ? Game_Manager::instance->isPlaying : fb.playing; }
 void MissionLink::setPlaying(bool on) {
   if (Game_Manager::instance) Game_Manager::instance->isPlaying = on;
+  else fb.playing = on;
 }
-bool MissionLink::fuelOfferShown() { return shownPanel(&Game_Manager::alert_fuel); }
-void MissionLink::setFuelOfferShown(bool on) { showPanel(&Game_Manager::alert_fuel, on); }
-bool MissionLink::alertShown() { return shownPanel(&Game_Manager::Alert); }
-void MissionLink::setAlertShown(bool on) { showPanel(&Game_Manager::Alert, on); }
-bool MissionLink::buttonHold() { return plane_activator::instance && plane_activator::instance->buttonHold; }
+bool MissionLink::fuelOfferShown() { return Game_Manager::instance ? shownPanel(&Game_Manager::alert_fuel) : fb.fuelOffer; }
+void MissionLink::setFuelOfferShown(bool on) {
+  if (Game_Manager::instance) showPanel(&Game_Manager::alert_fuel, on);
+  else fb.fuelOffer = on;
+}
+bool MissionLink::alertShown() { return Game_Manager::instance ? shownPanel(&Game_Manager::Alert) : fb.alert; }
+void MissionLink::setAlertShown(bool on) {
+  if (Game_Manager::instance) showPanel(&Game_Manager::Alert, on);
+  else fb.alert = on;
+}
+bool MissionLink::buttonHold() { return plane_activator::instance ? plane_activator::instance->buttonHold : fb.hold; }
 void MissionLink::setButtonHold(bool on) {
   if (plane_activator::instance) plane_activator::instance->buttonHold = on;
+  else fb.hold = on;
 }
 bool MissionLink::isWater() { return rayCast::isWater; }
 void MissionLink::setWater(bool on) { rayCast::isWater = on; }
@@ -52,6 +65,7 @@ void MissionLink::reset() {
   Game_Manager::end_fuel_once = Game_Manager::isBreakPressed = false;
   rayCast::isWater = false;
   Store_Manager::plane_number = 0;
+  fb = Fallback{};
 }
 
 void MissionLink::playCue(World& world, std::string_view op) {
