@@ -104,6 +104,7 @@ TEST_P(GlSceneTest, MissionSceneHasSkyGroundAndHud) {
   }
   SampleSceneOptions opt;
   opt.props = 40;
+  gl.renderer->setQuality(c.quality);
   SampleScene scene = buildSampleScene(*gl.renderer, opt, 320, 240);
   for (MeshId id : scene.meshes) ASSERT_NE(id, 0u) << gl.renderer->lastError();
   animateSampleScene(scene, 1.5f);
