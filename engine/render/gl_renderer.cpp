@@ -39,8 +39,7 @@ struct UiVertex {
 struct GlMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
-  glm::vec3 center{0.f};
-  float radius = 0.f;
+  MeshBounds bounds;
 };
 
 struct Program {
@@ -117,16 +116,11 @@ class GlRenderer final : public Renderer {
     std::vector<glm::vec3> normals = m.normals;
     if (normals.empty()) normals = computeNormals(m);
     std::vector<MeshVertex> verts(m.positions.size());
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (size_t i = 0; i < verts.size(); ++i) {
+    for (size_t i = 0; i < verts.size(); ++i)
       verts[i] = {m.positions[i], normals[i], m.colors.empty() ? glm::vec4(1.f) : m.colors[i],
                   m.uvs.empty() ? glm::vec2(0.f) : m.uvs[i]};
-      lo = glm::min(lo, m.positions[i]);
-      hi = glm::max(hi, m.positions[i]);
-    }
     GlMesh g;
-    g.center = (lo + hi) * 0.5f;
-    for (auto& p : m.positions) g.radius = std::max(g.radius, glm::length(p - g.center));
+    g.bounds = meshBounds(m);
     g.count = GLsizei(m.indices.size());
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -475,16 +469,6 @@ class GlRenderer final : public Renderer {
     glUniform1i(p["uTex"], 0);
   }
 
-  bool visible(const DrawItem& it, const GlMesh& m, const Frame& f, const QualityLevel& q, float& distance) {
-    glm::vec3 c = glm::vec3(it.model * glm::vec4(m.center, 1.f));
-    float s = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
-                        glm::length(glm::vec3(it.model[2]))});
-    float r = m.radius * s + ((it.flags & kWater) ? 1.f : 0.f);
-    distance = glm::dot(c - f.camPos, f.forward);
-    if (glm::length(c - f.camPos) - r > q.drawDistance) return false;
-    return sphereVisible(f.viewProj, c, r);
-  }
-
   // 0 plain, 1 textured, 2 water, 3 textured world sprite (alpha cutout).
   int programFor(const DrawItem& it) const {
     if (it.flags & kWater) return 2;
@@ -524,7 +508,7 @@ class GlRenderer final : public Renderer {
       auto mi = meshes_.find(it.mesh);
       if (mi == meshes_.end()) continue;
       float d = 0;
-      if (!visible(it, mi->second, f, q, d)) continue;
+      if (!itemVisible(it, mi->second.bounds, f.camPos, f.forward, f.viewProj, q.drawDistance, d)) continue;
       ((it.flags & kTransparent) ? transparent : opaque).push_back({&it, &mi->second, d, programFor(it)});
     }
     glEnable(GL_DEPTH_TEST);

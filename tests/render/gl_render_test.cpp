@@ -133,6 +133,25 @@ TEST_P(GlSceneTest, MissionSceneHasSkyGroundAndHud) {
   EXPECT_EQ(st.glyphs, 9);  // "Cash 12500" without the space
   EXPECT_GT(st.itemsDrawn, 20);
   EXPECT_LT(st.itemsDrawn, st.items) << "some props are outside the view";
+
+  // The headless backend, fed the same frame, reports the same work.
+  RendererConfig hc;
+  hc.quality = c.quality;
+  auto headless = createHeadlessRenderer(hc);
+  SampleScene same = buildSampleScene(*headless, opt, 320, 240);
+  animateSampleScene(same, 1.5f);
+  headless->beginFrame(320, 240);
+  headless->drawView(same.view);
+  headless->drawUi(same.ui);
+  headless->endFrame();
+  const FrameStats& hs = headless->lastFrame();
+  EXPECT_EQ(hs.views, st.views);
+  EXPECT_EQ(hs.items, st.items);
+  EXPECT_EQ(hs.itemsDrawn, st.itemsDrawn);
+  EXPECT_EQ(hs.shadows, st.shadows);
+  EXPECT_EQ(hs.particles, st.particles);
+  EXPECT_EQ(hs.glyphs, st.glyphs);
+  EXPECT_EQ(hs.textStrings, st.textStrings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlSceneTest,
