@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sample_scene.h"
 #include "engine/render/window.h"
+#include "tests/render/gl_driver_pin.h"
 
 #include <imgui.h>
 
@@ -62,6 +63,7 @@ class GlFixture {
     wc.hidden = true;
     window = Window::create(wc, skipReason);
     if (!window) return false;
+    testing::pinGlDriverLibraries();
     RendererConfig rc;
     rc.shaderDir = std::string(GP_SOURCE_DIR) + "/assets/shaders";
     rc.gles = gles;
