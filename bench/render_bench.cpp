@@ -3,7 +3,10 @@
 //   SDL_VIDEODRIVER=offscreen build/glidepath_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include <sys/resource.h>
 
 #include <epoxy/gl.h>
 
@@ -14,6 +17,12 @@
 namespace {
 
 using namespace gp::render;
+
+double processCpuSeconds() {  // every thread: llvmpipe rasterises on its own threads
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 void RenderMissionFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -41,6 +50,7 @@ void RenderMissionFrame(benchmark::State& state) {
   }
   SampleScene scene = buildSampleScene(*renderer, SampleSceneOptions{}, w, h);
   float t = 0.f;
+  double cpu0 = processCpuSeconds();
   for (auto _ : state) {
     t += 1.f / 60.f;
     animateSampleScene(scene, t);
@@ -51,7 +61,9 @@ void RenderMissionFrame(benchmark::State& state) {
     window->swap();
     glFinish();
   }
+  double cpu = processCpuSeconds() - cpu0;
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["cpu_ms_per_frame_all_threads"] = cpu * 1e3 / double(std::max<int64_t>(state.iterations(), 1));
   state.counters["items_drawn"] = renderer->lastFrame().itemsDrawn;
   if (const char* shot = std::getenv("GP_BENCH_SCREENSHOT")) {
     renderer->beginFrame(w, h);

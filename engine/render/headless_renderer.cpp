@@ -43,9 +43,14 @@ class HeadlessRenderer final : public Renderer {
     frameW_ = w;
     frameH_ = h;
     current_ = {};
+    uiDrawn_ = false;
   }
   void drawView(const View& v) override {
     if (!v.enabled) return;
+    if (uiDrawn_) {  // as the GL backend: the UI goes over every view
+      fail("drawView after drawUi in the same frame is not drawn; draw every view first");
+      return;
+    }
     const QualityLevel& q = quality(quality_);
     current_.views++;
     current_.items += int(v.items.size());
@@ -64,6 +69,7 @@ class HeadlessRenderer final : public Renderer {
       for (size_t i = 0; i < b.particles.size(); ++i) current_.particles += keepParticle(int(i), q.particleDensity);
   }
   void drawUi(const UiList& ui) override {
+    uiDrawn_ = true;
     for (const UiItem& item : ui.items) {
       if (std::holds_alternative<UiQuad>(item)) {
         current_.uiQuads++;
@@ -91,6 +97,7 @@ class HeadlessRenderer final : public Renderer {
   std::unique_ptr<Font> font_;
   std::unordered_map<MeshId, MeshBounds> meshes_;
   std::unordered_map<TextureId, int> textures_;
+  bool uiDrawn_ = false;
   MeshId nextMesh_ = 1;
   TextureId nextTex_ = 1;
 };
