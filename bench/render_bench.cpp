@@ -1,6 +1,8 @@
 // Frames per second of the mission-like sample scene (terrain 129x129, 200 props, 7 aircraft,
 // water, particles, HUD) at 1280x720, offscreen on whatever GL the machine has (llvmpipe in CI).
-//   SDL_VIDEODRIVER=offscreen build/glidepath_bench --benchmark_filter=Render
+//   SDL_VIDEODRIVER=offscreen build/glidepath_bench --benchmark_filter=Render \
+//     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// msaa_cap 0 shows level 5 without multisampling, which software GL pays for per sample.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,6 +45,7 @@ void RenderMissionFrame(benchmark::State& state) {
   RendererConfig rc;
   rc.gles = gles;
   rc.quality = int(state.range(0));
+  rc.maxMsaaSamples = int(state.range(2));
   auto renderer = createGlRenderer(rc, err);
   if (!renderer) {
     state.SkipWithError(err.c_str());
@@ -74,11 +77,12 @@ void RenderMissionFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(RenderMissionFrame)
-    ->ArgNames({"quality", "gles"})
-    ->Args({0, 0})
-    ->Args({5, 0})
-    ->Args({0, 1})
-    ->Args({5, 1})
+    ->ArgNames({"quality", "gles", "msaa_cap"})
+    ->Args({0, 0, -1})
+    ->Args({5, 0, -1})
+    ->Args({5, 0, 0})
+    ->Args({0, 1, -1})
+    ->Args({5, 1, -1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);

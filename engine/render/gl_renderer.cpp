@@ -60,6 +60,7 @@ class GlRenderer final : public Renderer {
  public:
   bool init(const RendererConfig& cfg, std::string& error) {
     gles_ = cfg.gles;
+    msaaCap_ = cfg.maxMsaaSamples;
     setQuality(cfg.quality);
     std::string dir = cfg.shaderDir.empty() ? findAssetDir() + "/shaders" : cfg.shaderDir;
     std::map<std::string, Program*> progs = {
@@ -188,6 +189,7 @@ class GlRenderer final : public Renderer {
     sceneW_ = std::max(1, int(std::lround(frameW_ * q.renderScale)));
     sceneH_ = std::max(1, int(std::lround(frameH_ * q.renderScale)));
     samples_ = std::min(q.msaaSamples, int(maxSamples_));
+    if (msaaCap_ >= 0) samples_ = std::min(samples_, msaaCap_);
     useTarget_ = sceneW_ != frameW_ || sceneH_ != frameH_ || samples_ > 0;
     if (useTarget_) ensureTargets();
     glBindFramebuffer(GL_FRAMEBUFFER, useTarget_ ? sceneFbo_ : 0);
@@ -662,6 +664,7 @@ class GlRenderer final : public Renderer {
   }
 
   bool gles_ = false;
+  int msaaCap_ = -1;
   Program meshPrograms_[4];  // by programFor(): plain, textured, water, cutout
   Program sky_, particle_, ui_;
   std::unique_ptr<Font> font_;
