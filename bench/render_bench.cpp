@@ -1,7 +1,7 @@
 // Frames per second of the mission-like sample scene (terrain 129x129, 200 props, 7 aircraft,
 // water, particles, HUD) at 1280x720, offscreen on whatever GL the machine has (llvmpipe in CI).
-//   SDL_VIDEODRIVER=offscreen build/glidepath_bench --benchmark_filter=Render \
-//     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   SDL_VIDEODRIVER=offscreen build/glidepath_bench --benchmark_filter=Render
+//     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true    (one command line)
 // msaa_cap 0 shows level 5 without multisampling, which software GL pays for per sample.
 #include <benchmark/benchmark.h>
 
