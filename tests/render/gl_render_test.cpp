@@ -248,7 +248,7 @@ TEST(GlWindow, ImGuiDrawsAWindowOverTheFrame) {
   ImGuiLayer imgui;
   std::string err;
   ASSERT_TRUE(imgui.init(*gl.window, err, true)) << err;
-  Image before, after;
+  Image after;
   for (int frame = 0; frame < 2; ++frame) {  // ImGui lays a new window out on its second frame
     gl.renderer->beginFrame(320, 240);
     gl.renderer->drawUi({});
@@ -263,6 +263,13 @@ TEST(GlWindow, ImGuiDrawsAWindowOverTheFrame) {
     ASSERT_TRUE(gl.renderer->readPixels(after));
     gl.window->swap();
   }
+  gl.window->setSize(300, 200);  // the offscreen driver replaces the SDL window: ImGui follows
+  gl.renderer->beginFrame(300, 200);
+  imgui.newFrame();
+  ImGui::Text("still here");
+  imgui.render();
+  gl.renderer->endFrame();
+  EXPECT_EQ(ImGui::GetIO().DisplaySize.x, 300.f);
   gl.renderer->saveScreenshot(outDir() + "/imgui.png");
   Rgb inside = pixel(after, 60, 240 - 60), outside = pixel(after, 250, 120);
   EXPECT_GT(inside.r + inside.g + inside.b, 0.05f) << "the ImGui window is drawn (top-left, GUI origin top left)";
