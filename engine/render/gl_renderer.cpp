@@ -65,7 +65,7 @@ class GlRenderer final : public Renderer {
     std::string dir = cfg.shaderDir.empty() ? findAssetDir() + "/shaders" : cfg.shaderDir;
     std::map<std::string, Program*> progs = {
         {"mesh", &meshPrograms_[0]}, {"mesh/textured", &meshPrograms_[1]}, {"mesh/water", &meshPrograms_[2]},
-        {"mesh/cutout", &meshPrograms_[3]}, {"sky", &sky_}, {"particle", &particle_}, {"ui", &ui_}};
+        {"mesh/cutout", &meshPrograms_[3]}, {"sky", &sky_}, {"particle", &particle_}, {"ui", &ui_}, {"blit", &blit_}};
     for (const ShaderVariant& v : shaderVariants()) {
       std::string vs, fs, key = v.name.empty() ? v.program : v.program + "/" + v.name;
       if (!loadShaderSource(dir, v.program + ".vert", gles_, vs, error, v.defines) ||
@@ -85,6 +85,7 @@ class GlRenderer final : public Renderer {
     MeshId dome = uploadMesh(makeSphere(1.f, 32, 16));
     skyDome_ = meshes_.at(dome);
     meshes_.erase(dome);
+    glGenVertexArrays(1, &emptyVao_);
     makeStream(quadVao_, quadVbo_, true);
     makeStream(uiVao_, uiVbo_, false);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
@@ -99,12 +100,12 @@ class GlRenderer final : public Renderer {
     for (auto& [id, m] : meshes_) freeMesh(m);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t);
     freeMesh(skyDome_);
-    GLuint vaos[] = {quadVao_, uiVao_}, bufs[] = {quadVbo_, uiVbo_};
-    glDeleteVertexArrays(2, vaos);
+    GLuint vaos[] = {quadVao_, uiVao_, emptyVao_}, bufs[] = {quadVbo_, uiVbo_};
+    glDeleteVertexArrays(3, vaos);
     glDeleteBuffers(2, bufs);
     freeTargets();
     for (Program* p : {&meshPrograms_[0], &meshPrograms_[1], &meshPrograms_[2], &meshPrograms_[3], &sky_, &particle_,
-                       &ui_})
+                       &ui_, &blit_})
       if (p->id) glDeleteProgram(p->id);
   }
 
@@ -372,21 +373,37 @@ class GlRenderer final : public Renderer {
     GLuint fbos[] = {sceneFbo_, resolveFbo_}, rbs[] = {sceneColor_, sceneDepth_, resolveColor_};
     glDeleteFramebuffers(2, fbos);
     glDeleteRenderbuffers(3, rbs);
-    sceneFbo_ = resolveFbo_ = sceneColor_ = sceneDepth_ = resolveColor_ = 0;
+    glDeleteTextures(1, &sceneTex_);
+    sceneFbo_ = resolveFbo_ = sceneColor_ = sceneDepth_ = resolveColor_ = sceneTex_ = 0;
     targetW_ = targetH_ = targetSamples_ = -1;
   }
   void ensureTargets() {
-    if (sceneFbo_ && targetW_ == sceneW_ && targetH_ == sceneH_ && targetSamples_ == samples_) return;
+    bool nearest = quality(quality_).renderScale <= 0.5f;
+    if (sceneFbo_ && targetW_ == sceneW_ && targetH_ == sceneH_ && targetSamples_ == samples_ &&
+        targetNearest_ == nearest)
+      return;
     freeTargets();
     glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(1, &sceneColor_);
     glGenRenderbuffers(1, &sceneDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneW_, sceneH_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, sceneW_, sceneH_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    if (samples_ == 0) {  // a texture, drawn onto the window by the blit shader
+      glGenTextures(1, &sceneTex_);
+      glBindTexture(GL_TEXTURE_2D, sceneTex_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW_, sceneH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      GLint filter = quality(quality_).renderScale > 0.5f ? GL_LINEAR : GL_NEAREST;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+    } else {
+      glGenRenderbuffers(1, &sceneColor_);
+      glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneW_, sceneH_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok && samples_ > 0 && (sceneW_ != frameW_ || sceneH_ != frameH_)) {
@@ -410,6 +427,7 @@ class GlRenderer final : public Renderer {
     targetW_ = sceneW_;
     targetH_ = sceneH_;
     targetSamples_ = samples_;
+    targetNearest_ = nearest;
   }
   void resolve() {
     if (resolved_) return;
@@ -424,7 +442,22 @@ class GlRenderer final : public Renderer {
       src = resolveFbo_;
     }
     bool scaled = sceneW_ != frameW_ || sceneH_ != frameH_;
-    // Half resolution and below doubles pixels: crisp, and the cheapest blit on software GL.
+    if (sceneTex_) {  // one textured triangle: cheaper than a scaling blit on software GL
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, frameW_, frameH_);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glUseProgram(blit_.id);
+      glUniform1i(blit_["uTex"], 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, sceneTex_);
+      glBindVertexArray(emptyVao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBindVertexArray(0);
+      return;
+    }
+    // Half resolution and below doubles pixels: crisp and cheap.
     bool linearUpscale = scaled && quality(quality_).renderScale > 0.5f;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -666,7 +699,8 @@ class GlRenderer final : public Renderer {
   bool gles_ = false;
   int msaaCap_ = -1;
   Program meshPrograms_[4];  // by programFor(): plain, textured, water, cutout
-  Program sky_, particle_, ui_;
+  Program sky_, particle_, ui_, blit_;
+  GLuint emptyVao_ = 0, sceneTex_ = 0;  // single-sample scaled scenes render into sceneTex_
   std::unique_ptr<Font> font_;
   TextureId fontTex_ = 0;
   std::map<MeshId, GlMesh> meshes_;
@@ -678,6 +712,7 @@ class GlRenderer final : public Renderer {
   GLint maxSamples_ = 0;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
   int targetW_ = -1, targetH_ = -1, targetSamples_ = -1;
+  bool targetNearest_ = false;
   int sceneW_ = 1, sceneH_ = 1, samples_ = 0;
   bool useTarget_ = false, resolved_ = false;
   std::vector<QuadVertex> quadVerts_;

@@ -15,7 +15,8 @@ const std::vector<ShaderVariant>& shaderVariants() {
       {"mesh", "water", {"WATER"}},
       {"sky", "", {}},
       {"particle", "", {}},
-      {"ui", "", {}}};
+      {"ui", "", {}},
+      {"blit", "", {}}};
   return v;
 }
 
