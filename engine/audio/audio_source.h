@@ -46,7 +46,7 @@ class AudioSource : public Component {
   std::string boundClip_;
 };
 
-// The ears: follow the active camera (the object this sits on).
+// The ears: put one on each camera object; the visible, enabled one is heard from.
 class AudioListener : public Component {
   GP_COMPONENT(AudioListener, Component)
  public:

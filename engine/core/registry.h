@@ -294,7 +294,7 @@ std::unique_ptr<Component> makeComponent() {
   using Super = Base;                                              \
   static const ::gp::ClassInfo& staticClass();                     \
   const ::gp::ClassInfo& classInfo() const override { return staticClass(); } \
-  static void describe(::gp::ClassBuilder<Type>& c);               \
+  static void gpDescribe(::gp::ClassBuilder<Type>& c);               \
                                                                    \
  private:
 
@@ -307,13 +307,13 @@ std::unique_ptr<Component> makeComponent() {
       i->base = &Super::staticClass();                                           \
       i->create = &::gp::detail::makeComponent<Type>;                            \
       ::gp::ClassBuilder<Type> b(*i);                                            \
-      Type::describe(b);                                                         \
+      Type::gpDescribe(b);                                                         \
       return i;                                                                  \
     }();                                                                         \
     return *info;                                                                \
   }                                                                              \
   static ::gp::detail::Registrar<Type> gp_registrar_##Type;                      \
-  void Type::describe([[maybe_unused]] ::gp::ClassBuilder<Type>& c)
+  void Type::gpDescribe([[maybe_unused]] ::gp::ClassBuilder<Type>& c)
 
 // The same for a class inside a namespace: GP_REGISTER_NS(ns, Type) with the class ns::Type.
 #define GP_REGISTER_NS(Ns, Type, Name)                                           \
@@ -324,10 +324,10 @@ std::unique_ptr<Component> makeComponent() {
       i->base = &Super::staticClass();                                           \
       i->create = &::gp::detail::makeComponent<Ns::Type>;                        \
       ::gp::ClassBuilder<Ns::Type> b(*i);                                        \
-      Ns::Type::describe(b);                                                     \
+      Ns::Type::gpDescribe(b);                                                     \
       return i;                                                                  \
     }();                                                                         \
     return *info;                                                                \
   }                                                                              \
   static ::gp::detail::Registrar<Ns::Type> gp_registrar_##Ns##_##Type;           \
-  void Ns::Type::describe([[maybe_unused]] ::gp::ClassBuilder<Ns::Type>& c)
+  void Ns::Type::gpDescribe([[maybe_unused]] ::gp::ClassBuilder<Ns::Type>& c)

@@ -1,0 +1,131 @@
+#include "engine/audio/audio_source.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+
+namespace gp {
+namespace {
+audio::AudioSystem* sys() {
+  World* w = World::current();
+  return w ? w->services().audio : nullptr;
+}
+float g_masterVolume = 1;
+}  // namespace
+
+GP_REGISTER(AudioSource) {
+  c.field("clip", &AudioSource::clip);
+  c.field("volume", &AudioSource::volume);
+  c.field("pitch", &AudioSource::pitch);
+  c.field("loop", &AudioSource::loop);
+  c.field("mute", &AudioSource::mute);
+  c.field("playOnAwake", &AudioSource::playOnAwake);
+  c.field("spatial", &AudioSource::spatial);
+  c.op("play", &AudioSource::play);
+  c.op("stop", &AudioSource::stop);
+  c.op("pause", &AudioSource::pause);
+}
+GP_REGISTER(AudioListener) {}
+
+void AudioSource::awake() {}
+
+void AudioSource::onEnable() {
+  if (playOnAwake) play();
+}
+
+void AudioSource::play() {
+  audio::AudioSystem* a = sys();
+  if (!a) return;
+  if (source_ <= 0) source_ = a->createSource();
+  if (boundClip_ != clip) {
+    a->setClip(source_, clip.empty() ? 0 : a->clip(clip));
+    boundClip_ = clip;
+  }
+  a->setVolume(source_, volume);
+  a->setPitch(source_, pitch);
+  a->setLoop(source_, loop);
+  a->setMute(source_, mute);
+  a->setSpatial(source_, spatial);
+  a->setPosition(source_, transform().position());
+  a->stop(source_);
+  a->play(source_);
+}
+
+void AudioSource::pause() {
+  if (audio::AudioSystem* a = sys(); a && source_ > 0) a->pause(source_);
+}
+
+void AudioSource::unPause() {
+  audio::AudioSystem* a = sys();
+  if (!a || source_ <= 0) return;
+  const audio::SourceState* st = a->source(source_);
+  if (st && st->playback == audio::Playback::Paused) a->play(source_);
+}
+
+void AudioSource::stop() {
+  if (audio::AudioSystem* a = sys(); a && source_ > 0) a->stop(source_);
+}
+
+bool AudioSource::isPlaying() const {
+  audio::AudioSystem* a = sys();
+  return a && source_ > 0 && a->isPlaying(source_);
+}
+
+void AudioSource::playOneShot(const std::string& c, float volumeScale) {
+  audio::AudioSystem* a = sys();
+  if (!a || mute) return;
+  a->playOneShot(a->clip(c), transform().position(), volume * volumeScale);
+}
+
+void AudioSource::playClipAtPoint(const std::string& c, const Vec3& position, float v) {
+  audio::AudioSystem* a = sys();
+  if (!a) return;
+  a->playOneShot(a->clip(c), position, v);
+}
+
+void AudioSource::lateUpdate() {
+  audio::AudioSystem* a = sys();
+  if (!a || source_ <= 0) return;
+  if (boundClip_ != clip) {
+    a->setClip(source_, clip.empty() ? 0 : a->clip(clip));
+    boundClip_ = clip;
+  }
+  a->setVolume(source_, volume);
+  a->setPitch(source_, pitch);
+  a->setMute(source_, mute);
+  a->setLoop(source_, loop);
+  if (spatial) a->setPosition(source_, transform().position());
+}
+
+void AudioSource::onDisable() { stop(); }
+
+void AudioSource::onDestroy() {
+  if (audio::AudioSystem* a = sys(); a && source_ > 0) a->destroySource(source_);
+  source_ = -1;
+}
+
+void AudioListener::lateUpdate() {
+  audio::AudioSystem* a = sys();
+  if (!a) return;
+  // Sits on the camera objects: the visible one is the active camera.
+  const Transform& t = transform();
+  a->setListener(audio::ListenerPose{t.position(), t.forward(), t.up()});
+}
+
+void AudioListener::setVolume(float v) {
+  g_masterVolume = std::clamp(v, 0.0f, 1.0f);
+  if (audio::AudioSystem* a = sys()) a->setMasterVolume(g_masterVolume);
+}
+
+float AudioListener::volume() { return g_masterVolume; }
+
+void AudioListener::setPaused(bool paused) {
+  audio::AudioSystem* a = sys();
+  if (!a) return;
+  if (paused)
+    a->pauseAll();
+  else
+    a->resumeAll();
+}
+
+}  // namespace gp

@@ -1,0 +1,79 @@
+#pragma once
+// Binds Rigidbody and Collider components to the Bullet world: creates bodies and colliders
+// from the components before each step, pushes poses set by code, writes simulated poses back
+// and delivers trigger and contact events to the components of both objects.
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+
+namespace gp {
+
+class PhysicsSystem : public PhysicsHook {
+ public:
+  // Installs itself into `world` (services().physics and the fixed-step hook).
+  explicit PhysicsSystem(World& world);
+  ~PhysicsSystem() override;
+
+  void step(float dt) override;
+  void objectDestroyed(GameObject& g) override;
+
+  // Component side.
+  void bodyChanged(Rigidbody& rb);
+  void bodyRemoved(Rigidbody& rb);
+  void colliderChanged(Collider& c);
+  void colliderRemoved(Collider& c);
+  void springChanged(SpringJoint& j);
+  void springRemoved(SpringJoint& j);
+  phys::PhysicsWorld& raw() { return world_; }
+  phys::BodyId bodyOf(const Rigidbody& rb) const;
+
+  bool raycast(const Vec3& origin, const Vec3& dir, RaycastHit* hit, float maxDistance, int layerMask);
+
+  // Triangle meshes for MeshCollider by name (the render layer supplies generated meshes).
+  using MeshProvider = std::function<bool(const std::string& name, std::vector<Vec3>& vertices,
+                                          std::vector<uint32_t>& indices)>;
+  static void setMeshProvider(MeshProvider p);
+
+  // Creates pending bodies and colliders now (tests, before the first step).
+  void sync();
+
+ private:
+  struct BodyRec {
+    Rigidbody* rb;
+    phys::BodyId id;
+    uint64_t version = 0;  // transform version last written or read
+  };
+  struct ColRec {
+    Collider* c;
+    phys::ColliderId id;
+    Rigidbody* body = nullptr;
+    uint64_t version = 0;
+  };
+  void createBody(Rigidbody& rb);
+  void createCollider(Collider& c);
+  void destroyBody(Rigidbody& rb);
+  void destroyCollider(Collider& c);
+  void deliver();
+  phys::Pose worldPose(const Transform& t) const;
+
+  World& owner_;
+  phys::PhysicsWorld world_;
+  std::unordered_set<Rigidbody*> pendingBodies_;
+  std::unordered_set<Collider*> pendingColliders_;
+  std::unordered_set<SpringJoint*> pendingSprings_;
+  std::unordered_map<Rigidbody*, BodyRec> bodies_;
+  std::unordered_map<Collider*, ColRec> colliders_;
+  std::unordered_map<uint64_t, Collider*> byUser_;
+  std::unordered_map<SpringJoint*, phys::SpringId> springs_;
+  std::vector<Rigidbody*> bodyOrder_;
+  std::vector<Collider*> staticOrder_;
+  uint64_t nextUser_ = 0;
+};
+
+}  // namespace gp
