@@ -108,8 +108,8 @@ void sliderMgr::enableSlider(int index) {
     return;
   }
   levelIndex = index;
-  if (!loadingSlider) {
-    logLine("sliderMgr: no loading screen set on " + gameObject().name() + "; nothing loaded");
+  if (!loadingSlider) {  // a scene without a loading screen still changes scene
+    world().scenes().loadSceneAsync(index);
     return;
   }
   loadingSlider->setActive(true);
@@ -120,6 +120,8 @@ void sliderMgr::change_images() {
   if (loading_images.empty() || !loading_images[0]) return;
   loading_images[0]->setActive(!loading_images[0]->activeSelf());
 }
+
+void sliderMgr::load(World& world, int buildIndex) { loadSceneThroughLoader(world, buildIndex); }
 
 bool loadSceneThroughLoader(World& world, int buildIndex) {
   GameObject* g = world.find("SliderMgr");

@@ -47,9 +47,11 @@ class sliderMgr : public Component {
   void start() override;
   void onDisable() override;
 
-  // The one way to change scene: build index 0..7.
+  // The one way to change scene: build index 0..7. Without a loading screen it loads directly.
   void enableSlider(int levelIndex);
   void change_images();
+  // Finds "SliderMgr" in `world` and asks it for `buildIndex`; logs when it is absent.
+  static void load(World& world, int buildIndex);
 };
 
 class Agreemrnt : public Component {

@@ -1,0 +1,144 @@
+// Aircraft_Handle: knob placement, touch latching, tap counting and the shaped deflection.
+#include "game/flight/aircraft_handle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/resources.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace gp {
+
+std::vector<Aircraft_Handle*> Aircraft_Handle::joysticks;
+bool Aircraft_Handle::enumeratedJoysticks = false;
+float Aircraft_Handle::tapTimeDelta = 0.1f;
+Vec2 Aircraft_Handle::position{0};
+
+GP_REGISTER(Aircraft_Handle) {
+  c.field("touchPad", &Aircraft_Handle::touchPad);
+  c.field("touchPadPressed", &Aircraft_Handle::touchPadPressed);
+  c.field("touchPadReleased", &Aircraft_Handle::touchPadReleased);
+  c.field("touchZone", [](Aircraft_Handle& h, const nlohmann::json& v, LoadContext&) {
+    Vec4 r;
+    readFloats<4>(&r.x, v);
+    h.touchZone = Rect{r.x, r.y, r.z, r.w};
+  });
+  c.field("maximumOffset", &Aircraft_Handle::maximumOffset);
+  c.field("deadZone", &Aircraft_Handle::deadZone);
+  c.field("normalize", &Aircraft_Handle::normalize);
+  c.field("roundVertical", &Aircraft_Handle::roundVertical);
+  c.field("roundHorizontal", &Aircraft_Handle::roundHorizontal);
+  c.field("roundThreshold", &Aircraft_Handle::roundThreshold);
+  c.op("ResetJoystick", &Aircraft_Handle::ResetJoystick);
+  c.op("LatchedFinger", &Aircraft_Handle::LatchedFinger);
+  c.statics([] {
+    Aircraft_Handle::joysticks.clear();
+    Aircraft_Handle::enumeratedJoysticks = false;
+    Aircraft_Handle::tapTimeDelta = 0.1f;
+    Aircraft_Handle::position = Vec2(0);
+  });
+}
+
+void Aircraft_Handle::start() {
+  joy_Texture = assetPath("textures/handle.png").empty() ? std::string() : std::string("handle");
+  gui = get<ScreenImage>();
+  const float w = float(Input::screenWidth()), h = float(Input::screenHeight());
+  defaultRect = Rect{0.78f * w, 0.09f * h, 0.17f * w, 0.13f * w};  // both sizes from the width
+  if (gui) gui->pixelInset = defaultRect;
+  if (!touchPad) {
+    guiTouchOffset = Vec2(defaultRect.w * maximumOffset, defaultRect.h * maximumOffset);
+    guiCenter = Vec2(defaultRect.x, defaultRect.y) + guiTouchOffset;
+    guiBoundary.min = Vec2(defaultRect.x, defaultRect.y) - guiTouchOffset;
+    guiBoundary.max = Vec2(defaultRect.x, defaultRect.y) + guiTouchOffset;
+  } else if (gui && !gui->texture.empty()) {
+    touchZone = gui->pixelInset;
+  }
+}
+
+void Aircraft_Handle::onDestroy() {
+  // The list outlives the scene: drop this joystick so no later frame reaches a dead one, and
+  // let the next scene's joysticks collect themselves again.
+  std::erase(joysticks, this);
+  enumeratedJoysticks = false;
+}
+
+void Aircraft_Handle::ResetJoystick() {
+  if (gui) {
+    gui->texture = joy_Texture;
+    gui->pixelInset = defaultRect;
+    if (touchPad) gui->color.a = touchPadReleased;
+  }
+  lastFingerId = -1;
+  position = Vec2(0);
+}
+
+void Aircraft_Handle::LatchedFinger(int fingerId) {
+  if (lastFingerId == fingerId) ResetJoystick();
+}
+
+float Aircraft_Handle::RoundPosition(float v) const {
+  if (v > 0 && v > roundThreshold) return 1;
+  if (v < 0 && v < -roundThreshold) return -1;
+  return 0;
+}
+
+float Aircraft_Handle::shape(float axis, float dead, bool round) const {
+  if (std::fabs(axis) < dead) return 0;
+  if (!normalize) return axis;
+  if (dead >= 1) return 0;  // no travel is left outside such a dead zone
+  float v = std::copysign((std::fabs(axis) - dead) / (1 - dead), axis);
+  return round ? RoundPosition(v) : v;
+}
+
+void Aircraft_Handle::update() {
+  if (!enumeratedJoysticks) {
+    joysticks.clear();
+    for (GameObject* root : world().roots())
+      for (Aircraft_Handle* j : root->getAllInChildren<Aircraft_Handle>(true)) joysticks.push_back(j);
+    enumeratedJoysticks = true;
+  }
+  if (tapTimeWindow > 0)
+    tapTimeWindow -= time().deltaTime;
+  else
+    tapCount = 0;
+
+  const std::vector<Touch> touches = Input::touches();
+  if (touches.empty()) ResetJoystick();
+  for (const Touch& t : touches) {
+    const Vec2 p = t.position - guiTouchOffset;
+    const bool hit = touchPad ? touchZone.contains(t.position) : (gui && gui->hitTest(t.position));
+    if (hit && (lastFingerId == -1 || lastFingerId != t.fingerId)) {
+      if (touchPad && gui) gui->color.a = touchPadPressed;
+      lastFingerId = t.fingerId;
+      if (tapTimeWindow > 0) {
+        ++tapCount;
+      } else {
+        tapCount = 1;
+        tapTimeWindow = tapTimeDelta;
+      }
+      for (Aircraft_Handle* j : joysticks)
+        if (j != this) j->LatchedFinger(t.fingerId);
+    }
+    if (lastFingerId == t.fingerId) {
+      tapCount = std::max(tapCount, t.tapCount);
+      if (!touchPad && gui) {
+        gui->pixelInset.x = std::clamp(p.x, guiBoundary.min.x, guiBoundary.max.x);
+        gui->pixelInset.y = std::clamp(p.y, guiBoundary.min.y, guiBoundary.max.y);
+      }
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) ResetJoystick();
+    }
+  }
+
+  if (!touchPad && gui) {
+    Vec2 v(0);
+    if (guiTouchOffset.x > 0) v.x = (gui->pixelInset.x + guiTouchOffset.x - guiCenter.x) / guiTouchOffset.x;
+    if (guiTouchOffset.y > 0) v.y = (gui->pixelInset.y + guiTouchOffset.y - guiCenter.y) / guiTouchOffset.y;
+    position = v;
+  }
+  position.x = shape(position.x, deadZone.x, roundHorizontal);
+  position.y = shape(position.y, deadZone.y, roundVertical);
+}
+
+}  // namespace gp

@@ -1,0 +1,62 @@
+#pragma once
+// Aircraft_Handle: the on-screen stick. A knob image (ScreenImage on the same object) near the
+// lower right corner that a finger drags within a small square; the deflection is published in
+// the class-wide `position` (x and y in -1..1). A finger belongs to at most one joystick.
+// Needs: Input touches (pixels, origin lower left) and the texture "handle".
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/ui/ui.h"
+
+namespace gp {
+
+class ScreenImage;
+
+class Aircraft_Handle : public Component {
+  GP_COMPONENT(Aircraft_Handle, Component)
+ public:
+  struct Boundary {
+    Vec2 min{0};
+    Vec2 max{0};
+  };
+
+  // Class-wide.
+  static std::vector<Aircraft_Handle*> joysticks;
+  static bool enumeratedJoysticks;
+  static float tapTimeDelta;
+  static Vec2 position;
+
+  bool touchPad = false;
+  float touchPadPressed = 0.15f;
+  float touchPadReleased = 0.025f;
+  Rect touchZone;
+  float maximumOffset = 0.5f;
+  Vec2 deadZone{0};
+  bool normalize = false;
+  bool roundVertical = false;
+  bool roundHorizontal = false;
+  float roundThreshold = 0.5f;
+  int tapCount = 0;
+  int lastFingerId = -1;
+  float tapTimeWindow = 0;
+  ScreenImage* gui = nullptr;
+  Rect defaultRect;
+  Boundary guiBoundary;
+  Vec2 guiTouchOffset{0};
+  Vec2 guiCenter{0};
+  std::string joy_Texture;
+
+  bool IsFingerDown() const { return lastFingerId != -1; }
+  void LatchedFinger(int fingerId);
+  void ResetJoystick();
+  float RoundPosition(float v) const;
+
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+ private:
+  float shape(float axis, float dead, bool round) const;
+};
+
+}  // namespace gp

@@ -1,0 +1,62 @@
+// The generated aircraft and flight HUD templates place cleanly, wired the way AIRCRAFT.md says.
+#include <gtest/gtest.h>
+
+#include "engine/anim/animation.h"
+#include "engine/render/components.h"
+#include "engine/ui/ui.h"
+#include "game/flight/aircraft_handle.h"
+#include "game/flight/heli_controller.h"
+#include "tests/support/fixture.h"
+
+namespace gp::test {
+namespace {
+
+class AircraftTemplate : public ::testing::TestWithParam<int> {};
+
+TEST_P(AircraftTemplate, PlacesWithTheHudAndStartsDisabled) {
+  const int n = GetParam();
+  Fixture f;
+  const std::string hud = "/flight_hud";
+  nlohmann::json heli = {{"speedText", hud + "/speedText"},
+                         {"landingGear", hud + "/landingGear"},
+                         {"anim_Gear_btn", hud + "/landingGear"},
+                         {"brakeObj", hud + "/brakeObj"},
+                         {"anim_Brake_btn", hud + "/brakeObj"},
+                         {"x1Btn", hud + "/boostButton/x1Btn"},
+                         {"counter_val", hud + "/counter_val"},
+                         {"center_object", "/Center"},
+                         {"boundry_val", 1500}};
+  f.load({{"name", "Templates"},
+          {"objects",
+           {{{"template", "flight_hud"}},
+            {{"name", "Center"}},
+            {{"template", "aircraft_" + std::to_string(n)},
+             {"position", {0, 2, 0}},
+             {"override", {{"", {{"components", {{"HeliController", heli}}}}}}}}}}});
+  GameObject* plane = f.world->find("aircraft_" + std::to_string(n));
+  ASSERT_NE(plane, nullptr);
+  auto* h = plane->get<HeliController>();
+  ASSERT_NE(h, nullptr);
+  EXPECT_FALSE(h->enabled()) << "every flight controller starts disabled";
+  ASSERT_GE(h->All_camera.size(), 5u);
+  f.step();
+  for (size_t i = 0; i < h->All_camera.size(); ++i) {
+    ASSERT_NE(h->All_camera[i], nullptr) << i;
+    EXPECT_EQ(h->All_camera[i]->enabled(), i == 0) << "camera " << i;
+  }
+  EXPECT_NE(h->mCameraObj, nullptr);
+  EXPECT_NE(h->missionCompleteCamera, nullptr);
+  EXPECT_EQ(plane->get<MeshRenderer>()->mesh, "aircraft_" + std::to_string(n));
+  Animation* gear = n == 1 ? h->gearAnim : h->gearAnim2;
+  ASSERT_NE(gear, nullptr);
+  EXPECT_TRUE(gear->has(n == 1 ? "GearRaise" : "aircraft_landing_Gear"));
+  EXPECT_NE(h->speedText, nullptr);
+  EXPECT_NE(h->anim_Gear_btn, nullptr);
+  EXPECT_TRUE(h->anim_Gear_btn->has("landing_gear_btn_blink"));
+  EXPECT_NE(f.world->find("flight_hud/joyStick")->get<Aircraft_Handle>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aircraft, AircraftTemplate, ::testing::Range(0, 7));
+
+}  // namespace
+}  // namespace gp::test

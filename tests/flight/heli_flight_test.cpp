@@ -1,0 +1,221 @@
+// HeliController's per-frame flight step: ground roll, air start, brake, hold, stall, water,
+// ceiling, gear up below 2, the speed readout, boost, engine cut, cameras, scene checks.
+#include <gtest/gtest.h>
+
+#include "tests/flight/flight_scene.h"
+
+namespace gp::test {
+namespace {
+
+TEST(HeliFlight, GroundRollIgnoresPitchUntilReadout180) {
+  FlightFixture f({.throttle = 1});
+  Aircraft_Handle::position = {0, 1};
+  // The speed creeps up at 0.1·dt; below readout 180 the pitch stick does nothing.
+  int frames = 0;
+  while (f.heli->displayV / 1.35f < 175 && frames < 60 * 30) {
+    f.step();
+    ++frames;
+    ASSERT_EQ(f.heli->joyPos.y, 0) << "frame " << frames;
+    ASSERT_FLOAT_EQ(f.height(), 2) << "held on its gear";
+  }
+  EXPECT_GT(frames, 60 * 3) << "the roll takes seconds, not frames";
+  f.step(60 * 3);
+  EXPECT_GE(f.heli->displayV / 1.35f, 180);
+  EXPECT_GT(f.heli->joyPos.y, 0) << "the stick pitches once the readout reached 180";
+  EXPECT_GT(f.aircraft->transform().position().z, 10) << "it rolled forward";
+}
+
+TEST(HeliFlight, AirStartFlies04ForOneSecondWithGearUp) {
+  FlightFixture f({.start = {0, 60, 0}, .isFly = true, .throttle = 0});
+  EXPECT_FALSE(f.heli->isLandingGear);
+  auto* gear = f.world->findAny("gear")->get<Animation>();
+  EXPECT_EQ(gear->state("aircraft_landing_Gear")->speed, 50);
+  f.step(50);
+  EXPECT_FLOAT_EQ(f.heli->speed, 0.4f) << "fixed whatever the throttle";
+  EXPECT_TRUE(f.heli->isFly);
+  f.step(20);
+  EXPECT_FALSE(f.heli->isFly);
+  EXPECT_LT(f.heli->speed, 0.4f) << "then it follows the throttle (0)";
+  EXPECT_FALSE(HeliController::isGravity);
+}
+
+TEST(HeliFlight, BrakeDragsTheThrottleAndReleaseLeavesIt) {
+  FlightFixture f({.throttle = 0.5f});
+  f.heli->speed = 0.5f;
+  MissionLink::setBreakPressed(true);
+  f.step(30);
+  float braked = f.heli->speed;
+  EXPECT_LT(braked, 0.5f * 0.7f);
+  EXPECT_FLOAT_EQ(f.throttle->value(), braked) << "the slider follows the braking";
+  MissionLink::setBreakPressed(false);
+  f.step(10);
+  EXPECT_FLOAT_EQ(f.throttle->value(), braked) << "released: the slider stays where it stopped";
+}
+
+TEST(HeliFlight, HoldZeroesBoostThenEasesBack) {
+  FlightFixture f({.start = {0, 60, 0}, .throttle = 1});
+  f.heli->speed = 0.8f;
+  MissionLink::setButtonHold(true);
+  f.step(60);
+  EXPECT_EQ(f.heli->speedBoost, 0);
+  EXPECT_LT(f.heli->speed, 0.8f * 0.5f);
+  EXPECT_TRUE(f.shown("btnHold"));
+  MissionLink::setButtonHold(false);
+  f.step(30);
+  EXPECT_FALSE(f.shown("btnHold"));
+  float half = f.heli->speedBoost;
+  EXPECT_GT(half, 0.2f);
+  EXPECT_LT(half, 0.5f) << "0.8·dt easing, not a jump";
+  f.step(300);
+  EXPECT_NEAR(f.heli->speedBoost, 1.0f, 0.05f) << "toward the shown face x1";
+}
+
+TEST(HeliFlight, StallSwitchesGravityAndTheFallingCamera) {
+  FlightFixture f({.start = {0, 60, 0}, .throttle = 0});
+  f.heli->speed = 0.001f;
+  f.step();
+  EXPECT_TRUE(HeliController::isGravity);
+  EXPECT_TRUE(f.aircraft->get<Rigidbody>()->useGravity);
+  EXPECT_TRUE(f.camera("cam4")->enabled());
+  EXPECT_FALSE(f.camera("cam0")->enabled());
+  float y0 = f.height();
+  f.step(60);
+  EXPECT_LT(f.height(), y0 - 1) << "falls under gravity";
+}
+
+TEST(HeliFlight, SlowOverWaterSinksWithoutCameraChange) {
+  FlightFixture f({.throttle = 0});
+  MissionLink::setWater(true);
+  f.step(60);
+  EXPECT_TRUE(HeliController::isGravity);
+  EXPECT_TRUE(f.camera("cam0")->enabled());
+  EXPECT_FALSE(f.camera("cam4")->enabled());
+  EXPECT_LT(f.height(), 1.5f) << "no ground hold over water";
+}
+
+TEST(HeliFlight, CeilingCapsTheHeight) {
+  FlightFixture f({.start = {0, 149.9f, 0}, .throttle = 1});
+  f.heli->speed = 1;
+  f.heli->rot.x = -60;  // nose up
+  Aircraft_Handle::position = {0, -1};
+  for (int i = 0; i < 120; ++i) {
+    f.step();
+    ASSERT_LT(f.height(), 150.0f);
+  }
+  EXPECT_NEAR(f.height(), 150 - 0.001f, 1e-3);
+}
+
+struct GroundHoldCase {
+  const char* name;
+  bool gearDown;
+  bool water;
+  bool held;
+};
+
+class GroundHold : public ::testing::TestWithParam<GroundHoldCase> {};
+
+TEST_P(GroundHold, HeldAt2OnlyWithGearDownOverGround) {
+  const auto& c = GetParam();
+  FlightFixture f({.start = {0, 1.9f, 0}, .throttle = 0});
+  f.heli->isLandingGear = c.gearDown;
+  f.heli->speed = 0.5f;  // above the sinking speed
+  MissionLink::setWater(c.water);
+  f.step();
+  if (c.held)
+    EXPECT_FLOAT_EQ(f.height(), 2);
+  else
+    EXPECT_LT(f.height(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GroundHold,
+                         ::testing::Values(GroundHoldCase{"GearDown", true, false, true},
+                                           GroundHoldCase{"GearUp", false, false, false},
+                                           GroundHoldCase{"OverWater", true, true, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+struct ReadoutCase {
+  float speed;
+  const char* text;
+};
+
+class SpeedReadout : public ::testing::TestWithParam<ReadoutCase> {};
+
+TEST_P(SpeedReadout, RoundsAndPadsToThreeDigits) {
+  FlightFixture f;
+  f.heli->speed = GetParam().speed;
+  f.heli->speedo();
+  EXPECT_EQ(f.world->findAny("speedText")->get<Text>()->text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpeedReadout,
+                         ::testing::Values(ReadoutCase{0, "000"}, ReadoutCase{0.001f, "000"},
+                                           ReadoutCase{0.01f, "004"}, ReadoutCase{0.3f, "133"},
+                                           ReadoutCase{1, "444"}, ReadoutCase{1.35f, "600"}));
+
+TEST(HeliFlight, FrozenStepsOnlyUpdateTheVolume) {
+  FlightFixture f({.throttle = 1});
+  f.heli->speed = 0.34f;
+  MissionLink::setEndFuelOnce(true);
+  Vec3 p = f.aircraft->transform().position();
+  f.step(10);
+  EXPECT_EQ(f.aircraft->transform().position(), p);
+  EXPECT_FLOAT_EQ(f.heli->speed, 0.34f);
+  EXPECT_FLOAT_EQ(f.aircraft->get<AudioSource>()->volume, 0.34f / 3.4f + 0.03f);
+}
+
+TEST(HeliFlight, BoostToggleSwapsFacesAndTarget) {
+  FlightFixture f({.start = {0, 60, 0}, .throttle = 1});
+  f.aircraft->sendMessage("boostButton");
+  EXPECT_TRUE(f.heli->isBoost);
+  EXPECT_TRUE(f.shown("xxBtn"));
+  EXPECT_FALSE(f.shown("x1Btn"));
+  f.step(600);
+  EXPECT_NEAR(f.heli->speedBoost, 1.35f, 1e-3);
+  f.aircraft->sendMessage("boostButton");
+  EXPECT_FALSE(f.heli->isBoost);
+  EXPECT_EQ(f.heli->speedBoost, 1);
+  EXPECT_TRUE(f.shown("x1Btn"));
+}
+
+TEST(HeliFlight, EngineCutBeforeTheBodyIsFetchedStillFalls) {
+  FlightFixture f({.start = {0, 60, 0}});
+  ASSERT_EQ(f.heli->rig, nullptr) << "fetched only 0.1 s after start";
+  f.aircraft->broadcastMessage("fuel_end_force");
+  EXPECT_NE(f.heli->rig, nullptr);
+  EXPECT_TRUE(f.heli->rig->useGravity);
+  EXPECT_TRUE(HeliController::isGravity);
+  EXPECT_TRUE(f.camera("cam4")->enabled());
+}
+
+TEST(HeliCameras, SwitchCameraCyclesAndMutesByMainCamera) {
+  FlightFixture f;
+  EXPECT_TRUE(f.camera("cam0")->enabled());
+  auto* engine = f.world->findAny("engine")->get<AudioSource>();
+  auto* fly = f.world->findAny("flySound")->get<AudioSource>();
+  const char* names[] = {"cam0", "cam1", "cam2", "cam3", "cam4"};
+  for (int k = 1; k <= 6; ++k) {
+    f.aircraft->broadcastMessage("switchCamera");
+    int want = k % 5;
+    EXPECT_EQ(f.heli->camera_Index, want);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(f.camera(names[i])->enabled(), i == want) << "press " << k;
+    EXPECT_EQ(engine->mute, want != 0);
+    EXPECT_EQ(fly->mute, want == 0);
+  }
+  f.aircraft->sendMessage("planecontroller_destroy");
+  for (const char* n : names) EXPECT_FALSE(f.camera(n)->enabled());
+  EXPECT_TRUE(f.camera("crashCam")->enabled());
+}
+
+TEST(HeliScene, TooFewCamerasIsRefusedNamingTheField) {
+  Fixture f;
+  try {
+    f.load(flightScene({.cameras = 4}));
+    FAIL() << "a scene with four cameras was accepted";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("All_camera"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(f.world->find("Aircraft"), nullptr) << "nothing of the refused scene stays";
+}
+
+}  // namespace
+}  // namespace gp::test

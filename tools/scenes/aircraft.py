@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Writes the seven aircraft templates (templates/aircraft_0.json .. aircraft_6.json) and the
+flight HUD template (templates/flight_hud.json). Usage: aircraft.py OUT_DIR
+
+The mission scenes place them and wire the HUD into each aircraft's HeliController with
+hud_overrides() (see AIRCRAFT.md). Deterministic: no randomness."""
+import json
+import os
+import sys
+
+AIRCRAFT = 7
+# Fast aircraft use the x5 forward multiplier (isPlane_Max).
+FAST = {3, 4, 5, 6}
+CAMERAS = [  # All_camera: [0] chase (MainCamera), [4] the falling-aircraft camera
+    ("Camera0", [0, 3, -12], [10, 0, 0], "MainCamera"),
+    ("Camera1", [0, 1.2, 1.5], [0, 0, 0], "Untagged"),
+    ("Camera2", [8, 2, 0], [0, -90, 0], "Untagged"),
+    ("Camera3", [0, 12, -20], [30, 0, 0], "Untagged"),
+    ("Camera4", [0, 6, -14], [25, 0, 0], "Untagged"),
+]
+
+
+def camera(name, pos, rot, tag="Untagged", enabled=False):
+    return {"name": name, "tag": tag, "position": pos, "rotation": rot,
+            "components": [{"type": "Camera", "enabled": enabled, "fields": {"fieldOfView": 60}}]}
+
+
+def gear_clips(n):
+    """Clips on the gear object: aircraft 1 raises with GearRaise and lowers with ladingGear;
+    the others play aircraft_landing_Gear forwards to raise and backwards to lower."""
+    down, up = [1, 1, 1], [1, 0.05, 1]
+    def clip(name, a, b):
+        return {"name": name, "length": 2.0, "loop": False,
+                "curves": [{"path": "", "property": "scale", "keys": [[0, a], [2.0, b]]}]}
+    if n == 1:
+        return [clip("GearRaise", down, up), clip("ladingGear", up, down)]
+    return [clip("aircraft_landing_Gear", down, up)]
+
+
+def aircraft(n):
+    children = [
+        {"name": "propeller", "position": [0, 0, 2.2],
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "propeller"}}]},
+        {"name": "gear", "position": [0, -0.9, 0],
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "gear"}},
+                        {"type": "Animation", "fields": {"clips": gear_clips(n)}}]},
+        {"name": "engineAudio",
+         "components": [{"type": "AudioSource", "fields": {
+             "clip": "engine", "loop": True, "mute": True, "playOnAwake": True}}]},
+        {"name": "plane_fly",
+         "components": [{"type": "AudioSource", "fields": {
+             "clip": "fly", "loop": True, "mute": True, "playOnAwake": True, "spatial": True}}]},
+        {"name": "center"},
+        {"name": "Speed_particles", "position": [0, 0, 4],
+         "components": [{"type": "ParticleSystem", "fields": {"kind": "streaks", "rate": 40}}]},
+        {"name": "air_particles", "active": False,
+         "components": [{"type": "ParticleSystem", "fields": {"kind": "air", "rate": 15}}]},
+    ]
+    for i, (name, pos, rot, tag) in enumerate(CAMERAS):
+        children.append(camera(name, pos, rot, tag, enabled=(i == 0)))
+    children.append(camera("mCameraObj", [6, 4, -10], [15, -30, 0]))
+    children.append(camera("missionCompleteCamera", [10, 5, 10], [15, -135, 0]))
+
+    heli = {
+        "aircraft_obj": ".",
+        ("gearAnim" if n == 1 else "gearAnim2"): "gear",
+        "All_camera": [c[0] for c in CAMERAS],
+        "mCameraObj": "mCameraObj",
+        "missionCompleteCamera": "missionCompleteCamera",
+        "isPlane_Max": n in FAST,
+        "engineAudio": "engineAudio",
+        "plane_fly": "plane_fly",
+        "plane_audios": ["engine"],
+        "player_center_object": "center",
+        "Speed_particles": "Speed_particles",
+        "air_particles": "air_particles",
+    }
+    return {"name": "aircraft_%d" % n, "tag": "Player",
+            "components": [
+                {"type": "MeshRenderer", "fields": {"mesh": "aircraft_%d" % n, "castShadow": True}},
+                {"type": "Rigidbody", "fields": {"mass": 1, "useGravity": False}},
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 1.6, 6]}},
+                {"type": "AudioSource", "fields": {"clip": "wind", "loop": True, "playOnAwake": True, "volume": 0.03}},
+                {"type": "HeliController", "enabled": False, "fields": heli},
+            ],
+            "children": children}
+
+
+def clip(name, length, path, prop, a, b):
+    return {"name": name, "length": length, "loop": False,
+            "curves": [{"path": path, "property": prop, "keys": [[0, a], [length, b]]}]}
+
+
+def rect(x, y, w, h, ax=1.0, ay=0.0):
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": [ax, ay], "anchorMax": [ax, ay], "pivot": [0.5, 0.5],
+        "anchoredPosition": [x, y], "sizeDelta": [w, h]}}
+
+
+def hud():
+    """Joystick, gear and brake buttons, boost button faces, hold marker, speed readout,
+    attitude indicator, boundary and route texts. Named after HeliController's fields."""
+    def text(name, x, y, w, h, ax=0.5, ay=1.0, s="", size=28, active=True):
+        return {"name": name, "active": active,
+                "components": [rect(x, y, w, h, ax, ay),
+                               {"type": "Text", "fields": {"text": s, "fontSize": size}}]}
+    def image(name, x, y, w, h, ax=1.0, ay=0.0, sprite="", active=True, extra=None):
+        comps = [rect(x, y, w, h, ax, ay), {"type": "Image", "fields": {"sprite": sprite} if sprite else {}}]
+        return {"name": name, "active": active, "components": comps + (extra or [])}
+
+    gear_btn = image("landingGear", -90, 330, 120, 120, active=False, extra=[
+        {"type": "Button"},
+        {"type": "Animation", "fields": {"clips": [
+            clip("landing_gear_btn", 1.0, "", "scale", [0, 0, 0], [1, 1, 1]),
+            {"name": "landing_gear_btn_blink", "length": 1.0, "loop": True, "curves": [
+                {"path": "", "property": "alpha", "keys": [[0, [1]], [0.5, [0.4]], [1.0, [1]]]}]}]}}])
+    gear_btn["children"] = [
+        image("landingGearPressed", 0, 0, 120, 120, 0.5, 0.5),
+        image("landingGearUnpressed", 0, 0, 120, 120, 0.5, 0.5, active=False),
+        text("landingGearUnpressed_txt", 0, -80, 260, 40, 0.5, 0.5, "Gear up", 22, active=False),
+    ]
+    brake = image("brakeObj", -230, 330, 120, 120, active=False, extra=[
+        {"type": "Button"},
+        {"type": "Animation", "fields": {"clips": [
+            clip("brake_anim", 0.67, "", "scale", [0, 0, 0], [1, 1, 1])]}}])
+    boost = image("boostButton", -90, 480, 120, 120, extra=[{"type": "Button"}])
+    boost["children"] = [image("x1Btn", 0, 0, 120, 120, 0.5, 0.5),
+                         image("xxBtn", 0, 0, 120, 120, 0.5, 0.5, active=False)]
+    route = image("alert_for_route", 0, -160, 520, 90, 0.5, 1.0, active=False)
+    route["children"] = [text("counter_text", 0, 0, 200, 60, 0.5, 0.5, "", 36)]
+    joystick = {"name": "joyStick", "components": [
+        {"type": "ScreenImage", "fields": {"texture": "handle"}},
+        {"type": "Aircraft_Handle", "fields": {"deadZone": [0.05, 0.05], "normalize": True}}]}
+    return {"name": "flight_hud",
+            "components": [{"type": "Canvas"},
+                           {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                "sizeDelta": [0, 0]}}],
+            "children": [
+                joystick, gear_btn, brake, boost,
+                image("btnHold", -230, 480, 120, 120, active=False),
+                text("speedText", 0, -50, 200, 60, 0.5, 1.0, "000", 40),
+                text("counter_val", 0, -240, 900, 60, 0.5, 1.0, "", 36),
+                image("angleMeter", 140, 120, 200, 200, 0.0, 0.0),
+                route,
+                text("alert_for_Altitude", 0, -320, 600, 50, 0.5, 1.0, "Altitude too high", 30, active=False),
+            ]}
+
+
+def hud_overrides(hud="/flight_hud", throttle=None, center=None, boundary=1500, is_fly=False):
+    """The HeliController fields a mission scene sets on an aircraft template it places:
+    {"template": "aircraft_N", "override": {"": {"components": {"HeliController": hud_overrides(...)}}}}.
+    `hud` is the absolute path of the placed flight_hud, `throttle` of the mission's throttle
+    slider, `center` of the mission-area centre object."""
+    f = {
+        "x1Btn": hud + "/boostButton/x1Btn", "xxBtn": hud + "/boostButton/xxBtn",
+        "btnHold": hud + "/btnHold", "speedText": hud + "/speedText",
+        "brakeObj": hud + "/brakeObj", "anim_Brake_btn": hud + "/brakeObj",
+        "landingGear": hud + "/landingGear", "anim_Gear_btn": hud + "/landingGear",
+        "landingGearPressed": hud + "/landingGear/landingGearPressed",
+        "landingGearUnpressed": hud + "/landingGear/landingGearUnpressed",
+        "landingGearUnpressed_txt": hud + "/landingGear/landingGearUnpressed_txt",
+        "counter_val": hud + "/counter_val", "angleMeter": hud + "/angleMeter",
+        "alert_for_route": hud + "/alert_for_route",
+        "counter_text": hud + "/alert_for_route/counter_text",
+        "alert_for_Altitude": hud + "/alert_for_Altitude",
+        "boundry_val": boundary, "isFly": is_fly,
+    }
+    if throttle:
+        f["Throttle"] = throttle
+    if center:
+        f["center_object"] = center
+    return f
+
+
+def write(path, obj):
+    text = json.dumps(obj, indent=1, sort_keys=True) + "\n"
+    if os.path.exists(path) and open(path).read() == text:
+        return
+    with open(path, "w") as fh:
+        fh.write(text)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: aircraft.py OUT_DIR")
+    out = os.path.join(sys.argv[1], "templates")
+    os.makedirs(out, exist_ok=True)
+    for n in range(AIRCRAFT):
+        write(os.path.join(out, "aircraft_%d.json" % n), aircraft(n))
+    write(os.path.join(out, "flight_hud.json"), hud())
+
+
+if __name__ == "__main__":
+    main()
