@@ -79,6 +79,32 @@ TEST_F(LoaderTest, EnableSliderGuardsItsInput) {
   EXPECT_EQ(loadsOf(1) + loadsOf(2), 2) << "the first menu load plus exactly one more";
 }
 
+TEST_F(LoaderTest, TemplateLoaderCarriesAnySceneToTheMenu) {
+  load({{"name", "Mission1"}, {"objects", {{{"template", "SliderMgr"}}}}}, 2);
+  step();
+  sliderMgr::load(*world, 1);
+  step();
+  GameObject* screen = world->findAny("LoadingScreen");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->activeInHierarchy());
+  EXPECT_EQ(screen->parent(), nullptr) << "the running loading screen is a root that survives the change";
+  stepSeconds(0.5);
+  EXPECT_EQ(scene(), 1);
+  EXPECT_EQ(loadsOf(1), 1);
+  // The menu's own loader is hidden again; the one that ran is gone.
+  GameObject* menuScreen = world->findAny("LoadingScreen");
+  ASSERT_NE(menuScreen, nullptr);
+  EXPECT_FALSE(menuScreen->activeSelf());
+}
+
+TEST_F(LoaderTest, SceneWithoutALoadingScreenStillChangesScene) {
+  load({{"name", "Bare"}, {"objects", {{{"name", "SliderMgr"}, {"components", {{{"type", "sliderMgr"}}}}}}}}, 3);
+  step();
+  sliderMgr::load(*world, 1);
+  stepSeconds(0.3);
+  EXPECT_EQ(scene(), 1);
+}
+
 // Splash, menu, Play, store, buy aircraft 1, select it, mission selection, mission 1.
 TEST_F(LoaderTest, EndToEndFromSplashToMissionOneWithAircraftOne) {
   world->scenes().loadScene(0);
@@ -102,6 +128,10 @@ TEST_F(LoaderTest, EndToEndFromSplashToMissionOneWithAircraftOne) {
   EXPECT_EQ(loadsOf(2), 1);
   EXPECT_EQ(Store_Manager::plane_number, 1) << "the mission flies the aircraft chosen in the store";
   EXPECT_EQ(world->findAny("LoadingScreen"), nullptr);
+  // The mission took its entry price from the life balance.
+  stepSeconds(1.0);
+  EXPECT_EQ(Settings::GetInt(keys::level_played), 1);
+  EXPECT_EQ(Settings::GetInt(keys::health_Index), 30000 - 10000);
 }
 
 }  // namespace

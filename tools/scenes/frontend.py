@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the splash scene (scenes/splash.json) and the menu scene (scenes/menu.json).
 
-Usage: frontend.py OUT_SCENES_DIR
+Usage: frontend.py OUT_DIR   (writes OUT_DIR/scenes/{splash,menu}.json and OUT_DIR/templates/SliderMgr.json)
 
 Every UI object is named after the field that holds it or the operation its button triggers,
 so scripts and tests can drive them by name. Deterministic: no randomness.
@@ -344,18 +344,30 @@ def menu_scene():
     return {"name": "Menu", "objects": objects}
 
 
+def slider_mgr_template():
+    # "SliderMgr" with its loading screen below it; the screen makes itself a root when it runs.
+    return {"object": obj("SliderMgr", [comp("sliderMgr", loadingSlider="LoadingScreen",
+                                             loading_images=["LoadingScreen/loading_image"])],
+                          [loading_screen("LoadingScreen", False, False)])}
+
+
+def write(path, data):
+    tmp = path + ".tmp"
+    with open(tmp, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+    os.replace(tmp, path)
+
+
 def main():
     if len(sys.argv) != 2:
-        sys.exit("usage: frontend.py OUT_SCENES_DIR")
+        sys.exit("usage: frontend.py OUT_DIR (writes OUT_DIR/scenes and OUT_DIR/templates)")
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
+    os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
+    os.makedirs(os.path.join(out, "templates"), exist_ok=True)
+    write(os.path.join(out, "templates", "SliderMgr.json"), slider_mgr_template())
     for name, scene in (("splash.json", splash_scene()), ("menu.json", menu_scene())):
-        path = os.path.join(out, name)
-        tmp = path + ".tmp"
-        with open(tmp, "w") as f:
-            json.dump(scene, f, indent=1, sort_keys=False)
-            f.write("\n")
-        os.replace(tmp, path)
+        write(os.path.join(out, "scenes", name), scene)
 
 
 if __name__ == "__main__":
