@@ -1,8 +1,12 @@
 #pragma once
-// Minimal sound player: the cues the mission calls, each traced as a "cue" event. The front end
-// replaces the bodies with real playback; the names are the interface.
+// PlaySound: the scene's sound player. Starts or pauses the scene's loops by the two switches
+// of MyAudioSettings and plays the one-shot cues at the main camera. One per scene, reachable
+// through PlaySound::instance.
+#include <random>
 #include <string>
+#include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 
 namespace gp {
@@ -11,31 +15,66 @@ class PlaySound : public Component {
   GP_COMPONENT(PlaySound, Component)
  public:
   static PlaySound* instance;
-  void awake() override { instance = this; }
-  void onDestroy() override {
-    if (instance == this) instance = nullptr;
-  }
-  void PlayButtonSound() { cue("PlayButtonSound"); }
-  void PlayIncreaseSpeedSound() { cue("PlayIncreaseSpeedSound"); }
-  void PlayFollowRouteSound() { cue("PlayFollowRouteSound"); }
-  void PlayPassThroughSound() { cue("PlayPassThroughSound"); }
-  void PlayCompleteSound() { cue("PlayCompleteSound"); }
-  void PlayStarSound() { cue("PlayStarSound"); }
-  void PlayWelldoneSound() { cue("PlayWelldoneSound"); }
-  void PlayFailedSound() { cue("PlayFailedSound"); }
-  void PlayCollectSound() { cue("PlayCollectSound"); }
-  void PlayCrashSound() { cue("PlayCrashSound"); }
-  void PlayBrakeSound() { cue("PlayBrakeSound"); }
-  void PlayGearInSound() { cue("PlayGearInSound"); }
-  void PlayGearOutSound() { cue("PlayGearOutSound"); }
-  void PlayLandedSuccessfullySound() { cue("PlayLandedSuccessfullySound"); }
-  void PlayOutOfRouteSound() { cue("PlayOutOfRouteSound"); }
-  void flySound_Pause() { cue("flySound_Pause"); }
-  void PlaneSoundCheck() { cue("PlaneSoundCheck"); }
-  void flySoundCheck() { cue("flySoundCheck"); }
+
+  std::vector<AudioSource*> awakeAudioSources;  // music and ambience; follow `background`
+  std::vector<AudioSource*> PlaneAudioSources;  // aircraft loops; follow `soundEffects`
+  std::vector<AudioSource*> FlyAudioSources;    // flight loops; follow `soundEffects`
+  GameObject* main_camera = nullptr;            // cues play at its position
+
+  // Clip names (files in assets/sounds/).
+  std::string buttonClickSound, typing_Sound, explosionSound, splashSound, collectSound, star_Sound,
+      landing_in, landing_out, LandedSuccessfully, mission_complete, mission_failed, follow_route_line,
+      out_of_route, pass_through_squares, slow_speed_down, increase_speed, Welldone, brake, lovely_seaside,
+      dont_worry, oh_my_gosh, the_engine_is_almost_to_blow;
+
+  void awake() override;
+  void start() override;
+  void onDestroy() override;
+
+  // Loop control.
+  void startDelay();
+  void BgMusicCheck();
+  void PlaneSoundCheck();
+  void flySoundCheck();
+  void flySound_Pause();
+  void PauseBgMusic();
+  void UpdateValuesFromPrefs();
+
+  // One-shot cues.
+  void PlayButtonSound();
+  void PlayCrashSound();
+  void PlaysplashSound();
+  void PlayCollectSound();
+  void PlayStarSound();
+  void PlayWelldoneSound();
+  void PlayFailedSound();
+  void PlayCompleteSound();
+  void PlayGearInSound();
+  void PlayGearOutSound();
+  void PlayFollowRouteSound();
+  void PlayOutOfRouteSound();
+  void PlayPassThroughSound();
+  void PlayIncreaseSpeedSound();
+  void PlayLandedSuccessfullySound();
+  void PlaySlowSpeedSound();
+  void PlayBrakeSound();
+  void PlayLovely_seaside_Sound();
+  void PlayDont_WorrySound();
+  void PlayO_myGoshSound();
+  void PlayThe_Engine_blownSound();
+  void play_Typing_Sound1();
+
+  // General players (no caller in code; for scene set-ups).
+  static void PlayEffect(AudioSource* audioSrc, const std::string& clip, float volume, bool loop);
+  static void PlayOneShot(AudioSource* audioSrc, const std::string& clip, float volume, bool loop);
+  void PlayClipAtPoint(const std::string& clip, const Vec3& position, float volume);
+
+  // The click cue through the scene's player, if there is one (what every button calls).
+  static void click();
 
  private:
-  void cue(const char* name);
+  void cue(const std::string& clip, float volume = 1);
+  std::mt19937 rng_{20240501u};
 };
 
 }  // namespace gp
