@@ -329,13 +329,14 @@ def menu_scene():
             position=[3.5, 1.5, 2], rotation=[-5, -30, 0]),
         sound_player(["music"]),
         ads_manager(),
-        obj("StoreManager", [comp("Store_Manager", **store_manager_fields())]),
         obj("Canvas", [comp("Canvas"), rect(stretch=True)], [
             obj("bg_Menu_Sprite", [rect(stretch=True), image([0.1, 0.25, 0.45, 0.25], raycast=False)]),
             obj("bg_Store_Sprite", [rect(stretch=True), image([0.2, 0.2, 0.25, 0.25], raycast=False)], active=False),
             obj("Main_Menu", [rect(stretch=True), comp("Menu_Manager", **menu_manager_fields())],
                 [menu_panel(), store_panel(), levels_panel(), settings_panel(), quit_panel()] + overlays()),
         ]),
+        # After the menu: the menu sees a mission-selection request before the store clears it.
+        obj("StoreManager", [comp("Store_Manager", **store_manager_fields())]),
         obj("SliderMgr", [comp("sliderMgr", loadingSlider="LoadingScreen",
                                loading_images=["LoadingScreen/loading_image"])]),
         loading_screen("LoadingScreen", False, False),
