@@ -236,3 +236,28 @@ TEST_F(AdsManagerTest, PushStartUpAndHandlersLogTheirLines) {
 
 }  // namespace
 }  // namespace gp::test
+
+namespace gp::test {
+namespace {
+
+class AdTemplateTest : public AdsFixture, public ::testing::Test {};
+
+TEST_F(AdTemplateTest, PlacedTemplatesKeepOneManagerAndShowTheBannerPair) {
+  const nlohmann::json scene = {{"name", "Mission"},
+                                {"objects", {{{"template", "ads_manager"}}, {{"template", "ads"}}}}};
+  load(scene, 2);
+  seconds(2);
+  EXPECT_EQ(adEvents("primary", "rectangle", "show").size(), 1u);
+  EXPECT_EQ(adEvents("secondary", "banner", "show").size(), 1u);
+  EXPECT_EQ(Settings::GetString(keys::bannertype), "banner");
+  AdsManager* first = AdsManager::Instance();
+  load(scene, 3);
+  seconds(1);
+  EXPECT_EQ(AdsManager::Instance(), first) << "the first manager survives, the copy goes";
+  int managers = 0;
+  for (GameObject* r : world->roots()) managers += r->get<AdsManager>() != nullptr;
+  EXPECT_EQ(managers, 1);
+}
+
+}  // namespace
+}  // namespace gp::test
