@@ -284,10 +284,24 @@ void GameObject::dontDestroyOnLoad() {
 ObjectRef::ObjectRef(GameObject* g) {
   if (!g) return;
   world_ = &g->world();
-  slot_ = g->slot();
   id_ = g->id();
+  if (g->registered())
+    slot_ = g->slot();
+  else {
+    pending_ = g;
+    pendingAlive_ = g->aliveToken();
+  }
 }
 
-GameObject* ObjectRef::get() const { return world_ ? world_->resolveSlot(slot_, id_) : nullptr; }
+GameObject* ObjectRef::get() const {
+  if (!world_) return nullptr;
+  if (pending_) {
+    if (pendingAlive_.expired()) return nullptr;  // deleted before it ever joined
+    if (!pending_->registered()) return nullptr;  // not in the world yet
+    slot_ = pending_->slot();
+    pending_ = nullptr;
+  }
+  return world_->resolveSlot(slot_, id_);
+}
 
 }  // namespace gp

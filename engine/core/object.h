@@ -197,6 +197,8 @@ class GameObject {
   void setRegistered(bool r) { registered_ = r; }
   uint32_t slot() const { return slot_; }
   void setSlot(uint32_t s) { slot_ = s; }
+  // Expires when the object is deleted (references made before it joined the world).
+  std::weak_ptr<char> aliveToken() const { return alive_; }
 
  private:
   void findInChildren(const std::function<bool(Component&)>& fn, bool includeInactive);
@@ -217,6 +219,7 @@ class GameObject {
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 
 // A reference to an object (or a component on it) that resolves to nullptr once it is gone.
@@ -230,7 +233,11 @@ class ObjectRef {
 
  private:
   World* world_ = nullptr;
-  uint32_t slot_ = 0;
+  // A reference made while its object is still being loaded (scene fix-ups run before the
+  // objects join the world) holds the object until it has its slot.
+  mutable GameObject* pending_ = nullptr;
+  std::weak_ptr<char> pendingAlive_;
+  mutable uint32_t slot_ = 0;
   uint64_t id_ = 0;
 };
 

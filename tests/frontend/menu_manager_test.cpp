@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "engine/settings/settings.h"
@@ -34,6 +35,8 @@ struct StartCase {
   const char* priceLine;
   bool starts;
 };
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 
 class MenuStartTest : public MenuTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -46,6 +49,7 @@ TEST_P(MenuStartTest, PriceLineAndStartRule) {
   menu().call("level" + std::to_string(c.mission) + "_Button");
   EXPECT_EQ(textOf("missions_Text"), c.priceLine);
   EXPECT_EQ(textOf("level_Number_Text"), std::to_string(c.mission));
+  obj("ad_life_dialogue")->setActive(false);  // shown at load by the store when lives are low
   menu().load_level();
   EXPECT_EQ(obj("ad_life_dialogue")->activeSelf(), !c.starts);
   EXPECT_EQ(obj("loading")->activeSelf(), c.starts);
@@ -207,6 +211,7 @@ TEST_F(MenuTest, LinksGoThroughTheAppServices) {
   loadMenu();
   click("more");
   click("share");
+  obj("quitDialogue")->setActive(true);
   click("yesButton");
   ASSERT_GE(app.calls.size(), 3u);
   auto has = [&](const std::string& s) {

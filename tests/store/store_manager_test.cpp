@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct BuyCase {
   bool bought;
   const char* alert;   // nullptr: no alert
 };
+void PrintTo(const BuyCase& c, std::ostream* os) { *os << c.name; }
+
 
 class StoreBuyTest : public StoreTest, public ::testing::WithParamInterface<BuyCase> {};
 
@@ -153,6 +156,8 @@ struct BonusCase {
   int elapsedSeconds;
   int grant;
 };
+void PrintTo(const BonusCase& c, std::ostream* os) { *os << c.name; }
+
 
 class StoreBonusTest : public StoreTest, public ::testing::WithParamInterface<BonusCase> {};
 
