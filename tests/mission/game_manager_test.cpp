@@ -280,7 +280,11 @@ TEST_F(MissionTest, SkipHandshakeUnlocksAndLeavesInContinueMode) {
   Settings::SetInt(keys::SkipLevel, 2);  // a finished video
   f.step(20);
   EXPECT_EQ(Settings::GetInt(keys::level_Unlocked), 3);
-  EXPECT_EQ(Settings::GetInt(keys::isLevelSelectionEnable), 1);
+  // The mission asks the menu for the selection; the menu's store acts on it and clears it.
+  bool asked = false;
+  for (auto& e : f.eventsOf("store"))
+    if (e["key"] == keys::isLevelSelectionEnable && e["value"] == 1) asked = true;
+  EXPECT_TRUE(asked);
   EXPECT_EQ(Settings::GetInt(keys::SkipLevel), 0);
   EXPECT_TRUE(Game_Manager::isLevel_Continue);
   EXPECT_EQ(Game_Manager::current_Level_unlocked, 1);
