@@ -71,7 +71,7 @@ TEST_F(LoaderTest, EnableSliderGuardsItsInput) {
   loader->enableSlider(8);
   loader->enableSlider(-1);
   EXPECT_EQ(sliderMgr::levelIndex, 1);
-  EXPECT_FALSE(world->findAny("LoadingScreen")->activeSelf());
+  EXPECT_FALSE(world->find("LoadingScreen")->activeSelf());
   // A second call while the first load runs only changes the index: one load.
   loader->enableSlider(2);
   loader->enableSlider(1);
@@ -84,7 +84,7 @@ TEST_F(LoaderTest, TemplateLoaderCarriesAnySceneToTheMenu) {
   step();
   sliderMgr::load(*world, 1);
   step();
-  GameObject* screen = world->findAny("LoadingScreen");
+  GameObject* screen = world->find("LoadingScreen");
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->activeInHierarchy());
   EXPECT_EQ(screen->parent(), nullptr) << "the running loading screen is a root that survives the change";
@@ -92,7 +92,7 @@ TEST_F(LoaderTest, TemplateLoaderCarriesAnySceneToTheMenu) {
   EXPECT_EQ(scene(), 1);
   EXPECT_EQ(loadsOf(1), 1);
   // The menu's own loader is hidden again; the one that ran is gone.
-  GameObject* menuScreen = world->findAny("LoadingScreen");
+  GameObject* menuScreen = world->find("LoadingScreen");
   ASSERT_NE(menuScreen, nullptr);
   EXPECT_FALSE(menuScreen->activeSelf());
 }
@@ -127,7 +127,7 @@ TEST_F(LoaderTest, EndToEndFromSplashToMissionOneWithAircraftOne) {
   EXPECT_EQ(scene(), 2);
   EXPECT_EQ(loadsOf(2), 1);
   EXPECT_EQ(Store_Manager::plane_number, 1) << "the mission flies the aircraft chosen in the store";
-  EXPECT_EQ(world->findAny("LoadingScreen"), nullptr);
+  EXPECT_EQ(world->find("LoadingScreen"), nullptr);
   // The mission took its entry price from the life balance.
   stepSeconds(1.0);
   EXPECT_EQ(Settings::GetInt(keys::level_played), 1);

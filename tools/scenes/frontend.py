@@ -119,8 +119,9 @@ def sound_player(music_sources):
     return obj("Sound", [comp("MyAudioSettings"), comp("PlaySound", **fields)], kids)
 
 
-def ads_manager():
-    return obj("AdsManager", [comp("AdsManager")])
+def ads_objects():
+    # The persistent manager first, then this scene's starters and hosts.
+    return [{"template": "ads_manager", "name": "AdsManager"}, {"template": "ads", "name": "Ads"}]
 
 
 def loading_screen(name, splash, active, delay=7):
@@ -149,8 +150,7 @@ def splash_scene():
         obj("splash_plane", [comp("MeshRenderer", mesh="aircraft_0", color=AIRCRAFT_COLOURS[0])],
             position=[0, 0, 0], rotation=[-10, 30, 0]),
         loading_screen("SplashScreen", True, True),
-        ads_manager(),
-    ]
+    ] + ads_objects()
     return {"name": "Splash", "objects": objects}
 
 
@@ -328,7 +328,7 @@ def menu_scene():
         obj("static_plane", [comp("MeshRenderer", mesh="aircraft_0", color=AIRCRAFT_COLOURS[0])],
             position=[3.5, 1.5, 2], rotation=[-5, -30, 0]),
         sound_player(["music"]),
-        ads_manager(),
+    ] + ads_objects() + [
         obj("Canvas", [comp("Canvas"), rect(stretch=True)], [
             obj("bg_Menu_Sprite", [rect(stretch=True), image([0.1, 0.25, 0.45, 0.25], raycast=False)]),
             obj("bg_Store_Sprite", [rect(stretch=True), image([0.2, 0.2, 0.25, 0.25], raycast=False)], active=False),

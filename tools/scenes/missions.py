@@ -151,7 +151,8 @@ def mission(m):
 
     objects = [ground, water, runway, land, instr, follow, obj("MissionCenter", (0, 0, 600)), canvas,
                {"template": "flight_hud", "name": "flight_hud"}, manager,
-               obj("SoundPlayer", comps=[comp("PlaySound")]), obj("SliderMgr", comps=[comp("sliderMgr")]),
+               obj("SoundPlayer", comps=[comp("PlaySound")]), {"template": "SliderMgr"},
+               {"template": "ads_manager", "name": "AdsManager"}, {"template": "ads", "name": "Ads"},
                obj("MainCamera", (0, 8, -30), [comp("Camera"), comp("AudioListener")]),
                obj("Sun", comps=[comp("Light")])] + route + checkpoints + coins + trees + aircraft
     if cfg["bird"]:
