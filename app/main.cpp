@@ -1,6 +1,37 @@
+// glidepath: the game, its headless runner and the `settings` sub-command.
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "app/settings_command.h"
 
 int main(int argc, char** argv) {
-  std::puts("glidepath " GP_VERSION);
-  return 0;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // The settings sub-command may follow options such as --data-dir.
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "settings") {
+      std::vector<std::string> rest(args.begin(), args.begin() + long(i));
+      rest.insert(rest.end(), args.begin() + long(i) + 1, args.end());
+      return gp::runSettingsCommand(rest, std::cout, std::cerr);
+    }
+    if (args[i] == "--data-dir" || args[i] == "--script" || args[i] == "--trace") ++i;  // skip values
+  }
+  gp::Options options;
+  std::string error;
+  if (!gp::parseOptions(args, options, error)) {
+    std::fprintf(stderr, "glidepath: %s (see --help)\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(gp::usageText(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("glidepath " GP_VERSION);
+    return 0;
+  }
+  return gp::runGame(options);
 }

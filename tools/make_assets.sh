@@ -7,7 +7,7 @@ out=${2:?output dir}
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 # Data files are copied as they are.
-for d in scenes templates config; do
+for d in scenes templates config shaders; do
   if [ -d "$src/$d" ]; then
     mkdir -p "$out/$d"
     cp -u -r "$src/$d/." "$out/$d/"

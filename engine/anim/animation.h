@@ -10,6 +10,9 @@
 // own flag). Keys are linear. Time advances by deltaTime × speed in update; a clip that runs
 // past either end stops there (or wraps when it loops). A negative speed plays backwards.
 // Events call an operation by name on the animated object (sendMessage) when crossed.
+// play() keeps a time set beforehand (speed −1, time = length, play runs a clip backwards from
+// its end); a clip that is already at the end of its direction starts over. stop() rewinds.
+// A clip that reaches its end stops there with the final key applied and its time kept.
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@ namespace gp {
 struct AnimCurve {
   std::string path;      // child path from the animated object; empty for the object itself
   std::string property;  // see above
+  int kind = -1;         // the property parsed (set by fromJson and addClip)
   std::vector<float> times;
   std::vector<Vec4> values;
 };
@@ -34,10 +38,13 @@ struct AnimClip {
   struct Event {
     float time;
     std::string op;
+    Arg arg;  // optional "arg" of the event (number, bool or string)
   };
   std::vector<Event> events;
   // Reads a clip; throws std::runtime_error with what is wrong.
   static AnimClip fromJson(const nlohmann::json& j);
+  // The parsed form of a property name; -1 when it is not one of the above.
+  static int propertyKind(const std::string& property);
 };
 
 struct AnimState {
@@ -82,6 +89,14 @@ class Animation : public Component {
   std::vector<nlohmann::json> inline_;
   bool loaded_ = false;
   void load();
+  void playNamed(const std::string& name) { play(name); }
+  void stopAll() { stop(); }
+  void advance(size_t i, float dt);
+  void fireEvents(const AnimClip& clip, float from, float to, bool includeFrom);
+  // Per clip, per curve: the object it animates (resolved on first use).
+  std::vector<std::vector<ObjectRef>> targets_;
+  std::vector<bool> fresh_;  // playing and not yet advanced: an event at the start time fires
+  std::vector<std::string> missingLogged_;
   friend void describeAnimation(ClassBuilder<Animation>&);
 };
 
@@ -98,6 +113,7 @@ class Animator : public Component {
   const std::string& currentState() const { return current_; }
 
  private:
+  Animation* animation();
   std::string current_;
   std::vector<std::pair<std::string, bool>> bools_;
 };

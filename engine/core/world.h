@@ -21,6 +21,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 
 namespace gp {

@@ -145,5 +145,7 @@ bool Input::getKey(std::string_view n) { return sys() && sys()->keyHeld(n); }
 bool Input::getKeyDown(std::string_view n) { return sys() && sys()->keyDown(n); }
 int Input::screenWidth() { return sys() ? sys()->screenWidth() : 1280; }
 int Input::screenHeight() { return sys() ? sys()->screenHeight() : 720; }
+bool Input::virtualStickHeld() { return sys() && sys()->virtualStickHeld(); }
+Vec2 Input::virtualStick() { return sys() ? sys()->virtualStick() : Vec2(0); }
 
 }  // namespace gp

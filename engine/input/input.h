@@ -40,6 +40,12 @@ class InputSystem {
   // Named axis values set by a backend ("Horizontal", "Vertical"); mouse axes are computed.
   void setAxis(std::string_view name, float value) { axesSet_[std::string(name)] = value; }
   void setScreenSize(int w, int h) { width_ = w; height_ = h; }
+  // Holds the on-screen joystick at a deflection (-1..1 each axis) as a finger would, for
+  // scripts, keyboard and gamepad; clearVirtualStick() lets go.
+  void setVirtualStick(Vec2 v) { stick_ = v; stickHeld_ = true; }
+  void clearVirtualStick() { stickHeld_ = false; stick_ = Vec2(0); }
+  bool virtualStickHeld() const { return stickHeld_; }
+  Vec2 virtualStick() const { return stick_; }
 
   // Turns the queued events into this frame's state.
   void beginFrame(float dt);
@@ -85,6 +91,8 @@ class InputSystem {
   std::unordered_map<std::string, float> axesSet_;
   std::unordered_map<std::string, bool> keys_, keysDown_, keysPending_;
   int width_ = 1280, height_ = 720;
+  Vec2 stick_{0};
+  bool stickHeld_ = false;
 };
 
 // What components call. Reads the current world's input service; all zero without one.
@@ -103,6 +111,9 @@ struct Input {
   static bool getKeyDown(std::string_view name);
   static int screenWidth();
   static int screenHeight();
+  // The joystick held by a script, the keyboard or a gamepad (see InputSystem).
+  static bool virtualStickHeld();
+  static Vec2 virtualStick();
 };
 
 }  // namespace gp

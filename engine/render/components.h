@@ -2,7 +2,9 @@
 // What a scene places for drawing: cameras, meshes, lights, particles and world sprites, plus the
 // scene's render settings and the quality level. The renderer reads these each frame; in headless
 // runs they are plain data (tests assert on them).
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -85,12 +87,18 @@ class ParticleSystem : public Component {
     float age, lifetime, size;
   };
   const std::vector<Particle>& particles() const { return particles_; }
+  // The random sequence starts again from `seed` (scene field "seed"): same seed, same particles.
+  void setSeed(uint32_t seed);
+  static constexpr size_t kMaxParticles = 4096;  // alive at once per system
 
  private:
   bool playing_ = false;
   float carry_ = 0;
+  float elapsed_ = 0;  // since play; a system that does not loop emits for one lifetime
   uint32_t seed_ = 12345;
+  uint32_t rng_ = 12345;
   std::vector<Particle> particles_;
+  float random01();
 };
 
 // Scene-wide look: sky, fog, ambient and sun.

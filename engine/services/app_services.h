@@ -11,7 +11,10 @@ namespace gp {
 
 class AppServices {
  public:
-  virtual ~AppServices() = default;
+  AppServices() = default;
+  AppServices(const AppServices&) = delete;
+  AppServices& operator=(const AppServices&) = delete;
+  virtual ~AppServices();  // reaps link openers that have finished
   virtual void openURL(const std::string& url);
   virtual void quit();
   virtual std::string identifier() const { return identifier_; }
@@ -31,6 +34,8 @@ class AppServices {
   void setOpensLinks(bool on) { opensLinks_ = on; }  // false in headless runs
   // Recorded calls: "openURL https://...", "quit", "share <text>", ...
   std::vector<std::string> calls;
+  // Addresses openURL accepts: http, https and market (the app store's) schemes.
+  static bool isOpenableURL(const std::string& url);
 
  protected:
   void record(const std::string& op, const std::string& value = {});
@@ -39,6 +44,13 @@ class AppServices {
   std::optional<int> apiLevel_ = 30;
   std::string identifier_ = "io.glidepath.game";
   std::string productName_ = "Glidepath";
+  // Starts argv[0] (looked up on PATH) with these arguments as they are, no shell; returns the
+  // child's process id, or -1 with a log line.
+  virtual int launch(const std::vector<std::string>& argv);
+
+ private:
+  std::vector<int> launched_;
+  void reap();
 };
 
 // The current world's services (a do-nothing instance when none is set).

@@ -15,7 +15,8 @@ struct GuiCall {
   std::string kind;  // "label", "texture", "window"
   Rect rect;
   std::string text;  // label text, texture name or window title
-  Color color{1};
+  Color color{1};    // tint times the GUI colour in force
+  int fontSize = 0;  // labels
   float rotation = 0;  // degrees about `pivot` in force for this call
   Vec2 pivot{0};
 };
@@ -41,12 +42,19 @@ class RecordingGui : public GuiBackend {
 
 struct Gui {
   static void setBackend(GuiBackend* b);
+  // Puts the matrix and colour back to their defaults; the renderer calls it before drawGUI().
+  static void beginFrame();
   static GuiBackend* backend();
   static void label(const Rect& r, const std::string& text, const Color& color = Color(1), int fontSize = 14);
   static void drawTexture(const Rect& r, const std::string& texture, const Color& tint = Color(1));
   // Rotates what is drawn next about a screen point until resetMatrix().
   static void rotateAroundPivot(float degrees, Vec2 pivot);
   static void resetMatrix();
+  // The colour every following call is tinted with (white by default).
+  static void setColor(const Color& c);
+  static Color color();
+  // A draggable window; `content` draws inside it with rects relative to its top left corner.
+  // Without a backend nothing is drawn and `r` comes back unchanged.
   static Rect window(int id, const Rect& r, const std::string& title, const std::function<void()>& content);
 };
 

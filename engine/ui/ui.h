@@ -21,10 +21,21 @@ struct Rect {
   Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
 };
 
+// Rectangles in scenes: [x, y, width, height].
+template <>
+struct FieldCodec<Rect> {
+  static void read(Rect& o, const nlohmann::json& v, LoadContext&) {
+    float f[4];
+    readFloats<4>(f, v);
+    o = Rect{f[0], f[1], f[2], f[3]};
+  }
+};
+
 // A UI event bound by name in the scene: {"target": "Path/To/Object", "op": "onPauseClick",
 // "arg": 3}. Invoking it sends the operation to the components of the target object.
+// The target is held by reference so a binding to an object that has gone does nothing.
 struct UiBinding {
-  GameObject* target = nullptr;
+  ObjectRef target;
   std::string op;
   nlohmann::json arg;  // null, number, bool or string
   void invoke(const Arg& override = {}) const;
@@ -44,6 +55,8 @@ class Canvas : public Component {
   int sortingOrder = 0;
   // Pixels per canvas unit for the current screen.
   float scaleFactor() const;
+  // The screen in pixels (the world's input service; 1280x720 without one).
+  Vec2 screenSize() const;
 };
 
 class RectTransform : public Component {
@@ -60,6 +73,8 @@ class RectTransform : public Component {
   Rect screenRect() const;
   // Size in canvas units.
   Vec2 rectSize() const;
+  // Pixels per canvas unit of this rect's offsets (canvas scale times the parents' scales).
+  Vec2 pixelsPerUnit() const;
   Canvas* canvas() const;
 };
 
@@ -106,11 +121,17 @@ class Selectable : public Component {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   bool pressed() const { return pressed_; }
+  // The colour the control's graphic is tinted with now (normal, pressed or disabled).
+  Color tint() const;
 
   // Touch routing (UiSystem) and scripts.
   virtual void pointerDown(Vec2 pos);
   virtual void pointerDrag(Vec2 pos) {}
   virtual void pointerUp(Vec2 pos, bool inside);
+  // Sliders and scroll views take drags; buttons inside a scroll view hand a drag to it.
+  virtual bool handlesDrag() const { return false; }
+  // Can be pressed now: interactable, enabled and visible.
+  bool usable() const { return interactable && isActiveAndEnabled(); }
   // Hiding a held control releases it.
   void onDisable() override;
 
@@ -158,6 +179,11 @@ class Slider : public Selectable {
   void setValue(float v, bool notify = true);
   void pointerDown(Vec2 pos) override;
   void pointerDrag(Vec2 pos) override;
+  bool handlesDrag() const override { return true; }
+  void awake() override;
+  void onEnable() override;
+  // Places the handle and the fill for the current value.
+  void updateVisuals();
 
  private:
   void setFromScreen(Vec2 pos);
@@ -173,8 +199,11 @@ class ScrollRect : public Selectable {
   bool horizontal = true;
   bool vertical = false;
   bool inertia = true;
-  float elasticity = 0.1f;
-  float decelerationRate = 0.135f;
+  enum MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+  int movementType = Elastic;
+  float elasticity = 0.1f;        // seconds to spring back after a release past an end
+  float decelerationRate = 0.135f;  // fraction of the velocity left after one second
+  float scrollSensitivity = 1;
   UiEvent onBeginDrag;
   UiEvent onDrag;
   UiEvent onEndDrag;
@@ -190,12 +219,21 @@ class ScrollRect : public Selectable {
   void pointerDown(Vec2 pos) override;
   void pointerDrag(Vec2 pos) override;
   void pointerUp(Vec2 pos, bool inside) override;
+  bool handlesDrag() const override { return true; }
   void lateUpdate() override;
+  void onDisable() override;
 
  private:
+  Rect viewRect() const;
+  Rect contentRect() const;
+  // How far the content must move (pixels) to sit inside the view with `delta` applied.
+  Vec2 calculateOffset(Vec2 delta) const;
+  void moveContentPixels(Vec2 delta);
   bool dragging_ = false;
-  Vec2 last_{0};
-  Vec2 velocity_{0};
+  Vec2 pointerStart_{0};
+  Vec2 contentStart_{0};  // content anchoredPosition when the drag began
+  Vec2 prevContent_{0};
+  Vec2 velocity_{0};      // content speed, canvas units per second
 };
 
 // A screen-space image placed by a pixel rectangle (no canvas), with a hit test.
@@ -211,21 +249,44 @@ class ScreenImage : public Component {
 // Routes touches to the topmost control under them, and drives controls for scripts.
 class UiSystem {
  public:
+  // Movement (pixels) after which a press on a button inside a scroll view becomes its drag.
+  static constexpr float kDragThreshold = 10;
+
   // Called each frame after input, before the world steps.
   void process(World& world);
+  // Lets go of every held control (scene change, focus loss).
+  void releaseAll();
+  // Fingers currently holding a control.
+  size_t heldCount() const;
+
   // The first visible control on an object named `name`; nullptr if none.
   static Selectable* findControl(World& world, std::string_view name);
-  // Topmost raycast target under a screen point.
+  // Topmost raycast target under a screen point (nullptr over no UI).
   static GameObject* hit(World& world, Vec2 pos);
+  // The interactable control a touch at `pos` would press, or nullptr.
+  static Selectable* controlAt(World& world, Vec2 pos);
   // All visible UI graphics in draw order (for the renderer).
   static std::vector<Component*> drawList(World& world);
+  // Screen rect of any object under a canvas: its RectTransform's, or its parent's.
+  static Rect rectOf(const GameObject& g);
+
+  // Script actions. Each returns false when no visible object of that name has the control.
+  static bool scriptClick(World& world, std::string_view name);    // press and release inside
+  static bool scriptPress(World& world, std::string_view name);    // pointer down, held
+  static bool scriptRelease(World& world, std::string_view name);  // pointer up inside
+  static bool scriptSlider(World& world, std::string_view name, float value);
+  static bool scriptToggle(World& world, std::string_view name, bool on);
 
  private:
   struct Held {
     int finger;
-    Selectable* control;
+    Selectable* control;  // valid while `object` resolves; null for a touch over nothing
     ObjectRef object;
+    Vec2 start;
+    ScrollRect* scroll = nullptr;  // enclosing scroll view that may take the drag over
+    ObjectRef scrollObject;
   };
+  Held* findHeld(int finger);
   std::vector<Held> held_;
 };
 

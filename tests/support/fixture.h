@@ -15,6 +15,7 @@
 #include "engine/services/app_services.h"
 #include "engine/settings/settings.h"
 #include "engine/settings/settings_store.h"
+#include "engine/ui/ui.h"
 
 namespace gp::test {
 
@@ -27,6 +28,7 @@ class Fixture {
     world = std::make_unique<World>();
     world->services().input = &input;
     world->services().app = &app;
+    world->services().ui = &ui;
     app.setOpensLinks(false);
     traceSink = trace::addSink([this](const nlohmann::json& j) { events.push_back(j); });
   }
@@ -40,6 +42,7 @@ class Fixture {
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       input.beginFrame(1.0f / 60);
+      ui.process(*world);
       world->step(1.0f / 60);
     }
   }
@@ -59,6 +62,7 @@ class Fixture {
   std::unique_ptr<SettingsStore> store;
   std::unique_ptr<World> world;
   InputSystem input;
+  UiSystem ui;  // touches reach UI controls on every step
   AppServices app;
   std::vector<nlohmann::json> events;
   int traceSink = 0;

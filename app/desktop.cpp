@@ -1,0 +1,297 @@
+#include "app/desktop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/ui.h"
+
+namespace gp {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+Bindings Bindings::defaults() {
+  Bindings b;
+  b.keys = {{"Left", "stick_left"},   {"Right", "stick_right"},   {"Up", "stick_up"},         {"Down", "stick_down"},
+            {"A", "stick_left"},      {"D", "stick_right"},       {"W", "throttle_up"},       {"S", "throttle_down"},
+            {"PageUp", "throttle_up"}, {"PageDown", "throttle_down"}, {"B", "press:boost"},   {"H", "press:hold"},
+            {"Space", "press:brake"}, {"G", "press:landing_DownGear"}, {"C", "press:switch_camera"}, {"Escape", "back"},
+            {"F11", "fullscreen"},    {"F12", "screenshot"},       {"F3", "fps"}};
+  b.buttons = {{"a", "press:boost"}, {"b", "press:brake"}, {"x", "press:hold"}, {"y", "press:landing_DownGear"},
+               {"rightshoulder", "press:switch_camera"}, {"back", "back"}, {"start", "back"}};
+  return b;
+}
+
+bool Bindings::load(const std::string& path, Bindings& out, std::string& error) {
+  auto text = readTextFile(path);
+  if (!text) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  try {
+    json j = json::parse(*text);
+    Bindings b;
+    for (auto& [k, v] : j.value("keys", json::object()).items()) b.keys.emplace_back(k, v.get<std::string>());
+    for (auto& [k, v] : j.value("gamepad", json::object()).items()) b.buttons.emplace_back(k, v.get<std::string>());
+    out = std::move(b);
+    return true;
+  } catch (const std::exception& e) {
+    error = path + ": " + e.what();
+    return false;
+  }
+}
+
+bool Bindings::save(const std::string& path) const {
+  json j;
+  for (auto& [k, v] : keys) j["keys"][k] = v;
+  for (auto& [k, v] : buttons) j["gamepad"][k] = v;
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  std::ofstream out(path);
+  if (!out) return false;
+  out << j.dump(2) << "\n";
+  return bool(out);
+}
+
+DesktopHost::DesktopHost() = default;
+DesktopHost::~DesktopHost() {
+  if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+  Gui::setBackend(nullptr);
+}
+
+bool DesktopHost::init(const Options& o, const std::string& configDir, std::string& error) {
+  options_ = o;
+  // Window mode: the command line wins and is remembered.
+  std::string windowPath = configDir + "/window.json";
+  render::WindowConfig wc;
+  if (auto text = readTextFile(windowPath)) {
+    try {
+      json j = json::parse(*text);
+      wc.width = j.value("width", wc.width);
+      wc.height = j.value("height", wc.height);
+      wc.fullscreen = j.value("fullscreen", wc.fullscreen);
+    } catch (...) {
+      logLine("Ignoring the damaged window settings in " + windowPath);
+    }
+  }
+  if (o.resolution) {
+    wc.width = o.resolution->first;
+    wc.height = o.resolution->second;
+  }
+  if (o.fullscreen) wc.fullscreen = *o.fullscreen;
+  wc.gles = o.gles;
+  {
+    std::error_code ec;
+    fs::create_directories(configDir, ec);
+    std::ofstream out(windowPath);
+    if (out) out << json{{"width", wc.width}, {"height", wc.height}, {"fullscreen", wc.fullscreen}}.dump(2) << "\n";
+  }
+  window_ = render::Window::create(wc, error);
+  if (!window_) return false;
+  render::RendererConfig rc;
+  rc.shaderDir = assetDir() + "/shaders";
+  rc.gles = window_->gles();
+  rc.quality = o.quality.value_or(5);
+  renderer_ = render::createGlRenderer(rc, error);
+  if (!renderer_) return false;
+  scene_ = std::make_unique<SceneRenderer>(*renderer_);
+  gui_ = std::make_unique<UiListGui>(*scene_);
+  Gui::setBackend(gui_.get());
+  PhysicsSystem::setMeshProvider([](const std::string& name, std::vector<Vec3>& v, std::vector<uint32_t>& idx) {
+    render::MeshData m;
+    if (!SceneRenderer::meshData(name, nullptr, m)) return false;
+    v = m.positions;
+    idx = m.indices;
+    return true;
+  });
+
+  // Bindings: the player's file in the config folder, written with the defaults on first run.
+  configPath_ = configDir + "/bindings.json";
+  bindings_ = Bindings::defaults();
+  if (fs::exists(configPath_)) {
+    std::string err;
+    if (!Bindings::load(configPath_, bindings_, err)) {
+      logLine("Key bindings: " + err + "; using the defaults");
+      bindings_ = Bindings::defaults();
+    }
+  } else {
+    bindings_.save(configPath_);
+  }
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i)) {
+      controller_ = SDL_GameControllerOpen(i);
+      break;
+    }
+  return true;
+}
+
+int DesktopHost::width() const { return window_ ? window_->drawableWidth() : 0; }
+int DesktopHost::height() const { return window_ ? window_->drawableHeight() : 0; }
+bool DesktopHost::suspended() const { return window_ && (window_->minimized() || !window_->focused()); }
+
+bool DesktopHost::pollEvents(World& world, InputSystem& input) {
+  const int h = height();
+  const int w = width();
+  float sx = window_->width() > 0 ? float(w) / float(window_->width()) : 1.0f;
+  float sy = window_->height() > 0 ? float(h) / float(window_->height()) : 1.0f;
+  auto toScreen = [&](int x, int y) { return Vec2(float(x) * sx, float(h) - float(y) * sy); };
+  window_->pollEvents([&](const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches come as finger events
+        input.mouseButton(e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2, true);
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          input.touchDown(0, toScreen(e.button.x, e.button.y));
+          mouseDown_ = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        input.mouseButton(e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2, false);
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          input.touchUp(0, toScreen(e.button.x, e.button.y));
+          mouseDown_ = false;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        input.mouseMove(toScreen(e.motion.x, e.motion.y));
+        if (mouseDown_) input.touchMove(0, toScreen(e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEWHEEL:
+        input.mouseWheel(float(e.wheel.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Finger ids 1.. so they never clash with the mouse's finger 0.
+        int id = 1 + int(e.tfinger.fingerId & 0xffff);
+        Vec2 p(e.tfinger.x * float(w), float(h) - e.tfinger.y * float(h));
+        if (e.type == SDL_FINGERDOWN) input.touchDown(id, p);
+        if (e.type == SDL_FINGERMOTION) input.touchMove(id, p);
+        if (e.type == SDL_FINGERUP) input.touchUp(id, p);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        bool down = e.type == SDL_KEYDOWN;
+        std::string name = SDL_GetKeyName(e.key.keysym.sym);
+        input.key(name, down);
+        for (auto& [k, act] : bindings_.keys)
+          if (SDL_strcasecmp(k.c_str(), name.c_str()) == 0) action(world, input, act, down);
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+        for (auto& [b, act] : bindings_.buttons)
+          if (name && b == name) action(world, input, act, down);
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+        break;
+      default:
+        break;
+    }
+  });
+  input.setScreenSize(w, h);
+  return !window_->quitRequested();
+}
+
+void DesktopHost::action(World& world, InputSystem& input, const std::string& name, bool down) {
+  auto it = std::find(held_.begin(), held_.end(), name);
+  if (down && it == held_.end()) held_.push_back(name);
+  if (!down && it != held_.end()) held_.erase(it);
+  if (name == "back" && down) input.pressBack();
+  if (name == "fullscreen" && down) window_->toggleFullscreen();
+  if (name == "screenshot" && down) wantScreenshot_ = true;
+  if (name.rfind("press:", 0) == 0) {
+    Selectable* s = UiSystem::findControl(world, name.substr(6));
+    if (!s) return;
+    Vec2 c(0);
+    if (auto* rt = s->get<RectTransform>()) c = rt->screenRect().center();
+    if (down)
+      s->pointerDown(c);
+    else
+      s->pointerUp(c, true);
+  }
+}
+
+void DesktopHost::applyControls(World& world, InputSystem& input, float dt) {
+  auto held = [&](const char* a) { return std::find(held_.begin(), held_.end(), a) != held_.end(); };
+  Vec2 stick(0);
+  if (held("stick_left")) stick.x -= 1;
+  if (held("stick_right")) stick.x += 1;
+  if (held("stick_up")) stick.y += 1;
+  if (held("stick_down")) stick.y -= 1;
+  if (controller_) {
+    auto* gc = static_cast<SDL_GameController*>(controller_);
+    float ax = SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+    float ay = -SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
+    if (std::fabs(ax) > 0.15f || std::fabs(ay) > 0.15f) stick += Vec2(ax, ay);
+    float rt = SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f;
+    float lt = SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.0f;
+    if (rt > 0.2f || lt > 0.2f) {
+      if (auto* s = dynamic_cast<Slider*>(UiSystem::findControl(world, "throtle_Slider")))
+        s->setValue(s->value() + (rt - lt) * (s->maxValue - s->minValue) * 0.5f * dt, true);
+    }
+  }
+  stick = glm::clamp(stick, Vec2(-1), Vec2(1));
+  if (stick != Vec2(0))
+    input.setVirtualStick(stick);
+  else if (input.virtualStickHeld())
+    input.clearVirtualStick();
+  float throttle = (held("throttle_up") ? 1.0f : 0.0f) - (held("throttle_down") ? 1.0f : 0.0f);
+  if (throttle != 0) {
+    if (auto* s = dynamic_cast<Slider*>(UiSystem::findControl(world, "throtle_Slider")))
+      s->setValue(s->value() + throttle * (s->maxValue - s->minValue) * 0.5f * dt, true);
+  }
+}
+
+void DesktopHost::draw(World& world) {
+  int w = width(), h = height();
+  gui_->beginFrame(w, h, Input::mousePosition(), Input::getMouseButton(0));
+  world.drawGUI();
+  scene_->draw(world, w, h);
+  renderer_->endFrame();
+  if (wantScreenshot_) {
+    wantScreenshot_ = false;
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string dir = screenshotDir.empty() ? std::string(".") : screenshotDir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::string path = dir + "/screenshot-" + stamp + ".png";
+    if (screenshot(path)) logLine("Screenshot saved to " + path);
+  }
+}
+
+bool DesktopHost::screenshot(const std::string& path) {
+  if (!renderer_->saveScreenshot(path)) {
+    logLine("Cannot write the screenshot " + path + ": " + renderer_->lastError());
+    return false;
+  }
+  return true;
+}
+
+void DesktopHost::present() { window_->swap(); }
+
+}  // namespace gp

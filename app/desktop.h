@@ -1,0 +1,68 @@
+#pragma once
+// The desktop host: an SDL2 window with an OpenGL 3.3 (or GLES 3.0) context, the renderer, the
+// mouse as finger 0, real touches, keyboard and gamepad on the same on-screen controls, frame
+// cap, focus pause, fullscreen (F11) and screenshots (F12 and --screenshot).
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/options.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace gp {
+
+class SceneRenderer;
+class UiListGui;
+namespace render {
+class Window;
+class Renderer;
+}
+
+// Key and gamepad bindings: action names to key names (SDL key names) or controller buttons.
+struct Bindings {
+  std::vector<std::pair<std::string, std::string>> keys;     // key name → action
+  std::vector<std::pair<std::string, std::string>> buttons;  // controller button → action
+  static Bindings defaults();
+  // Reads a JSON file {"keys": {"W": "throttle_up", ...}, "gamepad": {"a": "press:boost"}}.
+  static bool load(const std::string& path, Bindings& out, std::string& error);
+  bool save(const std::string& path) const;
+};
+
+class DesktopHost {
+ public:
+  DesktopHost();
+  ~DesktopHost();
+  // Opens the window and the renderer; false with a one-line reason.
+  bool init(const Options& options, const std::string& configDir, std::string& error);
+  // Reads events into `input`; false when the window was closed.
+  bool pollEvents(World& world, InputSystem& input);
+  // True while the game should not step (minimised or not focused).
+  bool suspended() const;
+  // Applies held keys and the gamepad to the on-screen controls.
+  void applyControls(World& world, InputSystem& input, float dt);
+  void draw(World& world);
+  // Writes a PNG of the frame just drawn.
+  bool screenshot(const std::string& path);
+  void present();
+  int width() const;
+  int height() const;
+  std::string screenshotDir;
+
+ private:
+  void action(World& world, InputSystem& input, const std::string& name, bool down);
+  std::unique_ptr<render::Window> window_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiListGui> gui_;
+  Bindings bindings_;
+  std::vector<std::string> held_;  // actions held by keys or buttons
+  void* controller_ = nullptr;
+  bool mouseDown_ = false;
+  bool wantScreenshot_ = false;
+  std::string configPath_;
+  Options options_;
+};
+
+}  // namespace gp

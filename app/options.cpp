@@ -1,0 +1,164 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace gp {
+namespace {
+bool toInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+bool toDouble(const std::string& s, double& out) {
+  try {
+    size_t n = 0;
+    out = std::stod(s, &n);
+    return n == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+const char* usageText() {
+  return "usage: glidepath [options]\n"
+         "       glidepath settings list|get KEY|set KEY VALUE|erase-all [--data-dir DIR] [--string]\n"
+         "options:\n"
+         "  --scene N            start at build index N (0 splash, 1 menu, 2..7 missions)\n"
+         "  --headless           no window, no audio device; a fixed 60 Hz clock\n"
+         "  --seconds S          stop after S seconds of run time\n"
+         "  --data-dir DIR       where the stored settings live\n"
+         "  --script FILE        timed actions (click, press, release, back, touch, slider, stick, key, toggle, set, quit)\n"
+         "  --autopilot          fly the chosen aircraft to its landing\n"
+         "  --record FILE        record input; --replay FILE replays it exactly\n"
+         "  --trace FILE         one JSON line per event\n"
+         "  --ads OPTIONS        fill=always|never,rewarded=finished|skipped|failed,delay=SECONDS\n"
+         "  --clock-offset S     shift the wall clock the game reads\n"
+         "  --api-level N        the operating system API level the game sees (default 30)\n"
+         "  --quality N          rendering quality level 0..5 (overrides the API level's choice)\n"
+         "  --screenshot T FILE  write a PNG of the frame at game time T (repeatable)\n"
+         "  --windowed | --fullscreen | --resolution WxH   window mode (remembered)\n"
+         "  --gles               use an OpenGL ES 3.0 context\n"
+         "  --help | --version\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    std::string inlineValue;
+    bool hasInline = false;
+    if (a.rfind("--", 0) == 0) {
+      size_t eq = a.find('=');
+      if (eq != std::string::npos) {
+        inlineValue = a.substr(eq + 1);
+        a = a.substr(0, eq);
+        hasInline = true;
+      }
+    }
+    auto value = [&](std::string& out) -> bool {
+      if (hasInline) {
+        out = inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
+    } else if (a == "--windowed") {
+      o.fullscreen = false;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--gles") {
+      o.gles = true;
+    } else if (a == "--scene") {
+      if (!value(v)) return false;
+      if (!toInt(v, o.scene) || o.scene < 0 || o.scene > 7) {
+        error = "--scene: bad build index \"" + v + "\" (0..7)";
+        return false;
+      }
+    } else if (a == "--seconds") {
+      double d;
+      if (!value(v)) return false;
+      if (!toDouble(v, d) || d < 0) {
+        error = "--seconds: bad value \"" + v + "\"";
+        return false;
+      }
+      o.seconds = d;
+    } else if (a == "--clock-offset") {
+      if (!value(v)) return false;
+      if (!toDouble(v, o.clockOffset)) {
+        error = "--clock-offset: bad value \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--api-level") {
+      int n;
+      if (!value(v)) return false;
+      if (!toInt(v, n) || n < 1 || n > 1000) {
+        error = "--api-level: bad value \"" + v + "\"";
+        return false;
+      }
+      o.apiLevel = n;
+    } else if (a == "--quality") {
+      int n;
+      if (!value(v)) return false;
+      if (!toInt(v, n) || n < 0 || n > 5) {
+        error = "--quality: bad level \"" + v + "\" (0..5)";
+        return false;
+      }
+      o.quality = n;
+    } else if (a == "--resolution") {
+      if (!value(v)) return false;
+      size_t x = v.find('x');
+      int w, h;
+      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+          w > 16384 || h > 16384) {
+        error = "--resolution: bad size \"" + v + "\" (WxH)";
+        return false;
+      }
+      o.resolution = std::make_pair(w, h);
+    } else if (a == "--screenshot") {
+      if (hasInline || i + 2 >= args.size()) {
+        error = "--screenshot needs a time and a file";
+        return false;
+      }
+      double t;
+      if (!toDouble(args[i + 1], t) || t < 0) {
+        error = "--screenshot: bad time \"" + args[i + 1] + "\"";
+        return false;
+      }
+      o.screenshots.emplace_back(t, args[i + 2]);
+      i += 2;
+    } else if (a == "--data-dir" || a == "--script" || a == "--trace" || a == "--record" || a == "--replay" ||
+               a == "--ads") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = a + " needs a value";
+        return false;
+      }
+      if (a == "--data-dir") o.dataDir = v;
+      if (a == "--script") o.script = v;
+      if (a == "--trace") o.trace = v;
+      if (a == "--record") o.record = v;
+      if (a == "--replay") o.replay = v;
+      if (a == "--ads") o.ads = v;
+    } else {
+      error = "unknown option \"" + args[i] + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace gp

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of the game (everything but the `settings` sub-command).
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gp {
+
+struct Options {
+  bool headless = false;
+  int scene = 0;
+  std::optional<double> seconds;
+  std::string dataDir;  // empty: the XDG data folder
+  std::string script;
+  std::string trace;
+  std::string record;
+  std::string replay;
+  std::string ads;  // the offline ad layer's options, as given
+  double clockOffset = 0;
+  bool autopilot = false;
+  std::optional<int> apiLevel;
+  std::optional<int> quality;
+  std::vector<std::pair<double, std::string>> screenshots;  // game time, file
+  std::optional<bool> fullscreen;
+  std::optional<std::pair<int, int>> resolution;
+  bool gles = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv[1..]; on a bad flag or value returns false with a one-line message in `error`.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace gp

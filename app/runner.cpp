@@ -1,0 +1,163 @@
+#include "app/runner.h"
+
+#include <chrono>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "app/desktop.h"
+
+#include "app/script.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
+#include "engine/services/app_services.h"
+#include "engine/settings/paths.h"
+#include "engine/settings/settings.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/ui.h"
+
+namespace gp {
+
+int runGame(const Options& o) {
+  if (!o.trace.empty() && !trace::openFile(o.trace)) {
+    std::fprintf(stderr, "glidepath: cannot write the trace file %s\n", o.trace.c_str());
+    return 1;
+  }
+  if (assetDir().empty()) {
+    std::fprintf(stderr,
+                 "glidepath: the game's assets were not found (looked in $GP_ASSET_DIR, %s, %s); "
+                 "build them with ./run.sh or set GP_ASSET_DIR\n",
+                 GP_BUILD_ASSET_DIR, GP_INSTALL_ASSET_DIR);
+    return 1;
+  }
+  Script script;
+  if (!o.script.empty()) {
+    std::string err;
+    if (!script.load(o.script, err)) {
+      std::fprintf(stderr, "glidepath: %s\n", err.c_str());
+      return 2;
+    }
+  }
+  std::unique_ptr<DesktopHost> desktop;
+  if (!o.headless) {
+    desktop = std::make_unique<DesktopHost>();
+    std::string err;
+    if (!desktop->init(o, defaultConfigDir(), err)) {
+      std::fprintf(stderr, "glidepath: %s\n", err.c_str());
+      return 1;
+    }
+  } else if (!o.screenshots.empty()) {
+    logLine("--screenshot needs a window (SDL_VIDEODRIVER=offscreen works without a display); ignored with --headless");
+  }
+
+  std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  std::unique_ptr<SettingsStore> store = SettingsStore::open(dataDir);
+  Settings::use(store.get());
+
+  World world;
+  InputSystem input;
+  UiSystem ui;
+  AppServices app;
+  app.setOpensLinks(false);
+  app.setApiLevel(o.apiLevel.value_or(30));
+  RecordingGui gui;
+  if (!desktop) Gui::setBackend(&gui);
+  auto audio = audio::AudioSystem::create(desktop ? audio::Backend::OpenAL : audio::Backend::Headless, assetDir());
+  if (desktop) desktop->screenshotDir = dataDir + "/screenshots";
+  world.services().input = &input;
+  world.services().app = &app;
+  world.services().audio = audio.get();
+  world.services().ui = &ui;
+  PhysicsSystem physics(world);
+  (void)o.quality;
+
+  try {
+    world.scenes().loadScene(o.scene);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "glidepath: %s\n", e.what());
+    Settings::use(nullptr);
+    return 1;
+  }
+
+  int exitCode = 0;
+  bool quit = false;
+  float lastScale = world.time().timeScale();
+  size_t nextShot = 0;
+  auto shots = o.screenshots;
+  std::stable_sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  bool wasSuspended = false;
+  for (;;) {
+    float dt = 1.0f / 60.0f;
+    if (desktop) {
+      if (!desktop->pollEvents(world, input)) break;
+      auto now = Clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      // Minimised or in the background: no game time passes and the sound waits.
+      if (desktop->suspended()) {
+        if (!wasSuspended) {
+          audio->pauseAll();
+          Settings::Save();
+        }
+        wasSuspended = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        last = Clock::now();
+        continue;
+      }
+      if (wasSuspended) audio->resumeAll();
+      wasSuspended = false;
+    }
+    std::string err;
+    if (!script.runDue(world.runTime(), world, input, quit, err)) {
+      std::fprintf(stderr, "glidepath: %s\n", err.c_str());
+      exitCode = 2;
+      break;
+    }
+    if (quit) break;
+    if (desktop) desktop->applyControls(world, input, dt);
+    input.beginFrame(dt);
+    ui.process(world);
+    world.step(dt);
+    if (desktop) {
+      desktop->draw(world);
+      while (nextShot < shots.size() && world.time().time + 1e-9 >= shots[nextShot].first) {
+        desktop->screenshot(shots[nextShot].second);
+        ++nextShot;
+      }
+      desktop->present();
+    } else {
+      gui.calls.clear();
+      world.drawGUI();
+    }
+    audio->update(dt);
+    // Paused: make sure what the player has is on disk.
+    float scale = world.time().timeScale();
+    if (scale == 0 && lastScale != 0) Settings::Save();
+    lastScale = scale;
+    if (app.quitRequested()) break;
+    if (o.seconds && world.runTime() + 1e-9 >= *o.seconds) break;
+    // The frame-rate target is a cap, so per-frame rates turn as designed on fast displays.
+    if (desktop && world.time().targetFrameRate > 0) {
+      auto frame = std::chrono::duration<double>(1.0 / world.time().targetFrameRate);
+      auto spent = Clock::now() - last;
+      if (spent < frame) std::this_thread::sleep_for(frame - spent);
+    }
+  }
+  Settings::Save();
+  world.clear();
+  Gui::setBackend(nullptr);
+  Settings::use(nullptr);
+  trace::close();
+  return exitCode;
+}
+
+}  // namespace gp

@@ -1,0 +1,11 @@
+#pragma once
+// Runs the game: sets up the world and its services (headless or desktop), loads the first
+// scene, and steps the loop until --seconds, a script's quit, or the game quits.
+#include "app/options.h"
+
+namespace gp {
+
+// Returns the process exit code: 0 on a normal end, 1 on a failure to start, 2 on a bad script.
+int runGame(const Options& options);
+
+}  // namespace gp

@@ -1,0 +1,200 @@
+#include "app/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/resources.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/ui.h"
+
+namespace gp {
+namespace {
+bool toDouble(const std::string& s, double& out) {
+  try {
+    size_t n = 0;
+    out = std::stod(s, &n);
+    return n == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+bool toInt32(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+// Splits on blanks; a double-quoted word keeps its blanks (no escapes).
+bool splitWords(const std::string& line, std::vector<std::string>& out, bool& lastQuoted) {
+  out.clear();
+  lastQuoted = false;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i >= line.size()) break;
+    if (line[i] == '"') {
+      size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) return false;
+      out.push_back(line.substr(i + 1, end - i - 1));
+      lastQuoted = true;
+      i = end + 1;
+    } else {
+      size_t end = i;
+      while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+      out.push_back(line.substr(i, end - i));
+      lastQuoted = false;
+      i = end;
+    }
+  }
+  return true;
+}
+struct VerbShape {
+  const char* verb;
+  int args;
+};
+constexpr VerbShape kVerbs[] = {{"click", 1}, {"press", 1},  {"release", 1}, {"back", 0},  {"touch", 4}, {"slider", 2},
+                                {"stick", 2}, {"key", 2},    {"toggle", 2},  {"set", 2},   {"quit", 0}};
+}  // namespace
+
+bool Script::load(const std::string& file, std::string& error) {
+  auto text = readTextFile(file);
+  if (!text) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  return parse(*text, file, error);
+}
+
+bool Script::parse(const std::string& text, const std::string& file, std::string& error) {
+  file_ = file;
+  actions_.clear();
+  next_ = 0;
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    auto fail = [&](const std::string& what) {
+      error = file + ":" + std::to_string(n) + ": " + what;
+      return false;
+    };
+    // Comments: '#' outside quotes.
+    bool inQuote = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '"') inQuote = !inQuote;
+      if (line[i] == '#' && !inQuote) {
+        line.resize(i);
+        break;
+      }
+    }
+    std::vector<std::string> w;
+    bool quoted = false;
+    if (!splitWords(line, w, quoted)) return fail("unterminated quote");
+    if (w.empty()) continue;
+    if (w[0] != "at" || w.size() < 3) return fail("expected \"at T ACTION\"");
+    ScriptAction a;
+    a.line = n;
+    if (!toDouble(w[1], a.at) || a.at < 0) return fail("bad time \"" + w[1] + "\"");
+    a.verb = w[2];
+    a.args.assign(w.begin() + 3, w.end());
+    a.quoted = quoted;
+    const VerbShape* shape = nullptr;
+    for (const auto& v : kVerbs)
+      if (a.verb == v.verb) shape = &v;
+    if (!shape) return fail("unknown action \"" + a.verb + "\"");
+    if (int(a.args.size()) != shape->args)
+      return fail("\"" + a.verb + "\" takes " + std::to_string(shape->args) + " argument(s)");
+    double d;
+    if (a.verb == "touch") {
+      if (a.args[0] != "begin" && a.args[0] != "move" && a.args[0] != "end") return fail("touch begin|move|end ID X Y");
+      int id;
+      if (!toInt32(a.args[1], id) || !toDouble(a.args[2], d) || !toDouble(a.args[3], d))
+        return fail("touch needs an integer id and numbers X Y");
+    } else if (a.verb == "slider") {
+      if (!toDouble(a.args[1], d)) return fail("slider needs a number");
+    } else if (a.verb == "stick") {
+      if (!toDouble(a.args[0], d) || !toDouble(a.args[1], d)) return fail("stick needs numbers X Y");
+    } else if (a.verb == "key") {
+      if (a.args[1] != "down" && a.args[1] != "up") return fail("key NAME down|up");
+    } else if (a.verb == "toggle") {
+      if (a.args[1] != "true" && a.args[1] != "false") return fail("toggle NAME true|false");
+    } else if (a.verb == "set") {
+      int v;
+      if (!a.quoted && !toInt32(a.args[1], v)) return fail("set KEY VALUE: an integer, or a quoted string");
+    }
+    actions_.push_back(std::move(a));
+  }
+  std::stable_sort(actions_.begin(), actions_.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
+  return true;
+}
+
+bool Script::runDue(double runTime, World& world, InputSystem& input, bool& quit, std::string& error) {
+  while (next_ < actions_.size() && actions_[next_].at <= runTime + 1e-9) {
+    const ScriptAction& a = actions_[next_++];
+    if (!run(a, world, input, quit, error)) return false;
+    if (quit) return true;
+  }
+  return true;
+}
+
+bool Script::run(const ScriptAction& a, World& world, InputSystem& input, bool& quit, std::string& error) {
+  auto fail = [&](const std::string& what) {
+    error = file_ + ":" + std::to_string(a.line) + ": " + what;
+    return false;
+  };
+  auto control = [&](const std::string& name) -> Selectable* { return UiSystem::findControl(world, name); };
+  if (a.verb == "quit") {
+    quit = true;
+  } else if (a.verb == "back") {
+    input.pressBack();
+  } else if (a.verb == "click" || a.verb == "press" || a.verb == "release") {
+    Selectable* s = control(a.args[0]);
+    if (!s) return fail("no visible UI control named \"" + a.args[0] + "\"");
+    Vec2 c(0);
+    if (auto* rt = s->get<RectTransform>()) c = rt->screenRect().center();
+    if (a.verb == "click") {
+      if (auto* b = dynamic_cast<Button*>(s)) {
+        b->click();
+      } else {
+        s->pointerDown(c);
+        s->pointerUp(c, true);
+      }
+    } else if (a.verb == "press") {
+      s->pointerDown(c);
+    } else {
+      s->pointerUp(c, true);
+    }
+  } else if (a.verb == "touch") {
+    int id = std::stoi(a.args[1]);
+    Vec2 p(std::stof(a.args[2]), std::stof(a.args[3]));
+    if (a.args[0] == "begin") input.touchDown(id, p);
+    if (a.args[0] == "move") input.touchMove(id, p);
+    if (a.args[0] == "end") input.touchUp(id, p);
+  } else if (a.verb == "slider") {
+    auto* s = dynamic_cast<Slider*>(control(a.args[0]));
+    if (!s) return fail("no visible slider named \"" + a.args[0] + "\"");
+    s->setValue(std::stof(a.args[1]), true);
+  } else if (a.verb == "stick") {
+    Vec2 v(std::stof(a.args[0]), std::stof(a.args[1]));
+    if (v == Vec2(0))
+      input.clearVirtualStick();
+    else
+      input.setVirtualStick(glm::clamp(v, Vec2(-1), Vec2(1)));
+  } else if (a.verb == "key") {
+    input.key(a.args[0], a.args[1] == "down");
+  } else if (a.verb == "toggle") {
+    auto* t = dynamic_cast<Toggle*>(control(a.args[0]));
+    if (!t) return fail("no visible toggle named \"" + a.args[0] + "\"");
+    t->setIsOn(a.args[1] == "true", true);
+  } else if (a.verb == "set") {
+    if (a.quoted)
+      Settings::SetString(a.args[0], a.args[1]);
+    else
+      Settings::SetInt(a.args[0], std::stoi(a.args[1]));
+  }
+  return true;
+}
+
+}  // namespace gp

@@ -1,0 +1,50 @@
+// Sun and ambient light, material colour, texture, water shading and distance fog.
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform int uUnlit;
+uniform int uWater;
+uniform vec3 uCamPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyHorizon;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform int uFogOn;
+
+out vec4 fragColor;
+
+void main() {
+  vec4 c = vColor * uColor;
+  if (uHasTex == 1) {
+    c *= texture(uTex, vUv);
+    if (c.a < 0.04) discard;
+  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  if (uUnlit == 0) {
+    float diffuse = max(dot(n, -uSunDir), 0.0);
+    c.rgb *= uAmbient + uSunColor * diffuse;
+  }
+  vec3 toCam = uCamPos - vWorld;
+  float dist = length(toCam);
+  if (uWater == 1) {
+    vec3 v = toCam / max(dist, 0.001);
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    c.rgb = mix(c.rgb, uSkyHorizon, fresnel * 0.6);
+    vec3 h = normalize(v - uSunDir);
+    c.rgb += uSunColor * pow(max(dot(n, h), 0.0), 64.0) * 0.5;
+  }
+  if (uFogOn == 1) {
+    float f = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
+    c.rgb = mix(c.rgb, uFogColor, f);
+  }
+  fragColor = c;
+}

@@ -1,0 +1,687 @@
+// OpenGL 3.3 core / GLES 3.0 backend. Needs a current context (see window.h). The 3D views draw
+// into a scene buffer scaled and multisampled by the quality level, which is resolved onto the
+// window before the UI draws at full resolution.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/camera_math.h"
+#include "engine/render/font.h"
+#include "engine/render/quality.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader.h"
+
+namespace gp::render {
+namespace {
+
+struct MeshVertex {
+  glm::vec3 pos, normal;
+  glm::vec4 color;
+  glm::vec2 uv;
+};
+struct QuadVertex {  // particles and blob shadows
+  glm::vec3 pos;
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+struct UiVertex {
+  glm::vec2 pos, uv;
+  glm::vec4 color;
+};
+
+struct GlMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  glm::vec3 center{0.f};
+  float radius = 0.f;
+};
+
+struct Program {
+  GLuint id = 0;
+  std::map<std::string, GLint> loc;
+  GLint operator[](const char* name) {
+    auto it = loc.find(name);
+    if (it != loc.end()) return it->second;
+    GLint l = glGetUniformLocation(id, name);
+    loc.emplace(name, l);
+    return l;
+  }
+};
+
+void setVec3(GLint l, const glm::vec3& v) { glUniform3fv(l, 1, glm::value_ptr(v)); }
+
+class GlRenderer final : public Renderer {
+ public:
+  bool init(const RendererConfig& cfg, std::string& error) {
+    gles_ = cfg.gles;
+    setQuality(cfg.quality);
+    std::string dir = cfg.shaderDir.empty() ? findAssetDir() + "/shaders" : cfg.shaderDir;
+    Program* progs[] = {&mesh_, &sky_, &particle_, &ui_};
+    for (size_t i = 0; i < kShaderPrograms.size(); ++i) {
+      std::string vs, fs;
+      const std::string& name = kShaderPrograms[i];
+      if (!loadShaderSource(dir, name + ".vert", gles_, vs, error) ||
+          !loadShaderSource(dir, name + ".frag", gles_, fs, error))
+        return false;
+      progs[i]->id = buildProgram(vs, fs, name, error);
+      if (!progs[i]->id) return false;
+    }
+    font_ = Font::load(cfg.fontPath, error);
+    if (!font_) return false;
+    fontTex_ = uploadTexture(font_->atlas(), TextureOptions{false, false, false});
+    if (!fontTex_) {
+      error = "font atlas upload failed: " + error_;
+      return false;
+    }
+    glGenVertexArrays(1, &emptyVao_);
+    makeStream(quadVao_, quadVbo_, true);
+    makeStream(uiVao_, uiVbo_, false);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+      error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+      return false;
+    }
+    return true;
+  }
+
+  ~GlRenderer() override {
+    for (auto& [id, m] : meshes_) freeMesh(m);
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t);
+    GLuint vaos[] = {emptyVao_, quadVao_, uiVao_}, bufs[] = {quadVbo_, uiVbo_};
+    glDeleteVertexArrays(3, vaos);
+    glDeleteBuffers(2, bufs);
+    freeTargets();
+    for (Program* p : {&mesh_, &sky_, &particle_, &ui_})
+      if (p->id) glDeleteProgram(p->id);
+  }
+
+  // ---- resources ----
+  MeshId uploadMesh(const MeshData& m) override {
+    if (std::string why = validateMesh(m); !why.empty()) {
+      fail(why);
+      return 0;
+    }
+    std::vector<glm::vec3> normals = m.normals;
+    if (normals.empty()) normals = computeNormals(m);
+    std::vector<MeshVertex> verts(m.positions.size());
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (size_t i = 0; i < verts.size(); ++i) {
+      verts[i] = {m.positions[i], normals[i], m.colors.empty() ? glm::vec4(1.f) : m.colors[i],
+                  m.uvs.empty() ? glm::vec2(0.f) : m.uvs[i]};
+      lo = glm::min(lo, m.positions[i]);
+      hi = glm::max(hi, m.positions[i]);
+    }
+    GlMesh g;
+    g.center = (lo + hi) * 0.5f;
+    for (auto& p : m.positions) g.radius = std::max(g.radius, glm::length(p - g.center));
+    g.count = GLsizei(m.indices.size());
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    attrib(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, pos));
+    attrib(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    attrib(2, 4, sizeof(MeshVertex), offsetof(MeshVertex, color));
+    attrib(3, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+    glBindVertexArray(0);
+    MeshId id = nextMesh_++;
+    meshes_[id] = g;
+    return id;
+  }
+  void destroyMesh(MeshId id) override {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) return;
+    freeMesh(it->second);
+    meshes_.erase(it);
+  }
+  TextureId uploadTexture(const Image& img, const TextureOptions& o) override {
+    if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * img.height * 4) {
+      fail("texture image is empty or its size does not match its pixels");
+      return 0;
+    }
+    // Image rows run top to bottom; GL's first row is v = 0, the bottom.
+    std::vector<std::uint8_t> flipped(img.rgba.size());
+    size_t row = size_t(img.width) * 4;
+    for (int y = 0; y < img.height; ++y)
+      std::copy_n(&img.rgba[size_t(img.height - 1 - y) * row], row, &flipped[size_t(y) * row]);
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    GLint mag = o.nearest ? GL_NEAREST : GL_LINEAR;
+    GLint min = o.mipmaps ? (o.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    if (o.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    TextureId id = nextTex_++;
+    textures_[id] = t;
+    return id;
+  }
+  void destroyTexture(TextureId id) override {
+    auto it = textures_.find(id);
+    if (it == textures_.end() || id == fontTex_) return;
+    glDeleteTextures(1, &it->second);
+    textures_.erase(it);
+  }
+
+  // ---- frame ----
+  void beginFrame(int w, int h) override {
+    frameW_ = std::max(w, 1);
+    frameH_ = std::max(h, 1);
+    current_ = {};
+    const QualityLevel& q = quality(quality_);
+    sceneW_ = std::max(1, int(std::lround(frameW_ * q.renderScale)));
+    sceneH_ = std::max(1, int(std::lround(frameH_ * q.renderScale)));
+    samples_ = std::min(q.msaaSamples, int(maxSamples_));
+    useTarget_ = sceneW_ != frameW_ || sceneH_ != frameH_ || samples_ > 0;
+    if (useTarget_) ensureTargets();
+    glBindFramebuffer(GL_FRAMEBUFFER, useTarget_ ? sceneFbo_ : 0);
+    glViewport(0, 0, sceneW_, sceneH_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    resolved_ = false;
+  }
+
+  void drawView(const View& v) override {
+    if (!v.enabled) return;
+    if (resolved_) {
+      fail("drawView after drawUi in the same frame is not drawn; draw every view first");
+      return;
+    }
+    const QualityLevel& q = quality(quality_);
+    current_.views++;
+    current_.items += int(v.items.size());
+    const Rect& vp = v.camera.viewport;
+    int x0 = int(std::lround(std::clamp(vp.x, 0.f, 1.f) * sceneW_));
+    int y0 = int(std::lround(std::clamp(vp.y, 0.f, 1.f) * sceneH_));
+    int x1 = int(std::lround(std::clamp(vp.x + vp.w, 0.f, 1.f) * sceneW_));
+    int y1 = int(std::lround(std::clamp(vp.y + vp.h, 0.f, 1.f) * sceneH_));
+    if (x1 <= x0 || y1 <= y0) return;
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    Frame f;
+    f.env = &v.environment;
+    f.camPos = v.camera.position;
+    glm::quat rot = glm::normalize(v.camera.rotation);
+    f.right = rot * glm::vec3(1, 0, 0);
+    f.up = rot * glm::vec3(0, 1, 0);
+    f.forward = rot * glm::vec3(0, 0, 1);
+    f.viewProj = projectionMatrix(v.camera, float(x1 - x0) / float(y1 - y0), q.drawDistance) * viewMatrix(v.camera);
+    f.fog = q.fog && v.environment.fogEnd > v.environment.fogStart;
+    f.sunDir = glm::length(v.environment.sunDirection) > 0 ? glm::normalize(v.environment.sunDirection)
+                                                           : glm::vec3(0, -1, 0);
+    if (v.camera.clearSky) drawSky(f);
+    drawItems(v, f, q);
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  void drawUi(const UiList& ui) override {
+    resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frameW_, frameH_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    enableAlphaBlend();
+    glUseProgram(ui_.id);
+    glUniform2f(ui_["uScreen"], float(frameW_), float(frameH_));
+    glUniform1i(ui_["uTex"], 0);
+    glBindVertexArray(uiVao_);
+    uiVerts_.clear();
+    batchTex_ = 0;
+    batchClip_ = {};
+    batchClipped_ = false;
+    for (const UiItem& item : ui.items) {
+      if (const UiQuad* qd = std::get_if<UiQuad>(&item)) {
+        current_.uiQuads++;
+        uiBatch(qd->texture, qd->clipped, qd->clip);
+        pushUiQuad(*qd);
+      } else {
+        const UiText& t = std::get<UiText>(item);
+        current_.texts++;
+        current_.textStrings.push_back(t.text);
+        uiBatch(fontTex_, t.clipped, t.clip);
+        for (const GlyphQuad& g : font_->layout(t)) {
+          UiQuad gq;
+          gq.rect = g.rect;
+          gq.uv = g.uv;
+          gq.color = t.color;
+          pushUiQuad(gq);
+          current_.glyphs++;
+        }
+      }
+    }
+    flushUi();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+
+  void endFrame() override {
+    resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    last_ = current_;
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) fail("OpenGL error " + std::to_string(e) + " during the frame");
+  }
+
+  glm::vec2 measureText(std::string_view text, float size) const override { return font_->measure(text, size); }
+
+  bool readPixels(Image& out) override {
+    if (frameW_ <= 0 || frameH_ <= 0) {
+      fail("no frame drawn yet: nothing to read");
+      return false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> raw(size_t(frameW_) * frameH_ * 4);
+    glReadPixels(0, 0, frameW_, frameH_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+      fail("reading the frame failed with OpenGL error " + std::to_string(e));
+      return false;
+    }
+    out.width = frameW_;
+    out.height = frameH_;
+    out.rgba.resize(raw.size());
+    size_t row = size_t(frameW_) * 4;
+    for (int y = 0; y < frameH_; ++y)
+      std::copy_n(&raw[size_t(frameH_ - 1 - y) * row], row, &out.rgba[size_t(y) * row]);
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+  }
+  bool headless() const override { return false; }
+
+ private:
+  struct Frame {
+    const Environment* env;
+    glm::vec3 camPos, right, up, forward, sunDir;
+    glm::mat4 viewProj;
+    bool fog;
+  };
+
+  static void attrib(GLuint index, GLint n, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  }
+  void makeStream(GLuint& vao, GLuint& vbo, bool world) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (world) {
+      attrib(0, 3, sizeof(QuadVertex), offsetof(QuadVertex, pos));
+      attrib(1, 2, sizeof(QuadVertex), offsetof(QuadVertex, uv));
+      attrib(2, 4, sizeof(QuadVertex), offsetof(QuadVertex, color));
+    } else {
+      attrib(0, 2, sizeof(UiVertex), offsetof(UiVertex, pos));
+      attrib(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+      attrib(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+    }
+    glBindVertexArray(0);
+  }
+  static std::vector<glm::vec3> computeNormals(const MeshData& m) {
+    std::vector<glm::vec3> n(m.positions.size(), glm::vec3(0.f));
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      const glm::vec3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]],
+                      &c = m.positions[m.indices[i + 2]];
+      glm::vec3 fn = glm::cross(b - a, c - a);
+      for (int k = 0; k < 3; ++k) n[m.indices[i + k]] += fn;
+    }
+    for (auto& v : n) v = glm::length(v) > 0 ? glm::normalize(v) : glm::vec3(0, 1, 0);
+    return n;
+  }
+  static void freeMesh(GlMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  GLuint texture(TextureId id) const {
+    auto it = textures_.find(id);
+    return it == textures_.end() ? 0 : it->second;
+  }
+  static void enableAlphaBlend() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  // ---- scene buffer ----
+  void freeTargets() {
+    GLuint fbos[] = {sceneFbo_, resolveFbo_}, rbs[] = {sceneColor_, sceneDepth_, resolveColor_};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteRenderbuffers(3, rbs);
+    sceneFbo_ = resolveFbo_ = sceneColor_ = sceneDepth_ = resolveColor_ = 0;
+    targetW_ = targetH_ = targetSamples_ = -1;
+  }
+  void ensureTargets() {
+    if (sceneFbo_ && targetW_ == sceneW_ && targetH_ == sceneH_ && targetSamples_ == samples_) return;
+    freeTargets();
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneW_, sceneH_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, sceneW_, sceneH_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && samples_ > 0 && (sceneW_ != frameW_ || sceneH_ != frameH_)) {
+      glGenFramebuffers(1, &resolveFbo_);
+      glGenRenderbuffers(1, &resolveColor_);
+      glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneW_, sceneH_);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+      ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!ok) {
+      fail("scene buffer incomplete at " + std::to_string(sceneW_) + "x" + std::to_string(sceneH_) +
+           "; drawing straight to the window");
+      freeTargets();
+      useTarget_ = false;
+      sceneW_ = frameW_;
+      sceneH_ = frameH_;
+      return;
+    }
+    targetW_ = sceneW_;
+    targetH_ = sceneH_;
+    targetSamples_ = samples_;
+  }
+  void resolve() {
+    if (resolved_) return;
+    resolved_ = true;
+    if (!useTarget_) return;
+    glDisable(GL_SCISSOR_TEST);
+    GLuint src = sceneFbo_;
+    if (resolveFbo_) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+      glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      src = resolveFbo_;
+    }
+    bool scaled = sceneW_ != frameW_ || sceneH_ != frameH_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  // ---- 3D ----
+  void drawSky(const Frame& f) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id);
+    glUniformMatrix4fv(sky_["uInvViewProj"], 1, GL_FALSE, glm::value_ptr(glm::inverse(f.viewProj)));
+    setVec3(sky_["uCamPos"], f.camPos);
+    setVec3(sky_["uSkyTop"], f.env->skyTop);
+    setVec3(sky_["uSkyHorizon"], f.env->skyHorizon);
+    setVec3(sky_["uSkyBottom"], f.env->skyBottom);
+    setVec3(sky_["uSunDir"], f.sunDir);
+    setVec3(sky_["uSunColor"], f.env->sunColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+
+  void meshUniforms(const Frame& f, const QualityLevel& q) {
+    Program& p = mesh_;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    setVec3(p["uCamPos"], f.camPos);
+    setVec3(p["uCamRight"], f.right);
+    setVec3(p["uCamUp"], f.up);
+    setVec3(p["uSunDir"], f.sunDir);
+    setVec3(p["uSunColor"], f.env->sunColor);
+    setVec3(p["uAmbient"], f.env->ambient);
+    setVec3(p["uSkyHorizon"], f.env->skyHorizon);
+    setVec3(p["uFogColor"], f.env->fogColor);
+    glUniform1f(p["uFogStart"], f.env->fogStart);
+    glUniform1f(p["uFogEnd"], f.env->fogEnd);
+    glUniform1i(p["uFogOn"], f.fog ? 1 : 0);
+    glUniform1f(p["uTime"], f.env->time);
+    glUniform1f(p["uWaveAmp"], q.water == WaterDetail::Waves ? 0.35f : 0.f);
+    glUniform1i(p["uTex"], 0);
+  }
+
+  bool visible(const DrawItem& it, const GlMesh& m, const Frame& f, const QualityLevel& q, float& distance) {
+    glm::vec3 c = glm::vec3(it.model * glm::vec4(m.center, 1.f));
+    float s = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
+                        glm::length(glm::vec3(it.model[2]))});
+    float r = m.radius * s + ((it.flags & kWater) ? 1.f : 0.f);
+    distance = glm::dot(c - f.camPos, f.forward);
+    if (glm::length(c - f.camPos) - r > q.drawDistance) return false;
+    return sphereVisible(f.viewProj, c, r);
+  }
+
+  void drawOne(const DrawItem& it, const GlMesh& m) {
+    Program& p = mesh_;
+    glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(it.model));
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform4fv(p["uColor"], 1, glm::value_ptr(it.color));
+    GLuint tex = texture(it.texture);
+    glUniform1i(p["uHasTex"], tex ? 1 : 0);
+    if (tex) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, tex);
+    }
+    glUniform1i(p["uUnlit"], (it.flags & kUnlit) ? 1 : 0);
+    glUniform1i(p["uWater"], (it.flags & kWater) ? 1 : 0);
+    glUniform1i(p["uBillboard"], (it.flags & kBillboard) ? 1 : 0);
+    if ((it.flags & (kDoubleSided | kBillboard)) != 0) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    current_.itemsDrawn++;
+  }
+
+  void drawItems(const View& v, const Frame& f, const QualityLevel& q) {
+    struct Pending {
+      const DrawItem* item;
+      const GlMesh* mesh;
+      float distance;
+    };
+    std::vector<Pending> opaque, transparent;
+    for (const DrawItem& it : v.items) {
+      auto mi = meshes_.find(it.mesh);
+      if (mi == meshes_.end()) continue;
+      float d = 0;
+      if (!visible(it, mi->second, f, q, d)) continue;
+      ((it.flags & kTransparent) ? transparent : opaque).push_back({&it, &mi->second, d});
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);  // see camera_math.h
+    glCullFace(GL_BACK);
+    meshUniforms(f, q);
+    for (const Pending& p : opaque) drawOne(*p.item, *p.mesh);
+
+    glDepthMask(GL_FALSE);
+    enableAlphaBlend();
+    if (q.shadows == ShadowDetail::Blob && !v.shadows.empty()) drawShadows(v, f);
+    drawParticles(v, f, q);
+
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const Pending& a, const Pending& b) { return a.distance > b.distance; });
+    if (!transparent.empty()) {
+      enableAlphaBlend();
+      meshUniforms(f, q);
+      for (const Pending& p : transparent) drawOne(*p.item, *p.mesh);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+  }
+
+  void quadUniforms(const Frame& f, bool additive, GLuint tex) {
+    Program& p = particle_;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    setVec3(p["uCamPos"], f.camPos);
+    setVec3(p["uFogColor"], f.env->fogColor);
+    glUniform1f(p["uFogStart"], f.env->fogStart);
+    glUniform1f(p["uFogEnd"], f.env->fogEnd);
+    glUniform1i(p["uFogOn"], f.fog ? 1 : 0);
+    glUniform1i(p["uAdditive"], additive ? 1 : 0);
+    glUniform1i(p["uHasTex"], tex ? 1 : 0);
+    glUniform1i(p["uTex"], 0);
+    if (tex) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, tex);
+    }
+  }
+  void pushQuad(const glm::vec3& c, const glm::vec3& ax, const glm::vec3& ay, const glm::vec4& col) {
+    QuadVertex v[4] = {{c - ax - ay, {0, 0}, col}, {c + ax - ay, {1, 0}, col}, {c + ax + ay, {1, 1}, col},
+                       {c - ax + ay, {0, 1}, col}};
+    for (int i : {0, 1, 2, 0, 2, 3}) quadVerts_.push_back(v[i]);
+  }
+  void flushQuads() {
+    if (quadVerts_.empty()) return;
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadVerts_.size() * sizeof(QuadVertex)), quadVerts_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(quadVerts_.size()));
+    quadVerts_.clear();
+  }
+  void drawShadows(const View& v, const Frame& f) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -4.f);
+    quadUniforms(f, false, 0);
+    for (const BlobShadow& s : v.shadows) {
+      if (s.radius <= 0 || s.strength <= 0) continue;
+      pushQuad(s.position + glm::vec3(0, 0.05f, 0), {s.radius, 0, 0}, {0, 0, s.radius},
+               {0, 0, 0, std::clamp(s.strength, 0.f, 1.f)});
+      current_.shadows++;
+    }
+    flushQuads();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  void drawParticles(const View& v, const Frame& f, const QualityLevel& q) {
+    glDisable(GL_CULL_FACE);
+    for (const ParticleBatch& b : v.particles) {
+      if (b.particles.empty()) continue;
+      quadUniforms(f, b.additive, texture(b.texture));
+      if (b.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      else enableAlphaBlend();
+      for (size_t i = 0; i < b.particles.size(); ++i) {
+        if (!keepParticle(int(i), q.particleDensity)) continue;
+        const Particle& p = b.particles[i];
+        float h = p.size * 0.5f;
+        pushQuad(p.position, f.right * h, f.up * h, p.color);
+        current_.particles++;
+      }
+      flushQuads();
+    }
+    enableAlphaBlend();
+  }
+
+  // ---- UI ----
+  void uiBatch(TextureId tex, bool clipped, const Rect& clip) {
+    bool same = tex == batchTex_ && clipped == batchClipped_ &&
+                (!clipped || (clip.x == batchClip_.x && clip.y == batchClip_.y && clip.w == batchClip_.w &&
+                              clip.h == batchClip_.h));
+    if (same) return;
+    flushUi();
+    batchTex_ = tex;
+    batchClipped_ = clipped;
+    batchClip_ = clip;
+  }
+  void pushUiQuad(const UiQuad& q) {
+    const Rect& r = q.rect;
+    glm::vec2 p[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    if (q.rotationDegrees != 0.f) {
+      glm::vec2 pivot{r.x + q.pivot.x * r.w, r.y + q.pivot.y * r.h};
+      float a = glm::radians(q.rotationDegrees), c = std::cos(a), s = std::sin(a);
+      for (auto& v : p) {
+        glm::vec2 d = v - pivot;
+        v = pivot + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+      }
+    }
+    const Rect& u = q.uv;
+    glm::vec2 uv[4] = {{u.x, u.y}, {u.x + u.w, u.y}, {u.x + u.w, u.y + u.h}, {u.x, u.y + u.h}};
+    for (int i : {0, 1, 2, 0, 2, 3}) uiVerts_.push_back({p[i], uv[i], q.color});
+  }
+  void flushUi() {
+    if (uiVerts_.empty()) return;
+    if (batchClipped_) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(int(std::floor(batchClip_.x)), int(std::floor(batchClip_.y)), std::max(0, int(std::ceil(batchClip_.w))),
+                std::max(0, int(std::ceil(batchClip_.h))));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    GLuint tex = texture(batchTex_);
+    glUniform1i(ui_["uHasTex"], tex ? 1 : 0);
+    if (tex) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, tex);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVerts_.size() * sizeof(UiVertex)), uiVerts_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVerts_.size()));
+    uiVerts_.clear();
+  }
+
+  bool gles_ = false;
+  Program mesh_, sky_, particle_, ui_;
+  std::unique_ptr<Font> font_;
+  TextureId fontTex_ = 0;
+  std::map<MeshId, GlMesh> meshes_;
+  std::map<TextureId, GLuint> textures_;
+  MeshId nextMesh_ = 1;
+  TextureId nextTex_ = 1;
+  GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
+  GLint maxSamples_ = 0;
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+  int targetW_ = -1, targetH_ = -1, targetSamples_ = -1;
+  int sceneW_ = 1, sceneH_ = 1, samples_ = 0;
+  bool useTarget_ = false, resolved_ = false;
+  std::vector<QuadVertex> quadVerts_;
+  std::vector<UiVertex> uiVerts_;
+  TextureId batchTex_ = 0;
+  bool batchClipped_ = false;
+  Rect batchClip_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> createGlRenderer(const RendererConfig& config, std::string& error) {
+  if (!SDL_GL_GetCurrentContext()) {
+    error = "no current OpenGL context: open a Window before creating the renderer";
+    return nullptr;
+  }
+  auto r = std::make_unique<GlRenderer>();
+  if (!r->init(config, error)) return nullptr;
+  return r;
+}
+
+}  // namespace gp::render

@@ -1,0 +1,389 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/physics/physics.h"
+#include "engine/render/components.h"
+#include "engine/render/meshgen.h"
+#include "engine/ui/ui.h"
+
+namespace gp {
+namespace {
+std::vector<std::string> splitName(const std::string& s) {
+  std::vector<std::string> out;
+  std::stringstream ss(s);
+  std::string part;
+  while (std::getline(ss, part, ':')) out.push_back(part);
+  return out;
+}
+float numberAt(const std::vector<std::string>& p, size_t i, float fallback) {
+  if (i >= p.size()) return fallback;
+  try {
+    return std::stof(p[i]);
+  } catch (...) {
+    return fallback;
+  }
+}
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// Small generated textures for UI parts that have no image file.
+render::Image makeTexture(const std::string& name, bool& known) {
+  const int n = 64;
+  render::Image img;
+  img.width = img.height = n;
+  img.rgba.assign(size_t(n) * n * 4, 255);
+  known = true;
+  auto put = [&](int x, int y, float a) {
+    size_t i = (size_t(y) * n + x) * 4;
+    img.rgba[i + 3] = uint8_t(std::clamp(a, 0.0f, 1.0f) * 255);
+  };
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float edge = 1.0f - std::clamp((r - 0.94f) / 0.06f, 0.0f, 1.0f);
+      if (name == "handle" || name == "dot") {
+        put(x, y, edge);
+      } else if (name == "ring") {
+        put(x, y, edge * std::clamp((r - 0.78f) / 0.06f, 0.0f, 1.0f));
+      } else if (name == "dial") {
+        float a = edge * (r > 0.86f ? 1.0f : 0.35f);
+        put(x, y, a);
+      } else if (name == "needle") {
+        put(x, y, std::fabs(dx) < 0.08f && dy > -0.1f ? 1.0f : 0.0f);
+      } else if (name == "white") {
+        put(x, y, 1);
+      } else {
+        known = false;
+        put(x, y, 1);
+      }
+    }
+  }
+  return img;
+}
+}  // namespace
+
+bool SceneRenderer::meshData(const std::string& name, GameObject* owner, render::MeshData& out) {
+  using namespace render;
+  std::vector<std::string> p = splitName(name);
+  const std::string& k = p.empty() ? name : p[0];
+  if (k == "box") out = makeBox(glm::vec3(1));
+  else if (k == "plane") out = makePlane(1, 1);
+  else if (k == "sphere") out = makeSphere(0.5f);
+  else if (k == "cylinder") out = makeCylinder(0.5f, 1);
+  else if (k == "quad") out = makeQuadSprite(1, 1);
+  else if (k == "runway") out = makeRunway(numberAt(p, 1, 600), numberAt(p, 2, 30));
+  else if (k == "water") out = makeWaterPlane(numberAt(p, 1, 4000), 64);
+  else if (k == "tree") out = makeTree(numberAt(p, 1, 8), uint32_t(numberAt(p, 2, 0)));
+  else if (k == "building") out = makeBuilding({numberAt(p, 1, 10), numberAt(p, 2, 8), numberAt(p, 3, 10)}, {0.8f, 0.78f, 0.72f, 1});
+  else if (k == "hangar") out = makeHangar(numberAt(p, 1, 30), numberAt(p, 2, 24), numberAt(p, 3, 10));
+  else if (k == "tower") out = makeControlTower(numberAt(p, 1, 18));
+  else if (k == "ring") out = makeRing(numberAt(p, 1, 2), numberAt(p, 2, 0.3f));
+  else if (k == "bird") out = makeSeagull();
+  else if (k == "arrow") out = makeArrow(numberAt(p, 1, 3));
+  else if (k == "route_box") out = makeRouteBox({numberAt(p, 1, 20), numberAt(p, 2, 12), numberAt(p, 3, 4)}, 0.4f);
+  else if (k == "propeller" || k == "gear") {
+    AircraftModel m = makeAircraft(0);
+    out = k == "propeller" ? m.propeller : m.gear;
+  } else if (k.rfind("aircraft_", 0) == 0) {
+    std::string rest = k.substr(9);
+    int n = std::atoi(rest.c_str());
+    if (n < 0 || n >= kAircraftCount) return false;
+    AircraftModel m = makeAircraft(n);
+    if (rest.find("_propeller") != std::string::npos) out = m.propeller;
+    else if (rest.find("_gear") != std::string::npos) out = m.gear;
+    else out = m.body;
+  } else if (k == "terrain") {
+    TerrainCollider* tc = owner ? owner->get<TerrainCollider>() : nullptr;
+    if (!tc || tc->resolution < 2 || tc->heights.size() != size_t(tc->resolution) * tc->resolution) return false;
+    out = makeTerrain(tc->heights, tc->resolution, tc->resolution, tc->cellSize);
+  } else {
+    return false;
+  }
+  return !out.positions.empty();
+}
+
+render::MeshId SceneRenderer::mesh(const std::string& name, GameObject* owner) {
+  // Terrains differ per object.
+  std::string key = name == "terrain" && owner ? name + "#" + std::to_string(owner->id()) : name;
+  auto it = meshes_.find(key);
+  if (it != meshes_.end()) return it->second;
+  render::MeshData data;
+  render::MeshId id = 0;
+  if (meshData(name, owner, data))
+    id = r_.uploadMesh(data);
+  else
+    logLine("No mesh named \"" + name + "\"" + (owner ? " (on " + owner->name() + ")" : std::string()));
+  meshes_[key] = id;
+  return id;
+}
+
+render::TextureId SceneRenderer::texture(const std::string& name) {
+  if (name.empty()) return 0;
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+  render::TextureId id = 0;
+  std::string path = assetPath("textures/" + name + ".png");
+  if (!path.empty()) id = r_.loadTexture(path);
+  if (!id) {
+    bool known = false;
+    render::Image img = makeTexture(name, known);
+    if (!known) logLine("No texture named \"" + name + "\"; drawing it plain");
+    id = r_.uploadTexture(img);
+  }
+  textures_[name] = id;
+  return id;
+}
+
+void SceneRenderer::buildWorld(World& world, render::View& base) {
+  base.items.clear();
+  base.shadows.clear();
+  base.particles.clear();
+  if (auto* env = world.findComponent<Environment>()) {
+    const RenderSettings& s = env->settings;
+    base.environment.skyTop = rgb(s.skyTop);
+    base.environment.skyHorizon = rgb(s.skyHorizon);
+    base.environment.skyBottom = rgb(s.ground);
+    base.environment.fogColor = rgb(s.fogColor);
+    base.environment.fogStart = s.fogStart;
+    base.environment.fogEnd = s.fogEnd;
+    base.environment.ambient = rgb(s.ambient);
+    base.environment.sunDirection = s.sunDirection;
+    base.environment.sunColor = rgb(s.sunColor);
+  }
+  base.environment.time = float(world.time().unscaledTime);
+  for (GameObject* root : world.roots()) {
+    if (!root->activeInHierarchy()) continue;
+    root->walk([&](GameObject& g) {
+      if (!g.activeInHierarchy()) return;
+      for (auto& c : g.components()) {
+        if (!c->enabled()) continue;
+        if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+          render::DrawItem it;
+          it.mesh = mesh(mr->mesh, &g);
+          if (!it.mesh) continue;
+          it.model = g.transform().localToWorld();
+          it.color = mr->color;
+          it.texture = texture(mr->texture);
+          if (mr->unlit) it.flags |= render::kUnlit;
+          if (mr->water) it.flags |= render::kWater;
+          if (mr->color.a < 0.999f) it.flags |= render::kTransparent;
+          base.items.push_back(it);
+          if (mr->castShadow) {
+            Vec3 p = g.transform().position();
+            RaycastHit hit;
+            if (Physics::raycast(p, {0, -1, 0}, &hit, 200.0f)) {
+              float h = p.y - hit.point.y;
+              base.shadows.push_back({hit.point + Vec3(0, 0.05f, 0), 4.0f, std::clamp(0.6f - h * 0.01f, 0.1f, 0.6f)});
+            }
+          }
+        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
+          render::DrawItem it;
+          it.mesh = mesh("quad", nullptr);
+          it.model = glm::scale(g.transform().localToWorld(), Vec3(sr->size, 1));
+          it.color = sr->color;
+          it.texture = texture(sr->sprite.empty() ? "dot" : sr->sprite);
+          it.flags = render::kBillboard | render::kTransparent | render::kUnlit;
+          base.items.push_back(it);
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+          if (ps->particles().empty()) continue;
+          render::ParticleBatch b;
+          b.additive = ps->kind == "streaks" || ps->kind == "explosion";
+          for (auto& p : ps->particles()) {
+            float life = p.lifetime > 0 ? std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+            b.particles.push_back({p.position, p.size, Vec4(Vec3(ps->color), ps->color.a * life)});
+          }
+          base.particles.push_back(std::move(b));
+        }
+      }
+    });
+  }
+}
+
+void SceneRenderer::buildUi(World& world, int width, int height) {
+  ui_.items.clear();
+  for (Component* c : UiSystem::drawList(world)) {
+    auto* rt = c->get<RectTransform>();
+    if (!rt) continue;
+    Rect r = rt->screenRect();
+    render::Rect rr{r.x, r.y, r.w, r.h};
+    // A ScrollRect above clips what is inside it.
+    bool clipped = false;
+    render::Rect clip;
+    for (GameObject* p = c->gameObject().parent(); p; p = p->parent()) {
+      if (auto* sv = p->get<ScrollRect>()) {
+        if (auto* prt = p->get<RectTransform>()) {
+          Rect cr = prt->screenRect();
+          clip = {cr.x, cr.y, cr.w, cr.h};
+          clipped = true;
+        }
+        (void)sv;
+        break;
+      }
+    }
+    if (auto* img = dynamic_cast<Image*>(c)) {
+      render::UiQuad q;
+      q.rect = rr;
+      q.color = img->color;
+      if (auto* sel = c->get<Selectable>()) {
+        if (!sel->interactable) q.color *= sel->disabledColor;
+        else if (sel->pressed()) q.color *= sel->pressedColor;
+      }
+      q.texture = texture(img->sprite);
+      if (img->type == Image::Filled) {
+        float f = std::clamp(img->fillAmount, 0.0f, 1.0f);
+        q.rect.w *= f;
+        q.uv.w = f;
+      }
+      q.rotationDegrees = rt->rotation;
+      q.clipped = clipped;
+      q.clip = clip;
+      ui_.add(q);
+    } else if (auto* t = dynamic_cast<Text*>(c)) {
+      render::UiText ut;
+      ut.text = t->text();
+      ut.rect = rr;
+      ut.color = t->color;
+      float scale = rt->canvas() ? rt->canvas()->scaleFactor() : 1.0f;
+      ut.size = float(t->fontSize) * scale;
+      int a = t->alignment;
+      ut.halign = a % 3 == 0 ? render::HAlign::Left : a % 3 == 1 ? render::HAlign::Center : render::HAlign::Right;
+      ut.valign = a / 3 == 0 ? render::VAlign::Top : a / 3 == 1 ? render::VAlign::Middle : render::VAlign::Bottom;
+      ut.wrap = true;
+      ut.clipped = clipped;
+      ut.clip = clip;
+      ui_.add(ut);
+    }
+  }
+  // Screen-space images (pixel rectangles) over the canvases.
+  for (GameObject* root : world.roots()) {
+    if (!root->activeInHierarchy()) continue;
+    for (ScreenImage* si : root->getAllInChildren<ScreenImage>()) {
+      if (!si->enabled()) continue;
+      render::UiQuad q;
+      q.rect = {si->pixelInset.x, si->pixelInset.y, si->pixelInset.w, si->pixelInset.h};
+      q.color = si->color * 2.0f;  // 0.5 grey is the neutral tint of screen images
+      q.color.a = std::min(1.0f, si->color.a * 2.0f);
+      q.texture = texture(si->texture);
+      ui_.add(q);
+    }
+  }
+  (void)width;
+  (void)height;
+}
+
+void SceneRenderer::draw(World& world, int width, int height) {
+  render::View base;
+  buildWorld(world, base);
+  views_.clear();
+  std::vector<Camera*> cams;
+  for (GameObject* root : world.roots()) {
+    if (!root->activeInHierarchy()) continue;
+    for (Camera* c : root->getAllInChildren<Camera>()) cams.push_back(c);
+  }
+  for (Camera* cam : cams) {
+    if (!cam->enabled()) continue;
+    render::View v;
+    v.depth = cam->depth;
+    v.camera.position = cam->transform().position();
+    v.camera.rotation = cam->transform().rotation();
+    v.camera.fovDegrees = cam->fieldOfView;
+    v.camera.nearPlane = cam->nearClip;
+    v.camera.farPlane = cam->farClip;
+    v.camera.viewport = {cam->viewport.x, cam->viewport.y, cam->viewport.z, cam->viewport.w};
+    v.camera.clearSky = cam->clearSky;
+    v.environment = base.environment;
+    v.items = base.items;
+    v.shadows = base.shadows;
+    v.particles = base.particles;
+    views_.push_back(std::move(v));
+  }
+  buildUi(world, width, height);
+  r_.beginFrame(width, height);
+  if (views_.empty()) {
+    // No camera: the sky alone, so the screen is never undefined.
+    render::View v = base;
+    v.items.clear();
+    v.particles.clear();
+    v.shadows.clear();
+    r_.drawView(v);
+  } else {
+    r_.drawViews(views_);
+  }
+  for (auto& item : overlay_.items) ui_.items.push_back(item);
+  overlay_.items.clear();
+  r_.drawUi(ui_);
+}
+
+// ---- immediate-mode GUI -------------------------------------------------------------------
+
+void UiListGui::beginFrame(int width, int height, Vec2 mouse, bool mouseDown) {
+  w_ = width;
+  h_ = height;
+  lastMouse_ = mouse_;
+  mouse_ = mouse;
+  wasDown_ = down_;
+  down_ = mouseDown;
+  if (!down_) dragging_ = -1;
+}
+
+render::Rect UiListGui::toPixels(const Rect& r) const { return {r.x, float(h_) - r.y - r.h, r.w, r.h}; }
+
+void UiListGui::label(const GuiCall& c, int fontSize) {
+  render::UiText t;
+  t.text = c.text;
+  t.rect = toPixels(c.rect);
+  t.size = float(fontSize);
+  t.color = c.color;
+  t.wrap = true;
+  s_.overlay().add(t);
+}
+
+void UiListGui::texture(const GuiCall& c) {
+  render::UiQuad q;
+  q.rect = toPixels(c.rect);
+  q.color = c.color;
+  q.texture = s_.texture(c.text);
+  if (c.rotation != 0 && c.rect.w > 0 && c.rect.h > 0) {
+    // The pivot is a screen point (top-left origin); the quad wants it inside its rect.
+    q.rotationDegrees = -c.rotation;  // clockwise on screen, as immediate-mode GUIs turn
+    Vec2 p{c.pivot.x, float(h_) - c.pivot.y};
+    q.pivot = {(p.x - q.rect.x) / q.rect.w, (p.y - q.rect.y) / q.rect.h};
+  }
+  s_.overlay().add(q);
+}
+
+Rect UiListGui::window(int id, const GuiCall& c, const std::function<void()>& content) {
+  auto it = windows_.find(id);
+  Rect r = it == windows_.end() ? c.rect : it->second;
+  // Mouse in top-left coordinates.
+  Vec2 m{mouse_.x, float(h_) - mouse_.y};
+  Vec2 lm{lastMouse_.x, float(h_) - lastMouse_.y};
+  Rect title{r.x, r.y, r.w, 20};
+  if (down_ && !wasDown_ && m.x >= title.x && m.x <= title.x + title.w && m.y >= title.y && m.y <= title.y + title.h)
+    dragging_ = id;
+  if (dragging_ == id) {
+    r.x += m.x - lm.x;
+    r.y += m.y - lm.y;
+  }
+  windows_[id] = r;
+  render::UiQuad bg;
+  bg.rect = toPixels(r);
+  bg.color = {0.05f, 0.05f, 0.08f, 0.7f};
+  s_.overlay().add(bg);
+  render::UiText t;
+  t.text = c.text;
+  t.rect = toPixels(Rect{r.x + 4, r.y + 2, r.w - 8, 18});
+  t.size = 14;
+  s_.overlay().add(t);
+  if (content) content();
+  return r;
+}
+
+}  // namespace gp

@@ -1,0 +1,74 @@
+#pragma once
+// Draws a world through a Renderer: every enabled, visible Camera becomes a view holding the
+// visible MeshRenderers, SpriteRenderers, blob shadows and particles; the UI canvases, screen
+// images and the immediate-mode GUI are drawn on top.
+//
+// Mesh names (MeshRenderer::mesh): unit primitives scaled by the transform — "box", "plane",
+// "sphere", "cylinder", "quad"; content — "aircraft_N" (N 0..6; "aircraft_N_propeller",
+// "aircraft_N_gear"), "propeller", "gear", "tree", "building", "hangar", "tower", "ring",
+// "bird", "arrow", "route_box"; with sizes — "runway:LENGTH:WIDTH", "water:SIZE",
+// "terrain" (the heights of the TerrainCollider on the same object).
+// Textures by name: assets/textures/NAME.png, else a generated one ("handle", "ring", "dot",
+// "needle", "dial", "white").
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/gui.h"
+
+namespace gp {
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(render::Renderer& r) : r_(r) {}
+
+  // Builds the frame's views and UI from the world (after World::step) and draws them.
+  void draw(World& world, int width, int height);
+  // The views and UI of the last draw (tests).
+  const std::vector<render::View>& views() const { return views_; }
+  const render::UiList& ui() const { return ui_; }
+  // Extra UI drawn last (house ads, overlays), cleared after each draw.
+  render::UiList& overlay() { return overlay_; }
+
+  render::MeshId mesh(const std::string& name, GameObject* owner);
+  render::TextureId texture(const std::string& name);
+  render::Renderer& renderer() { return r_; }
+
+  // Mesh data by name (also serves physics mesh colliders).
+  static bool meshData(const std::string& name, GameObject* owner, render::MeshData& out);
+
+ private:
+  void buildWorld(World& world, render::View& base);
+  void buildUi(World& world, int width, int height);
+  render::Renderer& r_;
+  std::unordered_map<std::string, render::MeshId> meshes_;
+  std::unordered_map<std::string, render::TextureId> textures_;
+  std::vector<render::View> views_;
+  render::UiList ui_;
+  render::UiList overlay_;
+};
+
+// Immediate-mode GUI drawn into the scene renderer's UI list (labels, textures with rotation)
+// and windows that the mouse (finger 0) drags.
+class UiListGui : public GuiBackend {
+ public:
+  explicit UiListGui(SceneRenderer& s) : s_(s) {}
+  void beginFrame(int width, int height, Vec2 mouse, bool mouseDown);
+  void label(const GuiCall& c, int fontSize) override;
+  void texture(const GuiCall& c) override;
+  Rect window(int id, const GuiCall& c, const std::function<void()>& content) override;
+
+ private:
+  render::Rect toPixels(const Rect& topLeft) const;
+  SceneRenderer& s_;
+  int w_ = 1280, h_ = 720;
+  Vec2 mouse_{0}, lastMouse_{0};
+  bool down_ = false, wasDown_ = false;
+  int dragging_ = -1;
+  std::unordered_map<int, Rect> windows_;
+};
+
+}  // namespace gp

@@ -1,0 +1,71 @@
+#include "engine/render/shader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <epoxy/gl.h>
+
+namespace gp::render {
+
+std::string shaderPrelude(bool gles) {
+  if (gles) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
+  return "#version 330 core\n";
+}
+
+bool loadShaderSource(const std::string& dir, const std::string& file, bool gles, std::string& out,
+                      std::string& error) {
+  std::ifstream in(dir + "/" + file);
+  if (!in) {
+    error = "shader not found: " + dir + "/" + file + " (build the assets: tools/make_assets.sh)";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = shaderPrelude(gles) + ss.str();
+  return true;
+}
+
+static GLuint compile(GLenum type, const std::string& src, const std::string& name, std::string& error) {
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = "shader " + name + (type == GL_VERTEX_SHADER ? ".vert" : ".frag") + " does not compile: " + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+unsigned int buildProgram(const std::string& vs, const std::string& fs, const std::string& name, std::string& error) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, name, error);
+  if (!v) return 0;
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, name, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint prog = glCreateProgram();
+  glAttachShader(prog, v);
+  glAttachShader(prog, f);
+  glLinkProgram(prog);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    glGetProgramInfoLog(prog, sizeof log, nullptr, log);
+    error = "shader program " + name + " does not link: " + log;
+    glDeleteProgram(prog);
+    return 0;
+  }
+  return prog;
+}
+
+}  // namespace gp::render

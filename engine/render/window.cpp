@@ -1,0 +1,155 @@
+#include "engine/render/window.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/log.h"
+
+namespace gp::render {
+
+std::unique_ptr<Window> Window::create(const WindowConfig& cfg, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display: SDL cannot start video (") + SDL_GetError() +
+            "); set DISPLAY, run under xvfb-run, or use SDL_VIDEODRIVER=offscreen";
+    return nullptr;
+  }
+  SDL_GL_ResetAttributes();
+  if (cfg.gles) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (cfg.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (cfg.hidden) flags |= SDL_WINDOW_HIDDEN;
+  std::unique_ptr<Window> w(new Window());
+  w->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                cfg.width, cfg.height, flags);
+  if (!w->window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;  // ~Window quits the video subsystem
+  }
+  const char* want = cfg.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    error = std::string("no ") + want + " context: " + SDL_GetError() +
+            " (install libgl1-mesa-dri, libegl1 and libgles2, or update the graphics driver)";
+    return nullptr;
+  }
+  w->gles_ = cfg.gles;
+  bool esNow = !epoxy_is_desktop_gl();
+  int version = epoxy_gl_version();
+  if (esNow != cfg.gles || version < (cfg.gles ? 30 : 33)) {
+    error = std::string("no ") + want + " context: the driver gave version " + std::to_string(version / 10) + "." +
+            std::to_string(version % 10) + (esNow ? " ES" : "");
+    return nullptr;
+  }
+  w->fullscreen_ = cfg.fullscreen;
+  w->setVsync(cfg.vsync);
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::pollEvents(const EventCallback& onEvent) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        default: break;
+      }
+    }
+    if (onEvent) onEvent(e);
+  }
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+bool Window::setVsync(bool on) {
+  int rc = SDL_GL_SetSwapInterval(on ? 1 : 0);
+  if (rc != 0 && on) rc = SDL_GL_SetSwapInterval(1);
+  vsync_ = on && rc == 0;
+  if (rc != 0) logLine(std::string("render: vsync switch refused by the driver: ") + SDL_GetError());
+  return rc == 0;
+}
+
+bool Window::setFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    logLine(std::string("render: fullscreen switch failed: ") + SDL_GetError());
+    return false;
+  }
+  fullscreen_ = on;
+  return true;
+}
+
+void Window::setSize(int w, int h) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "offscreen") {
+    SDL_SetWindowSize(window_, w, h);
+    return;
+  }
+  // The offscreen driver's EGL pbuffer keeps its first size: move the context to a new window.
+  Uint32 flags = SDL_GetWindowFlags(window_) & (SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                                SDL_WINDOW_HIDDEN);
+  SDL_Window* fresh = SDL_CreateWindow(SDL_GetWindowTitle(window_), 0, 0, w, h, flags | SDL_WINDOW_OPENGL);
+  if (!fresh || SDL_GL_MakeCurrent(fresh, context_) != 0) {
+    logLine(std::string("render: offscreen resize failed: ") + SDL_GetError());
+    if (fresh) SDL_DestroyWindow(fresh);
+    SDL_GL_MakeCurrent(window_, context_);
+    return;
+  }
+  SDL_DestroyWindow(window_);
+  window_ = fresh;
+  setVsync(vsync_);
+}
+
+int Window::drawableWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w;
+}
+int Window::drawableHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h;
+}
+int Window::width() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w;
+}
+int Window::height() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return h;
+}
+
+std::string Window::glVersion() const {
+  const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return v ? v : "";
+}
+
+}  // namespace gp::render

@@ -1,0 +1,257 @@
+// Touch routing: a touch that begins goes to the topmost visible raycast target under it and up
+// its parents to the first control, which then gets that finger's drags and its release. Also
+// the draw list for the renderer and the script actions.
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/layout_internal.h"
+#include "engine/ui/ui.h"
+
+namespace gp {
+
+namespace {
+
+struct Drawn {
+  Graphic* graphic;
+  Rect rect;
+};
+
+// Visible graphics in draw order with their rects: canvases by sorting order (stable, so
+// hierarchy order breaks ties), then depth first, later siblings after (above) earlier ones.
+std::vector<Drawn> collect(World& world) {
+  std::vector<GameObject*> canvases;
+  std::function<void(GameObject&)> findCanvases = [&](GameObject& g) {
+    if (!g.activeInHierarchy()) return;
+    if (Canvas* c = g.get<Canvas>(); c && c->enabled()) {
+      canvases.push_back(&g);
+      return;
+    }
+    for (GameObject* ch : g.children()) findCanvases(*ch);
+  };
+  for (GameObject* r : world.roots()) findCanvases(*r);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](GameObject* a, GameObject* b) { return a->get<Canvas>()->sortingOrder < b->get<Canvas>()->sortingOrder; });
+
+  std::vector<Drawn> out;
+  std::function<void(GameObject&, const ui::Layout&)> walk = [&](GameObject& g, const ui::Layout& parent) {
+    if (!g.activeInHierarchy()) return;
+    ui::Layout l = ui::childLayout(parent, g);
+    for (Graphic* gr : g.getAll<Graphic>())
+      if (gr->enabled()) out.push_back({gr, l.rect});
+    for (GameObject* ch : g.children()) walk(*ch, l);
+  };
+  for (GameObject* c : canvases) walk(*c, {});
+  return out;
+}
+
+// Scroll views clip what lies outside them.
+bool unclipped(const GameObject& g, Vec2 p) {
+  for (GameObject* a = g.parent(); a; a = a->parent())
+    if (ScrollRect* s = a->get<ScrollRect>(); s && s->enabled() && !UiSystem::rectOf(*a).contains(p)) return false;
+  return true;
+}
+
+Selectable* firstSelectable(GameObject* g) {
+  for (; g; g = g->parent())
+    for (Selectable* s : g->getAll<Selectable>())
+      if (s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+ScrollRect* enclosingScroll(const Selectable& c) {
+  for (GameObject* g = c.gameObject().parent(); g; g = g->parent())
+    if (ScrollRect* s = g->get<ScrollRect>(); s && s->usable()) return s;
+  return nullptr;
+}
+
+template <class T>
+T* findOfType(World& world, std::string_view name) {
+  auto pick = [](GameObject* g) -> T* {
+    if (!g || !g->activeInHierarchy()) return nullptr;
+    for (T* t : g->getAll<T>())
+      if (t->isActiveAndEnabled()) return t;
+    return nullptr;
+  };
+  if (T* t = pick(world.find(name))) return t;
+  // Another visible object of the same name may carry it.
+  T* found = nullptr;
+  std::function<void(GameObject&)> walk = [&](GameObject& g) {
+    if (found || !g.activeInHierarchy()) return;
+    if (g.name() == name) found = pick(&g);
+    for (GameObject* ch : g.children()) walk(*ch);
+  };
+  for (GameObject* r : world.roots()) walk(*r);
+  return found;
+}
+
+Vec2 centerOf(const Component& c) { return UiSystem::rectOf(c.gameObject()).center(); }
+
+}  // namespace
+
+std::vector<Component*> UiSystem::drawList(World& world) {
+  std::vector<Component*> out;
+  for (const Drawn& d : collect(world)) out.push_back(d.graphic);
+  return out;
+}
+
+GameObject* UiSystem::hit(World& world, Vec2 pos) {
+  std::vector<Drawn> list = collect(world);
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    Graphic* g = it->graphic;
+    if (!g->raycastTarget) continue;
+    if (!ui::containsRotated(g->gameObject(), it->rect, pos)) continue;
+    if (!unclipped(g->gameObject(), pos)) continue;
+    return &g->gameObject();
+  }
+  return nullptr;
+}
+
+Selectable* UiSystem::controlAt(World& world, Vec2 pos) {
+  Selectable* s = firstSelectable(hit(world, pos));
+  return s && s->usable() ? s : nullptr;
+}
+
+Selectable* UiSystem::findControl(World& world, std::string_view name) { return findOfType<Selectable>(world, name); }
+
+UiSystem::Held* UiSystem::findHeld(int finger) {
+  for (Held& h : held_)
+    if (h.finger == finger) return &h;
+  return nullptr;
+}
+
+size_t UiSystem::heldCount() const {
+  size_t n = 0;
+  for (const Held& h : held_)
+    if (h.control && h.object.get() && h.control->pressed()) ++n;
+  return n;
+}
+
+void UiSystem::releaseAll() {
+  std::vector<Held> held;
+  held.swap(held_);
+  for (Held& h : held)
+    if (h.control && h.object.get() && h.control->pressed()) h.control->pointerUp(centerOf(*h.control), false);
+}
+
+void UiSystem::process(World& world) {
+  InputSystem* in = world.services().input;
+  if (!in) return;
+  const std::vector<Touch> touches = in->touches();
+
+  // Fingers that vanished without an end (a backend reset) let go outside.
+  for (size_t i = 0; i < held_.size();) {
+    bool present = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == held_[i].finger; });
+    if (present) {
+      ++i;
+      continue;
+    }
+    Held h = held_[i];
+    held_.erase(held_.begin() + long(i));
+    if (h.control && h.object.get() && h.control->pressed()) h.control->pointerUp(centerOf(*h.control), false);
+  }
+
+  for (const Touch& t : touches) {
+    bool live = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    size_t index;
+    if (Held* h = findHeld(t.fingerId)) {
+      index = size_t(h - held_.data());
+    } else {
+      // A new finger; it may have moved (or lifted) within the frame it came down in.
+      Held n{t.fingerId, nullptr, {}, t.position - t.deltaPosition, nullptr, {}};
+      Selectable* c = controlAt(world, n.start);
+      bool takenByOther = c && std::any_of(held_.begin(), held_.end(), [&](const Held& o) { return o.control == c && o.object.get(); });
+      if (c && !takenByOther) {
+        n.control = c;
+        n.object = &c->gameObject();
+        if (ScrollRect* s = enclosingScroll(*c); s && !c->handlesDrag()) {
+          n.scroll = s;
+          n.scrollObject = &s->gameObject();
+        }
+      }
+      held_.push_back(n);
+      index = held_.size() - 1;
+      if (n.control) n.control->pointerDown(n.start);
+    }
+
+    Held& h = held_[index];
+    bool holding = h.control && h.object.get() && h.control->pressed();
+    if (!holding) {
+      h.control = nullptr;  // released elsewhere (hidden): this finger holds nothing any more
+    } else {
+      if (t.position != h.start || t.phase == TouchPhase::Moved) {
+        // A button in a scroll view hands a real drag over to the view.
+        if (h.scroll && h.scrollObject.get() && h.scroll->usable() && glm::length(t.position - h.start) > kDragThreshold) {
+          Selectable* button = h.control;
+          button->pointerUp(t.position, false);
+          h.control = h.scroll;
+          h.object = h.scrollObject;
+          h.scroll = nullptr;
+          h.control->pointerDown(h.start);
+          if (!h.control->pressed()) h.control = nullptr;
+        }
+        if (h.control && (t.phase == TouchPhase::Moved || t.deltaPosition != Vec2(0))) h.control->pointerDrag(t.position);
+      }
+      Selectable* c = held_[index].control;
+      if (c && held_[index].object.get() && c->pressed() && !live) {
+        bool inside = t.phase == TouchPhase::Ended && controlAt(world, t.position) == c;
+        c->pointerUp(t.position, inside);
+      }
+    }
+    if (!live) {
+      // Handlers above may not touch held_, but look the finger up again to be safe.
+      for (size_t i = 0; i < held_.size(); ++i)
+        if (held_[i].finger == t.fingerId) {
+          held_.erase(held_.begin() + long(i));
+          break;
+        }
+    }
+  }
+}
+
+// ---- Script actions ----------------------------------------------------------------------------
+
+bool UiSystem::scriptClick(World& world, std::string_view name) {
+  Selectable* c = findControl(world, name);
+  if (!c) return false;
+  if (auto* b = dynamic_cast<Button*>(c)) {
+    b->click();
+    return true;
+  }
+  Vec2 p = centerOf(*c);
+  c->pointerDown(p);
+  if (c->pressed()) c->pointerUp(p, true);
+  return true;
+}
+
+bool UiSystem::scriptPress(World& world, std::string_view name) {
+  Selectable* c = findControl(world, name);
+  if (!c) return false;
+  if (!c->pressed()) c->pointerDown(centerOf(*c));
+  return true;
+}
+
+bool UiSystem::scriptRelease(World& world, std::string_view name) {
+  Selectable* c = findControl(world, name);
+  if (!c) return false;
+  if (c->pressed()) c->pointerUp(centerOf(*c), true);
+  return true;
+}
+
+bool UiSystem::scriptSlider(World& world, std::string_view name, float value) {
+  Slider* s = findOfType<Slider>(world, name);
+  if (!s) return false;
+  if (s->usable()) s->setValue(value);
+  return true;
+}
+
+bool UiSystem::scriptToggle(World& world, std::string_view name, bool on) {
+  Toggle* t = findOfType<Toggle>(world, name);
+  if (!t) return false;
+  if (t->usable()) t->setIsOn(on);
+  return true;
+}
+
+}  // namespace gp

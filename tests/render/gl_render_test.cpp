@@ -1,0 +1,281 @@
+// Offscreen GL rendering (SDL_VIDEODRIVER=offscreen, EGL pbuffer on Mesa): the sample mission
+// scene rendered to PNG in GL 3.3 core and GLES 3.0 and checked for content.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "engine/render/imgui_layer.h"
+#include "engine/render/meshgen.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sample_scene.h"
+#include "engine/render/window.h"
+
+#include <imgui.h>
+
+namespace gp::render {
+namespace {
+
+struct Rgb {
+  float r, g, b;
+};
+
+Rgb pixel(const Image& img, int x, int yFromBottom) {
+  const std::uint8_t* p = &img.rgba[(size_t(img.height - 1 - yFromBottom) * img.width + x) * 4];
+  return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f};
+}
+Rgb rowsAverage(const Image& img, int firstRowFromTop, int rows) {
+  Rgb s{0, 0, 0};
+  for (int y = firstRowFromTop; y < firstRowFromTop + rows; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const std::uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+      s.r += p[0];
+      s.g += p[1];
+      s.b += p[2];
+    }
+  float n = 255.f * float(rows * img.width);
+  return {s.r / n, s.g / n, s.b / n};
+}
+size_t distinctColours(const Image& img) {
+  std::set<std::uint32_t> c;
+  for (size_t i = 0; i < img.rgba.size(); i += 4)
+    c.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
+  return c.size();
+}
+std::string outDir() {
+  auto d = std::filesystem::temp_directory_path() / "glidepath_render_tests";
+  std::filesystem::create_directories(d);
+  return d.string();
+}
+
+class GlFixture {
+ public:
+  // Skips (with the reason) only when no offscreen context of that kind can be made.
+  bool open(bool gles, int w, int h, int quality) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowConfig wc;
+    wc.width = w;
+    wc.height = h;
+    wc.gles = gles;
+    wc.vsync = false;
+    wc.hidden = true;
+    window = Window::create(wc, skipReason);
+    if (!window) return false;
+    RendererConfig rc;
+    rc.shaderDir = std::string(GP_SOURCE_DIR) + "/assets/shaders";
+    rc.gles = gles;
+    rc.quality = quality;
+    std::string err;
+    renderer = createGlRenderer(rc, err);
+    EXPECT_TRUE(renderer) << err;
+    return renderer != nullptr;
+  }
+  Image frame(SampleScene& scene) {
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    renderer->beginFrame(w, h);
+    renderer->drawView(scene.view);
+    renderer->drawUi(scene.ui);
+    renderer->endFrame();
+    Image img;
+    EXPECT_TRUE(renderer->readPixels(img)) << renderer->lastError();
+    window->swap();
+    return img;
+  }
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  std::string skipReason;
+};
+
+struct ContextCase {
+  const char* name;
+  bool gles;
+  int quality;
+};
+
+class GlSceneTest : public ::testing::TestWithParam<ContextCase> {};
+
+TEST_P(GlSceneTest, MissionSceneHasSkyGroundAndHud) {
+  const ContextCase& c = GetParam();
+  GlFixture gl;
+  if (!gl.open(c.gles, 320, 240, c.quality)) {
+    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
+    return;
+  }
+  SampleSceneOptions opt;
+  opt.props = 40;
+  SampleScene scene = buildSampleScene(*gl.renderer, opt, 320, 240);
+  for (MeshId id : scene.meshes) ASSERT_NE(id, 0u) << gl.renderer->lastError();
+  animateSampleScene(scene, 1.5f);
+  Image img = gl.frame(scene);
+  ASSERT_EQ(img.width, 320);
+  ASSERT_EQ(img.height, 240);
+  std::string png = outDir() + "/mission_" + c.name + ".png";
+  ASSERT_TRUE(gl.renderer->saveScreenshot(png)) << gl.renderer->lastError();
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  EXPECT_EQ(gl.renderer->lastError(), "");
+
+  EXPECT_GT(distinctColours(img), 200u) << png;
+  Rgb top = rowsAverage(img, 0, 4);
+  EXPECT_GT(top.b, top.r + 0.15f) << "sky at the top: " << png;
+  EXPECT_GT(top.b, 0.5f) << png;
+  Rgb bottom = rowsAverage(img, 200, 16);
+  EXPECT_LT(bottom.b, bottom.r * 1.3f + 0.05f) << "ground at the bottom, not sky or sea: " << png;
+  Rgb quad = pixel(img, 50, 40);  // inside the marker quad at (20,20) 60x40
+  EXPECT_NEAR(quad.r, 1.f, 0.02f);
+  EXPECT_NEAR(quad.g, 0.1f, 0.02f);
+  EXPECT_NEAR(quad.b, 0.6f, 0.02f);
+  const FrameStats& st = gl.renderer->lastFrame();
+  EXPECT_EQ(st.views, 1);
+  EXPECT_EQ(st.uiQuads, 3);
+  EXPECT_EQ(st.texts, 1);
+  EXPECT_EQ(st.glyphs, 9);  // "Cash 12500" without the space
+  EXPECT_GT(st.itemsDrawn, 20);
+  EXPECT_LT(st.itemsDrawn, st.items) << "some props are outside the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlSceneTest,
+                         ::testing::Values(ContextCase{"gl33_q5", false, 5}, ContextCase{"gl33_q0", false, 0},
+                                           ContextCase{"gles30_q3", true, 3}, ContextCase{"gles30_q0", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gp::render
+
+namespace gp::render {
+namespace {
+
+TEST(GlWindow, ResizeKeepsUiAnchoredInPixels) {
+  GlFixture gl;
+  if (!gl.open(false, 320, 240, 2)) {
+    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
+    return;
+  }
+  SampleSceneOptions opt;
+  opt.props = 10;
+  SampleScene scene = buildSampleScene(*gl.renderer, opt, 320, 240);
+  struct Size {
+    int w, h;
+  };
+  for (Size s : {Size{320, 240}, Size{480, 300}, Size{256, 320}}) {
+    gl.window->setSize(s.w, s.h);
+    gl.window->pollEvents(nullptr);
+    ASSERT_EQ(gl.window->drawableWidth(), s.w);
+    ASSERT_EQ(gl.window->drawableHeight(), s.h);
+    layoutSampleUi(scene, s.w, s.h);
+    Image img = gl.frame(scene);
+    ASSERT_EQ(img.width, s.w);
+    ASSERT_EQ(img.height, s.h);
+    gl.renderer->saveScreenshot(outDir() + "/resize_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png");
+    Rgb marker = pixel(img, 50, 40);  // lower-left anchored
+    EXPECT_NEAR(marker.r, 1.f, 0.02f) << s.w << "x" << s.h;
+    EXPECT_NEAR(marker.b, 0.6f, 0.02f) << s.w << "x" << s.h;
+    Rgb knob = pixel(img, s.w - 80, 60);  // lower-right anchored, centre of the rotated knob
+    EXPECT_NEAR(knob.g, 0.2f * 0.2f + 0.9f * 0.8f + 0.f, 0.25f) << s.w << "x" << s.h;
+    EXPECT_GT(knob.g, knob.r + 0.3f) << s.w << "x" << s.h;
+    Rgb sky = rowsAverage(img, 0, 2);
+    EXPECT_GT(sky.b, sky.r + 0.15f) << "the 3D view fills the new size";
+  }
+}
+
+TEST(GlWindow, OverlayViewportAndClipRect) {
+  GlFixture gl;
+  if (!gl.open(true, 200, 200, 5)) {
+    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
+    return;
+  }
+  MeshId cube = gl.renderer->uploadMesh(makeBox({2, 2, 2}, {1.f, 0.f, 0.f, 1.f}));
+  ASSERT_NE(cube, 0u);
+  View main;  // sky only
+  main.environment.skyTop = main.environment.skyHorizon = main.environment.skyBottom = {0.f, 0.f, 1.f};
+  main.environment.sunColor = glm::vec3(0.f);
+  View overlay;  // depth-only camera in the right half: an unlit red cube ahead
+  overlay.depth = 1.f;
+  overlay.camera.clearSky = false;
+  overlay.camera.viewport = {0.5f, 0.f, 0.5f, 1.f};
+  overlay.camera.position = {0.f, 0.f, -5.f};
+  overlay.items.push_back({cube, glm::mat4(1.f), glm::vec4(1.f), 0, kUnlit});
+  UiList ui;
+  UiQuad q;
+  q.rect = {0, 0, 200, 200};
+  q.color = {0.f, 1.f, 0.f, 1.f};
+  q.clipped = true;
+  q.clip = {0, 150, 200, 50};  // only the top 50 rows
+  ui.add(q);
+  gl.renderer->beginFrame(200, 200);
+  gl.renderer->drawViews({overlay, main});  // drawn by depth: main first
+  gl.renderer->drawUi(ui);
+  gl.renderer->endFrame();
+  Image img;
+  ASSERT_TRUE(gl.renderer->readPixels(img));
+  gl.renderer->saveScreenshot(outDir() + "/overlay.png");
+  auto near = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) < 0.05f && std::abs(a.g - b.g) < 0.05f && std::abs(a.b - b.b) < 0.05f; };
+  EXPECT_TRUE(near(pixel(img, 150, 80), {1, 0, 0})) << "cube in the overlay's centre";
+  EXPECT_TRUE(near(pixel(img, 50, 80), {0, 0, 1})) << "sky on the left";
+  EXPECT_TRUE(near(pixel(img, 50, 180), {0, 1, 0})) << "quad inside the clip";
+  EXPECT_TRUE(near(pixel(img, 150, 20), {0, 0, 1})) << "overlay keeps the sky under it";
+  EXPECT_EQ(gl.renderer->lastFrame().views, 2);
+}
+
+TEST(GlWindow, ImGuiDrawsAWindowOverTheFrame) {
+  GlFixture gl;
+  if (!gl.open(false, 320, 240, 0)) {
+    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
+    return;
+  }
+  ImGuiLayer imgui;
+  std::string err;
+  ASSERT_TRUE(imgui.init(*gl.window, err, true)) << err;
+  Image before, after;
+  for (int frame = 0; frame < 2; ++frame) {  // ImGui lays a new window out on its second frame
+    gl.renderer->beginFrame(320, 240);
+    gl.renderer->drawUi({});
+    imgui.newFrame();
+    ImGui::SetNextWindowPos(ImVec2(10, 10));
+    ImGui::SetNextWindowSize(ImVec2(120, 80));
+    ImGui::Begin("FPS");
+    ImGui::Text("60.0 FPS");
+    ImGui::End();
+    imgui.render();
+    gl.renderer->endFrame();
+    ASSERT_TRUE(gl.renderer->readPixels(after));
+    gl.window->swap();
+  }
+  gl.renderer->saveScreenshot(outDir() + "/imgui.png");
+  Rgb inside = pixel(after, 60, 240 - 60), outside = pixel(after, 250, 120);
+  EXPECT_GT(inside.r + inside.g + inside.b, 0.05f) << "the ImGui window is drawn (top-left, GUI origin top left)";
+  EXPECT_LT(outside.r + outside.g + outside.b, 0.01f) << "black frame elsewhere";
+}
+
+TEST(GlWindow, ErrorsAreOneLineNotCrashes) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  std::string err;
+  EXPECT_EQ(Window::create({}, err), nullptr);
+  EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), std::string::npos);
+
+  EXPECT_EQ(createGlRenderer({}, err), nullptr) << "no current context";
+  EXPECT_NE(err.find("no current OpenGL context"), std::string::npos) << err;
+
+  GlFixture gl;
+  if (!gl.open(false, 64, 64, 0)) {
+    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
+    return;
+  }
+  RendererConfig rc;
+  rc.shaderDir = "/nonexistent/shaders";
+  EXPECT_EQ(createGlRenderer(rc, err), nullptr);
+  EXPECT_NE(err.find("/nonexistent/shaders/mesh.vert"), std::string::npos) << err;
+  rc.shaderDir = std::string(GP_SOURCE_DIR) + "/assets/shaders";
+  rc.fontPath = "/nonexistent/font.ttf";
+  EXPECT_EQ(createGlRenderer(rc, err), nullptr);
+  EXPECT_NE(err.find("fonts-dejavu-core"), std::string::npos) << err;
+  EXPECT_FALSE(gl.renderer->saveScreenshot("/nonexistent/dir/shot.png")) << "nothing drawn yet";
+  gl.renderer->beginFrame(64, 64);
+  gl.renderer->endFrame();
+  EXPECT_FALSE(gl.renderer->saveScreenshot("/nonexistent/dir/shot.png"));
+  EXPECT_NE(gl.renderer->lastError().find("/nonexistent/dir/shot.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gp::render

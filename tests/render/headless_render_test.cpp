@@ -1,0 +1,128 @@
+// The headless renderer: same interface, no GL. It refuses bad data like the GL backend and
+// counts what a frame asked for, so game runs with --headless can be checked.
+#include <gtest/gtest.h>
+
+#include "engine/render/quality.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sample_scene.h"
+
+namespace gp::render {
+namespace {
+
+MeshData triangle() {
+  MeshData m;
+  m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  m.indices = {0, 1, 2};
+  return m;
+}
+
+TEST(MeshValidation, RefusesInconsistentOrUnsafeData) {
+  struct Case {
+    const char* what;
+    void (*spoil)(MeshData&);
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"no positions", [](MeshData& m) { m.positions.clear(); }, "no positions"},
+      {"index past the end", [](MeshData& m) { m.indices[2] = 3; }, "out of range"},
+      {"partial triangle", [](MeshData& m) { m.indices.push_back(0); }, "multiple of 3"},
+      {"no indices", [](MeshData& m) { m.indices.clear(); }, "multiple of 3"},
+      {"normals short", [](MeshData& m) { m.normals = {{0, 0, 1}}; }, "normals"},
+      {"colours long", [](MeshData& m) { m.colors.assign(4, glm::vec4(1)); }, "colours"},
+      {"uvs short", [](MeshData& m) { m.uvs.assign(2, glm::vec2(0)); }, "uvs"},
+      {"NaN position", [](MeshData& m) { m.positions[1].y = std::nanf(""); }, "non-finite"},
+  };
+  EXPECT_EQ(validateMesh(triangle()), "");
+  auto r = createHeadlessRenderer();
+  for (const Case& c : cases) {
+    MeshData m = triangle();
+    c.spoil(m);
+    std::string why = validateMesh(m);
+    EXPECT_NE(why.find(c.mentions), std::string::npos) << c.what << ": " << why;
+    EXPECT_EQ(r->uploadMesh(m), 0u) << c.what;
+    EXPECT_EQ(r->lastError(), why);
+  }
+  EXPECT_NE(r->uploadMesh(triangle()), 0u);
+}
+
+TEST(HeadlessRenderer, RefusesBadTexturesAndHasNoPixels) {
+  auto r = createHeadlessRenderer();
+  Image bad{4, 4, std::vector<std::uint8_t>(10)};
+  EXPECT_EQ(r->uploadTexture(bad), 0u);
+  Image good{2, 2, std::vector<std::uint8_t>(16, 255)};
+  EXPECT_NE(r->uploadTexture(good), 0u);
+  EXPECT_EQ(r->loadTexture("/nonexistent/handle.png"), 0u);
+  EXPECT_NE(r->lastError().find("/nonexistent/handle.png"), std::string::npos);
+  Image out;
+  EXPECT_FALSE(r->readPixels(out));
+  EXPECT_FALSE(r->saveScreenshot("/tmp/never.png"));
+  EXPECT_TRUE(r->headless());
+}
+
+TEST(HeadlessRenderer, CountsViewsItemsUiAndFollowsQuality) {
+  auto r = createHeadlessRenderer();
+  SampleSceneOptions opt;
+  opt.props = 10;
+  opt.particles = 100;
+  SampleScene scene = buildSampleScene(*r, opt, 640, 480);
+  View overlay = scene.view;
+  overlay.depth = 1.f;
+  overlay.items.resize(2);
+  View off = scene.view;
+  off.enabled = false;
+  std::vector<View> views = {overlay, scene.view, off};
+
+  struct Case {
+    int quality;
+    int shadows, particles;
+  };
+  const Case cases[] = {{0, 0, 2 * (25 + 6)}, {5, 2 * kAircraftCount, 2 * (100 + 25)}};
+  for (const Case& c : cases) {
+    r->setQuality(c.quality);
+    r->beginFrame(640, 480);
+    r->drawViews(views);
+    r->drawUi(scene.ui);
+    r->endFrame();
+    const FrameStats& st = r->lastFrame();
+    EXPECT_EQ(st.views, 2) << "the disabled view is skipped";
+    EXPECT_EQ(st.items, int(scene.view.items.size()) + 2);
+    EXPECT_EQ(st.shadows, c.shadows) << "quality " << c.quality;
+    EXPECT_EQ(st.particles, c.particles) << "quality " << c.quality;
+    EXPECT_EQ(st.uiQuads, 3);
+    EXPECT_EQ(st.texts, 1);
+    ASSERT_EQ(st.textStrings.size(), 1u);
+    EXPECT_EQ(st.textStrings[0], "Cash 12500");
+  }
+  r->setQuality(99);
+  EXPECT_EQ(r->qualityLevel(), kMaxQuality);
+  r->setQuality(-3);
+  EXPECT_EQ(r->qualityLevel(), 0);
+}
+
+TEST(ViewOrder, ByDepthThenOrderGivenSkippingDisabled) {
+  std::vector<View> v(5);
+  float depths[] = {2.f, -1.f, 2.f, 0.f, -1.f};
+  for (size_t i = 0; i < v.size(); ++i) v[i].depth = depths[i];
+  v[3].enabled = false;
+  EXPECT_EQ(viewOrder(v), (std::vector<std::size_t>{1, 4, 0, 2}));
+}
+
+TEST(QualityTable, LevelsGrowInCostAndLevelZeroIsCheap) {
+  for (int q = 1; q <= kMaxQuality; ++q) {
+    EXPECT_GE(quality(q).renderScale, quality(q - 1).renderScale);
+    EXPECT_GE(quality(q).msaaSamples, quality(q - 1).msaaSamples);
+    EXPECT_GE(quality(q).drawDistance, quality(q - 1).drawDistance);
+    EXPECT_GE(quality(q).particleDensity, quality(q - 1).particleDensity);
+    EXPECT_GE(quality(q).waterGrid, quality(q - 1).waterGrid);
+  }
+  const QualityLevel& low = quality(0);
+  EXPECT_LE(low.renderScale, 0.5f);
+  EXPECT_EQ(low.msaaSamples, 0);
+  EXPECT_EQ(low.water, WaterDetail::Flat);
+  EXPECT_EQ(low.shadows, ShadowDetail::Off);
+  EXPECT_EQ(&quality(-1), &quality(0));
+  EXPECT_EQ(&quality(6), &quality(5));
+}
+
+}  // namespace
+}  // namespace gp::render
