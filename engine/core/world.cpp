@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/core/log.h"
@@ -291,7 +292,18 @@ void World::dispatch(void (Component::*fn)(), const char* what) {
   }
 }
 
-void World::drawGUI() { dispatch(&Component::onGUI, "onGUI"); }
+namespace {
+struct FrameScope {
+  int& depth;
+  explicit FrameScope(int& d) : depth(d) { ++depth; }
+  ~FrameScope() { --depth; }
+};
+}  // namespace
+
+void World::drawGUI() {
+  FrameScope scope(frameDepth_);
+  dispatch(&Component::onGUI, "onGUI");
+}
 
 void World::setTimeScale(float s) {
   if (s < 0) s = 0;
@@ -301,6 +313,7 @@ void World::setTimeScale(float s) {
 }
 
 void World::step(float realDt) {
+  FrameScope scope(frameDepth_);
   if (realDt < 0) realDt = 0;
   float unscaled = std::min(realDt, time_.maximumDeltaTime);
   float dt = unscaled * time_.timeScale_;
@@ -381,18 +394,22 @@ bool World::hasCall(const Component& c, std::string_view op) const {
 }
 
 void World::runTimedCalls() {
-  std::vector<Due> nextFrame;
-  while (!due_.empty() && due_.top().time <= time_.time) {
+  // Calls scheduled while these run (an operation that invokes itself with no delay) wait for
+  // the next frame: nothing here can loop within one frame.
+  const uint64_t firstNew = nextSeq_;
+  while (!due_.empty() && due_.top().time <= time_.time && due_.top().seq < firstNew) {
     Due d = due_.top();
     due_.pop();
     auto it = calls_.find(d.callId);
     if (it == calls_.end()) continue;
     Call call = it->second;
     if (call.repeat) {
-      if (call.period > 0)
-        due_.push(Due{d.time + call.period, nextSeq_++, d.callId});
+      // A period of 1 ms or more catches up within the frame (it keeps its place in the order);
+      // a shorter one, zero or less repeats once a frame, and only while game time moves.
+      if (call.period >= 1e-3)
+        due_.push(Due{d.time + call.period, d.seq, d.callId});
       else
-        nextFrame.push_back(Due{time_.time, nextSeq_++, d.callId});
+        due_.push(Due{std::nextafter(time_.time, HUGE_VAL), nextSeq_++, d.callId});
     } else {
       calls_.erase(it);
       auto bi = callsByComponent_.find(call.component);
@@ -404,7 +421,6 @@ void World::runTimedCalls() {
     if (call.component->gameObject().destroyed()) continue;
     call.component->call(call.op);
   }
-  for (auto& d : nextFrame) due_.push(d);
 }
 
 // ---- timed sequences ----------------------------------------------------------------------
@@ -489,7 +505,8 @@ void World::requestDestroy(GameObject& g, float delay) {
     timedDestroy_.push_back({time_.time + delay, ObjectRef(&g)});
     return;
   }
-  g.markDestroyed();
+  // The whole subtree is gone for finds and references at once, not only at the frame's end.
+  g.walk([](GameObject& x) { x.markDestroyed(); });
   pendingDestroy_.push_back(&g);
 }
 

@@ -67,7 +67,8 @@ TEST_F(Lifecycle, SceneLoadFirstFrameShowAndRemoval) {
   EXPECT_EQ(world->objectCount(), before);
   Probe::log.clear();
   step();
-  EXPECT_EQ(calls(), (Calls{"Ad:start", "A:onDisable", "Ad:onDisable", "C:onDisable", "A:onDestroy", "Ad:onDestroy",
+  // Ad was enabled but goes before its first frame: it never starts.
+  EXPECT_EQ(calls(), (Calls{"A:onDisable", "Ad:onDisable", "C:onDisable", "A:onDestroy", "Ad:onDestroy",
                             "C:onDestroy"}));
   EXPECT_EQ(world->objectCount(), before - 2);
   EXPECT_EQ(world->findAny("C"), nullptr);
@@ -86,11 +87,15 @@ TEST_F(Lifecycle, FixedStepsFollowGameTime) {
     Probe* p = g->add<Probe>();
     p->logFrames = false;
     world->setTimeScale(c.scale);
-    double t0 = world->time().time;
+    double t0 = world->time().time, f0 = world->time().fixedTime;
     step(c.frames);
     double game = world->time().time - t0;
     EXPECT_NEAR(game, c.frames / 60.0 * c.scale, 1e-5);
-    EXPECT_EQ(p->fixedCount, int(std::floor(game / 0.02 + 1e-4)));
+    // One step per 0.02 s of game time; the step clock trails game time by less than a step.
+    EXPECT_NEAR(world->time().fixedTime - f0, p->fixedCount * 0.02, 1e-5);
+    EXPECT_LT(world->time().time - world->time().fixedTime, 0.02 + 1e-6);
+    EXPECT_GE(world->time().time - world->time().fixedTime, -1e-6);
+    EXPECT_NEAR(p->fixedCount, game / 0.02, 1.0);
     EXPECT_EQ(p->updateCount, c.frames) << "update runs every frame, paused too";
     world->setTimeScale(1);
   }
@@ -117,7 +122,7 @@ TEST_F(Lifecycle, StartRunsBeforeTheFirstFixedUpdate) {
   // Added during an update: started next frame, before its first update.
   Probe::log.clear();
   step();
-  EXPECT_EQ(std::count(calls().begin(), calls().end(), "Q:start"), 1);
+  EXPECT_EQ(std::count(Probe::log.begin(), Probe::log.end(), "Q:start"), 1);
 }
 
 TEST_F(Lifecycle, TimedRemovalAfterADelay) {

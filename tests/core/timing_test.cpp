@@ -13,6 +13,7 @@ class Timing : public CoreTest {
     obj = world->create("obj");
     p = obj->add<Probe>();
     p->logFrames = false;
+    step();  // past its start
     Probe::log.clear();
   }
   GameObject* obj;
@@ -99,7 +100,9 @@ TEST_F(Timing, SequenceWaitsOnGameTimeThenRealTime) {
   step(60);
   EXPECT_EQ(Probe::log.size(), 1u) << "game-time wait holds while paused";
   world->setTimeScale(1);
-  step(31);
+  step(29);
+  EXPECT_EQ(Probe::log.size(), 1u);
+  step(1);  // 0.5 s of game time
   EXPECT_EQ(Probe::log.back(), "p:seq:1");
   world->setTimeScale(0);
   step(29);
