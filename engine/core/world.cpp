@@ -562,17 +562,28 @@ void World::processDestroys() {
                                        [&](Component* c) { return dying.count(c) != 0; }),
                         pendingStart_.end());
     purgeRoutines();
-    for (GameObject* g : all) {
-      unregisterName(*g);
-      unregisterTag(*g);
-    }
+    // Names, tags and roots in one pass each: a scene unload must not cost n² in its size.
+    auto dropDying = [&](std::unordered_map<std::string, std::vector<GameObject*>>& index, bool byName) {
+      std::unordered_set<std::string> keys;
+      for (GameObject* g : all) keys.insert(byName ? g->name() : g->tag());
+      for (const std::string& k : keys) {
+        auto it = index.find(k);
+        if (it == index.end()) continue;
+        auto& v = it->second;
+        v.erase(std::remove_if(v.begin(), v.end(), [&](GameObject* g) { return seen.count(g) != 0; }), v.end());
+        if (v.empty()) index.erase(it);
+      }
+    };
+    dropDying(byName_, true);
+    dropDying(byTag_, false);
+    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [&](GameObject* g) { return seen.count(g) != 0; }),
+                 roots_.end());
     // Detach the tops of the batch from whatever still lives.
     for (GameObject* g : all) {
       GameObject* p = g->parent();
-      if (p && seen.count(p)) continue;
-      if (!p) removeRoot(g);
+      if (!p || seen.count(p)) continue;
       g->setRegistered(false);
-      if (p) g->setParentInternal(nullptr);
+      g->setParentInternal(nullptr);
     }
     for (GameObject* g : all) g->setRegistered(false);
     for (GameObject* g : all) {
