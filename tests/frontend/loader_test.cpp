@@ -92,7 +92,7 @@ TEST_F(LoaderTest, TemplateLoaderCarriesAnySceneToTheMenu) {
   EXPECT_EQ(scene(), 1);
   EXPECT_EQ(loadsOf(1), 1);
   // The menu's own loader is hidden again; the one that ran is gone.
-  GameObject* menuScreen = world->find("LoadingScreen");
+  GameObject* menuScreen = world->findAny("LoadingScreen");
   ASSERT_NE(menuScreen, nullptr);
   EXPECT_FALSE(menuScreen->activeSelf());
 }
