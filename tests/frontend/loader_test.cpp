@@ -71,7 +71,7 @@ TEST_F(LoaderTest, EnableSliderGuardsItsInput) {
   loader->enableSlider(8);
   loader->enableSlider(-1);
   EXPECT_EQ(sliderMgr::levelIndex, 1);
-  EXPECT_FALSE(world->find("LoadingScreen")->activeSelf());
+  EXPECT_FALSE(world->findAny("LoadingScreen")->activeSelf());
   // A second call while the first load runs only changes the index: one load.
   loader->enableSlider(2);
   loader->enableSlider(1);
@@ -84,7 +84,7 @@ TEST_F(LoaderTest, TemplateLoaderCarriesAnySceneToTheMenu) {
   step();
   sliderMgr::load(*world, 1);
   step();
-  GameObject* screen = world->find("LoadingScreen");
+  GameObject* screen = world->findAny("LoadingScreen");
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->activeInHierarchy());
   EXPECT_EQ(screen->parent(), nullptr) << "the running loading screen is a root that survives the change";
