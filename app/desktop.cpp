@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/window.h"
+#include "engine/services/ad_layer.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui.h"
 
@@ -156,6 +157,7 @@ bool DesktopHost::pollEvents(World& world, InputSystem& input) {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches come as finger events
         input.mouseButton(e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2, true);
         if (e.button.button == SDL_BUTTON_LEFT) {
+          if (ads_ && ads_->click(toScreen(e.button.x, e.button.y))) break;
           input.touchDown(0, toScreen(e.button.x, e.button.y));
           mouseDown_ = true;
         }
@@ -163,7 +165,7 @@ bool DesktopHost::pollEvents(World& world, InputSystem& input) {
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         input.mouseButton(e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2, false);
-        if (e.button.button == SDL_BUTTON_LEFT) {
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
           input.touchUp(0, toScreen(e.button.x, e.button.y));
           mouseDown_ = false;
         }
@@ -182,7 +184,10 @@ bool DesktopHost::pollEvents(World& world, InputSystem& input) {
         // Finger ids 1.. so they never clash with the mouse's finger 0.
         int id = 1 + int(e.tfinger.fingerId & 0xffff);
         Vec2 p(e.tfinger.x * float(w), float(h) - e.tfinger.y * float(h));
-        if (e.type == SDL_FINGERDOWN) input.touchDown(id, p);
+        if (e.type == SDL_FINGERDOWN) {
+          if (ads_ && ads_->click(p)) break;
+          input.touchDown(id, p);
+        }
         if (e.type == SDL_FINGERMOTION) input.touchMove(id, p);
         if (e.type == SDL_FINGERUP) input.touchUp(id, p);
         break;
@@ -213,6 +218,7 @@ bool DesktopHost::pollEvents(World& world, InputSystem& input) {
     }
   });
   input.setScreenSize(w, h);
+  if (ads_) ads_->setScreenSize(float(w), float(h));
   return !window_->quitRequested();
 }
 
@@ -224,14 +230,11 @@ void DesktopHost::action(World& world, InputSystem& input, const std::string& na
   if (name == "fullscreen" && down) window_->toggleFullscreen();
   if (name == "screenshot" && down) wantScreenshot_ = true;
   if (name.rfind("press:", 0) == 0) {
-    Selectable* s = UiSystem::findControl(world, name.substr(6));
-    if (!s) return;
-    Vec2 c(0);
-    if (auto* rt = s->get<RectTransform>()) c = rt->screenRect().center();
+    std::string control = name.substr(6);
     if (down)
-      s->pointerDown(c);
+      UiSystem::scriptPress(world, control);
     else
-      s->pointerUp(c, true);
+      UiSystem::scriptRelease(world, control);
   }
 }
 
@@ -270,7 +273,27 @@ void DesktopHost::draw(World& world) {
   int w = width(), h = height();
   renderer_->setQuality(QualitySettings::level());
   gui_->beginFrame(w, h, Input::mousePosition(), Input::getMouseButton(0));
+  Gui::beginFrame();
   world.drawGUI();
+  if (ads_) {
+    for (const AdDrawItem& a : ads_->drawList()) {
+      if (a.kind == AdDrawItem::Kind::Rect) {
+        render::UiQuad q;
+        q.rect = {a.rect.x, a.rect.y, a.rect.w, a.rect.h};
+        q.color = a.color;
+        scene_->overlay().add(q);
+      } else {
+        render::UiText t;
+        t.text = a.text;
+        t.rect = {a.rect.x, a.rect.y, a.rect.w, a.rect.h};
+        t.size = float(a.fontSize);
+        t.color = a.color;
+        t.halign = render::HAlign::Center;
+        t.valign = render::VAlign::Middle;
+        scene_->overlay().add(t);
+      }
+    }
+  }
   scene_->draw(world, w, h);
   renderer_->endFrame();
   if (wantScreenshot_) {

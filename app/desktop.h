@@ -14,6 +14,7 @@
 namespace gp {
 
 class SceneRenderer;
+class DesktopAdLayer;
 class UiListGui;
 namespace render {
 class Window;
@@ -48,6 +49,8 @@ class DesktopHost {
   void present();
   int width() const;
   int height() const;
+  // House ads drawn over the frame; they take the clicks that land on them.
+  void setAds(DesktopAdLayer* ads) { ads_ = ads; }
   std::string screenshotDir;
 
  private:
@@ -59,6 +62,7 @@ class DesktopHost {
   Bindings bindings_;
   std::vector<std::string> held_;  // actions held by keys or buttons
   void* controller_ = nullptr;
+  DesktopAdLayer* ads_ = nullptr;
   bool mouseDown_ = false;
   bool wantScreenshot_ = false;
   std::string configPath_;

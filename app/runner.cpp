@@ -16,7 +16,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
+#include "engine/services/ad_layer.h"
 #include "engine/services/app_services.h"
+#include "game/common/clock.h"
 #include "engine/settings/paths.h"
 #include "engine/settings/settings.h"
 #include "engine/settings/settings_store.h"
@@ -37,6 +39,16 @@ int runGame(const Options& o) {
                  GP_BUILD_ASSET_DIR, GP_INSTALL_ASSET_DIR);
     return 1;
   }
+  AdOptions adOptions;
+  if (!o.ads.empty()) {
+    std::string err;
+    adOptions = parseAdOptions(o.ads, &err);
+    if (!err.empty()) {
+      std::fprintf(stderr, "glidepath: --ads: %s\n", err.c_str());
+      return 2;
+    }
+  }
+  setWallClockOffset(o.clockOffset);
   Script script;
   if (!o.script.empty()) {
     std::string err;
@@ -76,6 +88,17 @@ int runGame(const Options& o) {
   world.services().audio = audio.get();
   world.services().ui = &ui;
   PhysicsSystem physics(world);
+  std::unique_ptr<AdLayer> ads;
+  DesktopAdLayer* desktopAds = nullptr;
+  if (desktop) {
+    auto d = std::make_unique<DesktopAdLayer>(adOptions);
+    desktopAds = d.get();
+    ads = std::move(d);
+    desktop->setAds(desktopAds);
+  } else {
+    ads = std::make_unique<HeadlessAdLayer>(adOptions);
+  }
+  world.services().ads = ads.get();
   (void)o.quality;
 
   try {
@@ -124,6 +147,7 @@ int runGame(const Options& o) {
     }
     if (quit) break;
     if (desktop) desktop->applyControls(world, input, dt);
+    ads->update(dt);
     input.beginFrame(dt);
     ui.process(world);
     world.step(dt);
@@ -136,6 +160,7 @@ int runGame(const Options& o) {
       desktop->present();
     } else {
       gui.calls.clear();
+      Gui::beginFrame();
       world.drawGUI();
     }
     audio->update(dt);
@@ -154,6 +179,7 @@ int runGame(const Options& o) {
   }
   Settings::Save();
   world.clear();
+  world.services().ads = nullptr;
   Gui::setBackend(nullptr);
   Settings::use(nullptr);
   trace::close();

@@ -144,28 +144,16 @@ bool Script::run(const ScriptAction& a, World& world, InputSystem& input, bool& 
     error = file_ + ":" + std::to_string(a.line) + ": " + what;
     return false;
   };
-  auto control = [&](const std::string& name) -> Selectable* { return UiSystem::findControl(world, name); };
   if (a.verb == "quit") {
     quit = true;
   } else if (a.verb == "back") {
     input.pressBack();
-  } else if (a.verb == "click" || a.verb == "press" || a.verb == "release") {
-    Selectable* s = control(a.args[0]);
-    if (!s) return fail("no visible UI control named \"" + a.args[0] + "\"");
-    Vec2 c(0);
-    if (auto* rt = s->get<RectTransform>()) c = rt->screenRect().center();
-    if (a.verb == "click") {
-      if (auto* b = dynamic_cast<Button*>(s)) {
-        b->click();
-      } else {
-        s->pointerDown(c);
-        s->pointerUp(c, true);
-      }
-    } else if (a.verb == "press") {
-      s->pointerDown(c);
-    } else {
-      s->pointerUp(c, true);
-    }
+  } else if (a.verb == "click") {
+    if (!UiSystem::scriptClick(world, a.args[0])) return fail("no visible UI control named \"" + a.args[0] + "\"");
+  } else if (a.verb == "press") {
+    if (!UiSystem::scriptPress(world, a.args[0])) return fail("no visible UI control named \"" + a.args[0] + "\"");
+  } else if (a.verb == "release") {
+    if (!UiSystem::scriptRelease(world, a.args[0])) return fail("no visible UI control named \"" + a.args[0] + "\"");
   } else if (a.verb == "touch") {
     int id = std::stoi(a.args[1]);
     Vec2 p(std::stof(a.args[2]), std::stof(a.args[3]));
@@ -173,9 +161,8 @@ bool Script::run(const ScriptAction& a, World& world, InputSystem& input, bool& 
     if (a.args[0] == "move") input.touchMove(id, p);
     if (a.args[0] == "end") input.touchUp(id, p);
   } else if (a.verb == "slider") {
-    auto* s = dynamic_cast<Slider*>(control(a.args[0]));
-    if (!s) return fail("no visible slider named \"" + a.args[0] + "\"");
-    s->setValue(std::stof(a.args[1]), true);
+    if (!UiSystem::scriptSlider(world, a.args[0], std::stof(a.args[1])))
+      return fail("no visible slider named \"" + a.args[0] + "\"");
   } else if (a.verb == "stick") {
     Vec2 v(std::stof(a.args[0]), std::stof(a.args[1]));
     if (v == Vec2(0))
@@ -185,9 +172,8 @@ bool Script::run(const ScriptAction& a, World& world, InputSystem& input, bool& 
   } else if (a.verb == "key") {
     input.key(a.args[0], a.args[1] == "down");
   } else if (a.verb == "toggle") {
-    auto* t = dynamic_cast<Toggle*>(control(a.args[0]));
-    if (!t) return fail("no visible toggle named \"" + a.args[0] + "\"");
-    t->setIsOn(a.args[1] == "true", true);
+    if (!UiSystem::scriptToggle(world, a.args[0], a.args[1] == "true"))
+      return fail("no visible toggle named \"" + a.args[0] + "\"");
   } else if (a.verb == "set") {
     if (a.quoted)
       Settings::SetString(a.args[0], a.args[1]);

@@ -1,4 +1,6 @@
 // Sun and ambient light, material colour, texture, water shading and distance fog.
+// Built in variants (TEXTURED, ALPHA_CUTOUT, WATER) rather than branching on uniforms: software
+// rasterisers run both sides of a branch for every pixel.
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -6,9 +8,7 @@ in vec2 vUv;
 
 uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform int uHasTex;
 uniform int uUnlit;
-uniform int uWater;
 uniform vec3 uCamPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -23,10 +23,13 @@ out vec4 fragColor;
 
 void main() {
   vec4 c = vColor * uColor;
-  if (uHasTex == 1) {
-    c *= texture(uTex, vUv);
-    if (c.a < 0.04) discard;
-  }
+#ifdef TEXTURED
+  c *= texture(uTex, vUv);
+#endif
+#ifdef ALPHA_CUTOUT
+  // Only the cutout variant may discard: a discard anywhere turns off early depth rejection.
+  if (c.a < 0.04) discard;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   if (uUnlit == 0) {
@@ -35,13 +38,15 @@ void main() {
   }
   vec3 toCam = uCamPos - vWorld;
   float dist = length(toCam);
-  if (uWater == 1) {
+#ifdef WATER
+  {
     vec3 v = toCam / max(dist, 0.001);
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     c.rgb = mix(c.rgb, uSkyHorizon, fresnel * 0.6);
     vec3 h = normalize(v - uSunDir);
     c.rgb += uSunColor * pow(max(dot(n, h), 0.0), 64.0) * 0.5;
   }
+#endif
   if (uFogOn == 1) {
     float f = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
     c.rgb = mix(c.rgb, uFogColor, f);

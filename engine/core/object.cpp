@@ -284,7 +284,6 @@ void GameObject::dontDestroyOnLoad() {
 ObjectRef::ObjectRef(GameObject* g) {
   if (!g) return;
   world_ = &g->world();
-  slot_ = g->slot();
   id_ = g->id();
 }
 

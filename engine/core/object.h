@@ -230,7 +230,6 @@ class ObjectRef {
 
  private:
   World* world_ = nullptr;
-  uint32_t slot_ = 0;
   uint64_t id_ = 0;
 };
 

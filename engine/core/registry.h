@@ -16,6 +16,7 @@
 // That one table serves the scene loader (fields), named messages, timed calls, UI bindings
 // (operations) and the tests' reset of class-wide state. Subclasses inherit their base's entries.
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,7 +114,14 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<
           double d = v.get<double>();
           if (d != static_cast<double>(static_cast<long long>(d))) fieldError("expected an integer");
         }
-        out = v.is_boolean() ? T(v.get<bool>()) : static_cast<T>(v.get<long long>());
+        if (v.is_boolean()) {
+          out = T(v.get<bool>());
+        } else {
+          double d = v.get<double>();
+          if (d < double(std::numeric_limits<T>::min()) || d > double(std::numeric_limits<T>::max()))
+            fieldError("out of range");
+          out = v.is_number_float() ? static_cast<T>(d) : static_cast<T>(v.get<long long>());
+        }
       } else {
         out = static_cast<T>(v.get<double>());
       }

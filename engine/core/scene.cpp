@@ -61,6 +61,7 @@ void setFields(LoadContext& ctx, Component& c, const json& fields) {
     PlaceGuard fg(ctx, k);
     const FieldInfo* f = info.findField(k);
     if (!f) fail(ctx, info.name + " has no field \"" + k + "\"");
+    ctx.beginField(&c, k);
     try {
       f->set(c, v, ctx);
     } catch (const SceneError&) {
@@ -68,6 +69,7 @@ void setFields(LoadContext& ctx, Component& c, const json& fields) {
     } catch (const std::exception& e) {
       fail(ctx, e.what());
     }
+    ctx.endField();
   }
 }
 
@@ -97,6 +99,13 @@ void addComponents(LoadContext& ctx, GameObject& g, const json& list) {
 void applyOverrides(LoadContext& ctx, GameObject& root, const json& ov) {
   PlaceGuard pg(ctx, "override");
   if (!ov.is_object()) fail(ctx, "expected an object of paths");
+  // Relative references in overrides start at the template's root, like the template's own.
+  struct BaseGuard {
+    LoadContext& ctx;
+    GameObject* saved;
+    ~BaseGuard() { ctx.base = saved; }
+  } bg{ctx, ctx.base};
+  ctx.base = &root;
   for (auto& [path, spec] : ov.items()) {
     PlaceGuard pp(ctx, "\"" + path + "\"");
     GameObject* target = path.empty() ? &root : root.find(path);
@@ -129,23 +138,38 @@ std::string LoadContext::placeText() const {
   return s.empty() ? "(top)" : s;
 }
 
-void LoadContext::defer(std::function<void()> fixup) { fixups_.push_back(std::move(fixup)); }
+void LoadContext::beginField(const Component* c, const std::string& field) {
+  for (auto& f : fixups_)
+    if (f.component == c && f.field == field) f.fn = nullptr;
+  fieldComponent_ = c;
+  fieldName_ = field;
+}
+
+void LoadContext::endField() {
+  fieldComponent_ = nullptr;
+  fieldName_.clear();
+}
+
+void LoadContext::defer(std::function<void()> fixup) {
+  fixups_.push_back(Fixup{fieldComponent_, fieldName_, std::move(fixup)});
+}
 
 void LoadContext::runFixups() {
   // Fix-ups may add more (component refs resolve their object first).
   for (size_t i = 0; i < fixups_.size(); ++i) {
-    auto f = std::move(fixups_[i]);
-    f();
+    auto f = std::move(fixups_[i].fn);
+    if (f) f();
   }
   fixups_.clear();
 }
 
 GameObject* LoadContext::resolvePath(const std::string& path) const {
-  auto fromRoots = [](const std::vector<GameObject*>& roots, std::string_view p) -> GameObject* {
+  auto fromRoots = [this](const std::vector<GameObject*>& roots, std::string_view p) -> GameObject* {
     size_t slash = p.find('/');
     std::string_view head = p.substr(0, slash);
     for (GameObject* r : roots) {
       if (r->name() != head || r->destroyed()) continue;
+      if (survivorsOnly && r->registered() && !r->survivesLoad()) continue;
       if (slash == std::string_view::npos) return r;
       if (GameObject* g = r->find(p.substr(slash + 1))) return g;
     }
@@ -226,6 +250,7 @@ GameObject* SceneBuilder::buildObject(const json& obj, LoadContext& ctx, int dep
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(World& world, const json& objects,
                                                              const std::string& file) {
   LoadContext ctx(world, file);
+  ctx.survivorsOnly = true;
   if (!objects.is_array()) {
     ctx.place.push_back("objects");
     fail(ctx, "expected an array of objects");
@@ -283,10 +308,20 @@ void SceneManager::loadSceneFromJson(const json& scene, int index, const std::st
   if (!scene.is_object()) throw SceneError(file + ": (top): expected an object");
   std::string name = scene.value("name", std::string("Scene") + std::to_string(index));
   auto objects = SceneBuilder::build(world_, scene.value("objects", json::array()), file);
+  if (world_.inFrame() || committing_) {
+    // Switch at the end of the frame; a later request in the same frame wins.
+    deferred_ = std::make_unique<Built>(Built{std::move(objects), index, name});
+    return;
+  }
   commit(std::move(objects), index, name);
 }
 
 void SceneManager::commit(std::vector<std::unique_ptr<GameObject>> objects, int index, const std::string& name) {
+  struct Committing {
+    bool& flag;
+    ~Committing() { flag = false; }
+  } guard{committing_};
+  committing_ = true;
   std::vector<GameObject*> old;
   for (GameObject* r : world_.roots())
     if (!r->survivesLoad()) old.push_back(r);
@@ -308,6 +343,10 @@ bool SceneManager::loadSceneAsync(int index) {
 }
 
 void SceneManager::tick() {
+  if (deferred_) {
+    std::unique_ptr<Built> b = std::move(deferred_);
+    commit(std::move(b->objects), b->index, b->name);
+  }
   if (pending_ < 0) return;
   try {
     if (stage_ == 0) {

@@ -14,7 +14,9 @@
 //     "override": { "Child/Path": { "active": false, "components": { "Type": { fields } } } } }
 //   ("" in override addresses the template's root).
 // References in fields are object paths from a root: "Canvas/pauseDialogue"; inside a template
-// they are relative to the template's root, and "/Canvas/x" reaches the scene's roots. A
+// they are relative to the template's root (so are the values of its "override"), and
+// "/Canvas/x" reaches the scene's roots. A scene may reference the objects of the world only
+// when they survive the load. A
 // component reference names the object; the first component of the field's type on it is used
 // ({"object": path, "index": n} picks the n-th of that type).
 //
@@ -52,7 +54,13 @@ class LoadContext {
   // Roots against which absolute paths resolve, and the base for relative ones.
   std::vector<GameObject*> sceneRoots;
   GameObject* base = nullptr;
+  // Scene loads: of the world's objects only survivors may be referenced (the rest go away).
+  bool survivorsOnly = false;
 
+  // The field being set: setting the same field again (a template's value, then an override)
+  // drops the fix-ups of the earlier value, which point into storage the new value replaced.
+  void beginField(const Component* c, const std::string& field);
+  void endField();
   void defer(std::function<void()> fixup);
   void runFixups();
   GameObject* resolvePath(const std::string& path) const;
@@ -63,7 +71,14 @@ class LoadContext {
  private:
   World& world_;
   std::string file_;
-  std::vector<std::function<void()>> fixups_;
+  struct Fixup {
+    const Component* component;
+    std::string field;
+    std::function<void()> fn;
+  };
+  std::vector<Fixup> fixups_;
+  const Component* fieldComponent_ = nullptr;
+  std::string fieldName_;
 };
 
 // Builds detached objects from scene JSON (used by the scene manager and spawn).
@@ -89,7 +104,9 @@ class SceneManager {
   void setSceneFileResolver(std::function<std::string(int)> fn) { resolver_ = std::move(fn); }
 
   // Loads at once; the current scene (but its survivors) is removed. Throws SceneError; on error
-  // the current scene stays.
+  // the current scene stays. Called from inside a frame (update, a timed call, a sequence, a
+  // callback of a load) the file is read and checked at once and the switch happens at the end
+  // of the frame, so nothing is removed under a running callback.
   void loadScene(int buildIndex);
   // Loads from JSON (tests); same rules.
   void loadSceneFromJson(const nlohmann::json& scene, int buildIndex, const std::string& file);
@@ -109,8 +126,16 @@ class SceneManager {
   void commit(std::vector<std::unique_ptr<GameObject>> objects, int index, const std::string& name);
   std::string resolve(int index) const;
 
+  struct Built {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    int index = -1;
+    std::string name;
+  };
+
   World& world_;
   std::function<std::string(int)> resolver_;
+  bool committing_ = false;
+  std::unique_ptr<Built> deferred_;
   int current_ = -1;
   std::string currentName_;
   int pending_ = -1;

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/core/log.h"
@@ -298,7 +299,18 @@ void World::dispatch(void (Component::*fn)(), const char* what) {
   }
 }
 
-void World::drawGUI() { dispatch(&Component::onGUI, "onGUI"); }
+namespace {
+struct FrameScope {
+  int& depth;
+  explicit FrameScope(int& d) : depth(d) { ++depth; }
+  ~FrameScope() { --depth; }
+};
+}  // namespace
+
+void World::drawGUI() {
+  FrameScope scope(frameDepth_);
+  dispatch(&Component::onGUI, "onGUI");
+}
 
 void World::setTimeScale(float s) {
   if (s < 0) s = 0;
@@ -308,6 +320,7 @@ void World::setTimeScale(float s) {
 }
 
 void World::step(float realDt) {
+  FrameScope scope(frameDepth_);
   if (realDt < 0) realDt = 0;
   float unscaled = std::min(realDt, time_.maximumDeltaTime);
   float dt = unscaled * time_.timeScale_;
@@ -388,18 +401,22 @@ bool World::hasCall(const Component& c, std::string_view op) const {
 }
 
 void World::runTimedCalls() {
-  std::vector<Due> nextFrame;
-  while (!due_.empty() && due_.top().time <= time_.time) {
+  // Calls scheduled while these run (an operation that invokes itself with no delay) wait for
+  // the next frame: nothing here can loop within one frame.
+  const uint64_t firstNew = nextSeq_;
+  while (!due_.empty() && due_.top().time <= time_.time && due_.top().seq < firstNew) {
     Due d = due_.top();
     due_.pop();
     auto it = calls_.find(d.callId);
     if (it == calls_.end()) continue;
     Call call = it->second;
     if (call.repeat) {
-      if (call.period > 0)
-        due_.push(Due{d.time + call.period, nextSeq_++, d.callId});
+      // A period of 1 ms or more catches up within the frame (it keeps its place in the order);
+      // a shorter one, zero or less repeats once a frame, and only while game time moves.
+      if (call.period >= 1e-3)
+        due_.push(Due{d.time + call.period, d.seq, d.callId});
       else
-        nextFrame.push_back(Due{time_.time, nextSeq_++, d.callId});
+        due_.push(Due{std::nextafter(time_.time, HUGE_VAL), nextSeq_++, d.callId});
     } else {
       calls_.erase(it);
       auto bi = callsByComponent_.find(call.component);
@@ -411,7 +428,6 @@ void World::runTimedCalls() {
     if (call.component->gameObject().destroyed()) continue;
     call.component->call(call.op);
   }
-  for (auto& d : nextFrame) due_.push(d);
 }
 
 // ---- timed sequences ----------------------------------------------------------------------
@@ -496,7 +512,8 @@ void World::requestDestroy(GameObject& g, float delay) {
     timedDestroy_.push_back({time_.time + delay, ObjectRef(&g)});
     return;
   }
-  g.markDestroyed();
+  // The whole subtree is gone for finds and references at once, not only at the frame's end.
+  g.walk([](GameObject& x) { x.markDestroyed(); });
   pendingDestroy_.push_back(&g);
 }
 
@@ -552,17 +569,28 @@ void World::processDestroys() {
                                        [&](Component* c) { return dying.count(c) != 0; }),
                         pendingStart_.end());
     purgeRoutines();
-    for (GameObject* g : all) {
-      unregisterName(*g);
-      unregisterTag(*g);
-    }
+    // Names, tags and roots in one pass each: a scene unload must not cost n² in its size.
+    auto dropDying = [&](std::unordered_map<std::string, std::vector<GameObject*>>& index, bool byName) {
+      std::unordered_set<std::string> keys;
+      for (GameObject* g : all) keys.insert(byName ? g->name() : g->tag());
+      for (const std::string& k : keys) {
+        auto it = index.find(k);
+        if (it == index.end()) continue;
+        auto& v = it->second;
+        v.erase(std::remove_if(v.begin(), v.end(), [&](GameObject* g) { return seen.count(g) != 0; }), v.end());
+        if (v.empty()) index.erase(it);
+      }
+    };
+    dropDying(byName_, true);
+    dropDying(byTag_, false);
+    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [&](GameObject* g) { return seen.count(g) != 0; }),
+                 roots_.end());
     // Detach the tops of the batch from whatever still lives.
     for (GameObject* g : all) {
       GameObject* p = g->parent();
-      if (p && seen.count(p)) continue;
-      if (!p) removeRoot(g);
+      if (!p || seen.count(p)) continue;
       g->setRegistered(false);
-      if (p) g->setParentInternal(nullptr);
+      g->setParentInternal(nullptr);
     }
     for (GameObject* g : all) g->setRegistered(false);
     for (GameObject* g : all) {

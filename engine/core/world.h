@@ -79,6 +79,8 @@ class World {
   void endOfFrame();
   // Draw-time hook: calls onGUI of every visible enabled component.
   void drawGUI();
+  // True while step() or drawGUI() runs callbacks (scene switches wait for the frame's end).
+  bool inFrame() const { return frameDepth_ > 0; }
   // Time since the run started, unscaled (scripts, traces).
   double runTime() const { return time_.unscaledTime; }
 
@@ -190,6 +192,7 @@ class World {
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   bool inEndOfFrame_ = false;
+  int frameDepth_ = 0;
 };
 
 }  // namespace gp

@@ -31,4 +31,25 @@ bool sphereVisible(const glm::mat4& m, const glm::vec3& c, float r) {
   return true;
 }
 
+MeshBounds meshBounds(const MeshData& m) {
+  MeshBounds b;
+  if (m.positions.empty()) return b;
+  glm::vec3 lo(1e30f), hi(-1e30f);
+  for (const glm::vec3& p : m.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  b.center = (lo + hi) * 0.5f;
+  for (const glm::vec3& p : m.positions) b.radius = std::max(b.radius, glm::length(p - b.center));
+  return b;
+}
+
+bool itemVisible(const DrawItem& it, const MeshBounds& b, const glm::vec3& camPos, const glm::vec3& forward,
+                 const glm::mat4& viewProj, float drawDistance, float& depth) {
+  glm::vec3 c = glm::vec3(it.model * glm::vec4(b.center, 1.f));
+  float s = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
+                      glm::length(glm::vec3(it.model[2]))});
+  float r = b.radius * s + ((it.flags & kWater) ? 1.f : 0.f);  // waves rise above the plane
+  depth = glm::dot(c - camPos, forward);
+  if (glm::length(c - camPos) - r > drawDistance) return false;
+  return sphereVisible(viewProj, c, r);
+}
+
 }  // namespace gp::render

@@ -20,4 +20,15 @@ glm::mat4 projectionMatrix(const Camera& cam, float aspect, float farClamp);
 // Bounding sphere test against the six planes of a view-projection matrix.
 bool sphereVisible(const glm::mat4& viewProj, const glm::vec3& center, float radius);
 
+struct MeshBounds {
+  glm::vec3 center{0.f};
+  float radius = 0.f;
+};
+MeshBounds meshBounds(const MeshData& mesh);
+
+// The culling both backends apply: within the draw distance and inside the view. `depth` gets
+// the distance of the item's centre along the camera's forward axis (for sorting).
+bool itemVisible(const DrawItem& item, const MeshBounds& bounds, const glm::vec3& camPos, const glm::vec3& forward,
+                 const glm::mat4& viewProj, float drawDistance, float& depth);
+
 }  // namespace gp::render

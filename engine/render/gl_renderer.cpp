@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/render/camera_math.h"
 #include "engine/render/font.h"
+#include "engine/render/meshgen.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
@@ -38,8 +39,7 @@ struct UiVertex {
 struct GlMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
-  glm::vec3 center{0.f};
-  float radius = 0.f;
+  MeshBounds bounds;
 };
 
 struct Program {
@@ -60,17 +60,20 @@ class GlRenderer final : public Renderer {
  public:
   bool init(const RendererConfig& cfg, std::string& error) {
     gles_ = cfg.gles;
+    msaaCap_ = cfg.maxMsaaSamples;
     setQuality(cfg.quality);
     std::string dir = cfg.shaderDir.empty() ? findAssetDir() + "/shaders" : cfg.shaderDir;
-    Program* progs[] = {&mesh_, &sky_, &particle_, &ui_};
-    for (size_t i = 0; i < kShaderPrograms.size(); ++i) {
-      std::string vs, fs;
-      const std::string& name = kShaderPrograms[i];
-      if (!loadShaderSource(dir, name + ".vert", gles_, vs, error) ||
-          !loadShaderSource(dir, name + ".frag", gles_, fs, error))
+    std::map<std::string, Program*> progs = {
+        {"mesh", &meshPrograms_[0]}, {"mesh/textured", &meshPrograms_[1]}, {"mesh/water", &meshPrograms_[2]},
+        {"mesh/cutout", &meshPrograms_[3]}, {"sky", &sky_}, {"particle", &particle_}, {"ui", &ui_}, {"blit", &blit_}};
+    for (const ShaderVariant& v : shaderVariants()) {
+      std::string vs, fs, key = v.name.empty() ? v.program : v.program + "/" + v.name;
+      if (!loadShaderSource(dir, v.program + ".vert", gles_, vs, error, v.defines) ||
+          !loadShaderSource(dir, v.program + ".frag", gles_, fs, error, v.defines))
         return false;
-      progs[i]->id = buildProgram(vs, fs, name, error);
-      if (!progs[i]->id) return false;
+      Program* p = progs.at(key);
+      p->id = buildProgram(vs, fs, key, error);
+      if (!p->id) return false;
     }
     font_ = Font::load(cfg.fontPath, error);
     if (!font_) return false;
@@ -79,6 +82,9 @@ class GlRenderer final : public Renderer {
       error = "font atlas upload failed: " + error_;
       return false;
     }
+    MeshId dome = uploadMesh(makeSphere(1.f, 32, 16));
+    skyDome_ = meshes_.at(dome);
+    meshes_.erase(dome);
     glGenVertexArrays(1, &emptyVao_);
     makeStream(quadVao_, quadVbo_, true);
     makeStream(uiVao_, uiVbo_, false);
@@ -93,11 +99,13 @@ class GlRenderer final : public Renderer {
   ~GlRenderer() override {
     for (auto& [id, m] : meshes_) freeMesh(m);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t);
-    GLuint vaos[] = {emptyVao_, quadVao_, uiVao_}, bufs[] = {quadVbo_, uiVbo_};
+    freeMesh(skyDome_);
+    GLuint vaos[] = {quadVao_, uiVao_, emptyVao_}, bufs[] = {quadVbo_, uiVbo_};
     glDeleteVertexArrays(3, vaos);
     glDeleteBuffers(2, bufs);
     freeTargets();
-    for (Program* p : {&mesh_, &sky_, &particle_, &ui_})
+    for (Program* p : {&meshPrograms_[0], &meshPrograms_[1], &meshPrograms_[2], &meshPrograms_[3], &sky_, &particle_,
+                       &ui_, &blit_})
       if (p->id) glDeleteProgram(p->id);
   }
 
@@ -110,16 +118,11 @@ class GlRenderer final : public Renderer {
     std::vector<glm::vec3> normals = m.normals;
     if (normals.empty()) normals = computeNormals(m);
     std::vector<MeshVertex> verts(m.positions.size());
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (size_t i = 0; i < verts.size(); ++i) {
+    for (size_t i = 0; i < verts.size(); ++i)
       verts[i] = {m.positions[i], normals[i], m.colors.empty() ? glm::vec4(1.f) : m.colors[i],
                   m.uvs.empty() ? glm::vec2(0.f) : m.uvs[i]};
-      lo = glm::min(lo, m.positions[i]);
-      hi = glm::max(hi, m.positions[i]);
-    }
     GlMesh g;
-    g.center = (lo + hi) * 0.5f;
-    for (auto& p : m.positions) g.radius = std::max(g.radius, glm::length(p - g.center));
+    g.bounds = meshBounds(m);
     g.count = GLsizei(m.indices.size());
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -187,6 +190,7 @@ class GlRenderer final : public Renderer {
     sceneW_ = std::max(1, int(std::lround(frameW_ * q.renderScale)));
     sceneH_ = std::max(1, int(std::lround(frameH_ * q.renderScale)));
     samples_ = std::min(q.msaaSamples, int(maxSamples_));
+    if (msaaCap_ >= 0) samples_ = std::min(samples_, msaaCap_);
     useTarget_ = sceneW_ != frameW_ || sceneH_ != frameH_ || samples_ > 0;
     if (useTarget_) ensureTargets();
     glBindFramebuffer(GL_FRAMEBUFFER, useTarget_ ? sceneFbo_ : 0);
@@ -231,8 +235,7 @@ class GlRenderer final : public Renderer {
     f.fog = q.fog && v.environment.fogEnd > v.environment.fogStart;
     f.sunDir = glm::length(v.environment.sunDirection) > 0 ? glm::normalize(v.environment.sunDirection)
                                                            : glm::vec3(0, -1, 0);
-    if (v.camera.clearSky) drawSky(f);
-    drawItems(v, f, q);
+    drawItems(v, f, q, v.camera.clearSky);
     glDisable(GL_SCISSOR_TEST);
   }
 
@@ -370,21 +373,37 @@ class GlRenderer final : public Renderer {
     GLuint fbos[] = {sceneFbo_, resolveFbo_}, rbs[] = {sceneColor_, sceneDepth_, resolveColor_};
     glDeleteFramebuffers(2, fbos);
     glDeleteRenderbuffers(3, rbs);
-    sceneFbo_ = resolveFbo_ = sceneColor_ = sceneDepth_ = resolveColor_ = 0;
+    glDeleteTextures(1, &sceneTex_);
+    sceneFbo_ = resolveFbo_ = sceneColor_ = sceneDepth_ = resolveColor_ = sceneTex_ = 0;
     targetW_ = targetH_ = targetSamples_ = -1;
   }
   void ensureTargets() {
-    if (sceneFbo_ && targetW_ == sceneW_ && targetH_ == sceneH_ && targetSamples_ == samples_) return;
+    bool nearest = quality(quality_).renderScale <= 0.5f;
+    if (sceneFbo_ && targetW_ == sceneW_ && targetH_ == sceneH_ && targetSamples_ == samples_ &&
+        targetNearest_ == nearest)
+      return;
     freeTargets();
     glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(1, &sceneColor_);
     glGenRenderbuffers(1, &sceneDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneW_, sceneH_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, sceneW_, sceneH_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    if (samples_ == 0) {  // a texture, drawn onto the window by the blit shader
+      glGenTextures(1, &sceneTex_);
+      glBindTexture(GL_TEXTURE_2D, sceneTex_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneW_, sceneH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      GLint filter = quality(quality_).renderScale > 0.5f ? GL_LINEAR : GL_NEAREST;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+    } else {
+      glGenRenderbuffers(1, &sceneColor_);
+      glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, sceneW_, sceneH_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok && samples_ > 0 && (sceneW_ != frameW_ || sceneH_ != frameH_)) {
@@ -408,6 +427,7 @@ class GlRenderer final : public Renderer {
     targetW_ = sceneW_;
     targetH_ = sceneH_;
     targetSamples_ = samples_;
+    targetNearest_ = nearest;
   }
   void resolve() {
     if (resolved_) return;
@@ -422,33 +442,50 @@ class GlRenderer final : public Renderer {
       src = resolveFbo_;
     }
     bool scaled = sceneW_ != frameW_ || sceneH_ != frameH_;
+    if (sceneTex_) {  // one textured triangle: cheaper than a scaling blit on software GL
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, frameW_, frameH_);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glUseProgram(blit_.id);
+      glUniform1i(blit_["uTex"], 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, sceneTex_);
+      glBindVertexArray(emptyVao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBindVertexArray(0);
+      return;
+    }
+    // Half resolution and below doubles pixels: crisp and cheap.
+    bool linearUpscale = scaled && quality(quality_).renderScale > 0.5f;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, frameW_, frameH_, GL_COLOR_BUFFER_BIT,
-                      scaled ? GL_LINEAR : GL_NEAREST);
+                      linearUpscale ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
   // ---- 3D ----
   void drawSky(const Frame& f) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);  // the sky sits on the far plane, behind everything drawn
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(sky_.id);
-    glUniformMatrix4fv(sky_["uInvViewProj"], 1, GL_FALSE, glm::value_ptr(glm::inverse(f.viewProj)));
+    glUniformMatrix4fv(sky_["uViewProj"], 1, GL_FALSE, glm::value_ptr(f.viewProj));
     setVec3(sky_["uCamPos"], f.camPos);
     setVec3(sky_["uSkyTop"], f.env->skyTop);
     setVec3(sky_["uSkyHorizon"], f.env->skyHorizon);
     setVec3(sky_["uSkyBottom"], f.env->skyBottom);
     setVec3(sky_["uSunDir"], f.sunDir);
     setVec3(sky_["uSunColor"], f.env->sunColor);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(skyDome_.vao);
+    glDrawElements(GL_TRIANGLES, skyDome_.count, GL_UNSIGNED_INT, nullptr);
   }
 
-  void meshUniforms(const Frame& f, const QualityLevel& q) {
-    Program& p = mesh_;
+  void meshUniforms(Program& p, const Frame& f, const QualityLevel& q) {
     glUseProgram(p.id);
     glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(f.viewProj));
     setVec3(p["uCamPos"], f.camPos);
@@ -467,30 +504,25 @@ class GlRenderer final : public Renderer {
     glUniform1i(p["uTex"], 0);
   }
 
-  bool visible(const DrawItem& it, const GlMesh& m, const Frame& f, const QualityLevel& q, float& distance) {
-    glm::vec3 c = glm::vec3(it.model * glm::vec4(m.center, 1.f));
-    float s = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
-                        glm::length(glm::vec3(it.model[2]))});
-    float r = m.radius * s + ((it.flags & kWater) ? 1.f : 0.f);
-    distance = glm::dot(c - f.camPos, f.forward);
-    if (glm::length(c - f.camPos) - r > q.drawDistance) return false;
-    return sphereVisible(f.viewProj, c, r);
+  // 0 plain, 1 textured, 2 water, 3 textured world sprite (alpha cutout).
+  int programFor(const DrawItem& it) const {
+    if (it.flags & kWater) return 2;
+    if (!texture(it.texture)) return 0;
+    return (it.flags & kBillboard) ? 3 : 1;
   }
 
-  void drawOne(const DrawItem& it, const GlMesh& m) {
-    Program& p = mesh_;
+  void drawOne(Program& p, const DrawItem& it, const GlMesh& m) {
     glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(it.model));
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
     glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, glm::value_ptr(nm));
     glUniform4fv(p["uColor"], 1, glm::value_ptr(it.color));
     GLuint tex = texture(it.texture);
-    glUniform1i(p["uHasTex"], tex ? 1 : 0);
     if (tex) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex);
     }
     glUniform1i(p["uUnlit"], (it.flags & kUnlit) ? 1 : 0);
-    glUniform1i(p["uWater"], (it.flags & kWater) ? 1 : 0);
+    glUniform1i(p["uWater"], (it.flags & kWater) ? 1 : 0);  // vertex waves
     glUniform1i(p["uBillboard"], (it.flags & kBillboard) ? 1 : 0);
     if ((it.flags & (kDoubleSided | kBillboard)) != 0) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
@@ -499,19 +531,20 @@ class GlRenderer final : public Renderer {
     current_.itemsDrawn++;
   }
 
-  void drawItems(const View& v, const Frame& f, const QualityLevel& q) {
+  void drawItems(const View& v, const Frame& f, const QualityLevel& q, bool sky) {
     struct Pending {
       const DrawItem* item;
       const GlMesh* mesh;
       float distance;
+      int program;
     };
     std::vector<Pending> opaque, transparent;
     for (const DrawItem& it : v.items) {
       auto mi = meshes_.find(it.mesh);
       if (mi == meshes_.end()) continue;
       float d = 0;
-      if (!visible(it, mi->second, f, q, d)) continue;
-      ((it.flags & kTransparent) ? transparent : opaque).push_back({&it, &mi->second, d});
+      if (!itemVisible(it, mi->second.bounds, f.camPos, f.forward, f.viewProj, q.drawDistance, d)) continue;
+      ((it.flags & kTransparent) ? transparent : opaque).push_back({&it, &mi->second, d, programFor(it)});
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -519,8 +552,17 @@ class GlRenderer final : public Renderer {
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);  // see camera_math.h
     glCullFace(GL_BACK);
-    meshUniforms(f, q);
-    for (const Pending& p : opaque) drawOne(*p.item, *p.mesh);
+    // By program, then near to far so hidden fragments fail the depth test before shading;
+    // the cutout program goes last as its discard loses early rejection.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Pending& a, const Pending& b) {
+      return a.program != b.program ? a.program < b.program : a.distance < b.distance;
+    });
+    int bound = -1;
+    for (const Pending& p : opaque) {
+      if (p.program != bound) meshUniforms(meshPrograms_[bound = p.program], f, q);
+      drawOne(meshPrograms_[p.program], *p.item, *p.mesh);
+    }
+    if (sky) drawSky(f);  // after the opaque pass: only the uncovered pixels are shaded
 
     glDepthMask(GL_FALSE);
     enableAlphaBlend();
@@ -531,8 +573,11 @@ class GlRenderer final : public Renderer {
                      [](const Pending& a, const Pending& b) { return a.distance > b.distance; });
     if (!transparent.empty()) {
       enableAlphaBlend();
-      meshUniforms(f, q);
-      for (const Pending& p : transparent) drawOne(*p.item, *p.mesh);
+      bound = -1;
+      for (const Pending& p : transparent) {
+        if (p.program != bound) meshUniforms(meshPrograms_[bound = p.program], f, q);
+        drawOne(meshPrograms_[p.program], *p.item, *p.mesh);
+      }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -652,17 +697,22 @@ class GlRenderer final : public Renderer {
   }
 
   bool gles_ = false;
-  Program mesh_, sky_, particle_, ui_;
+  int msaaCap_ = -1;
+  Program meshPrograms_[4];  // by programFor(): plain, textured, water, cutout
+  Program sky_, particle_, ui_, blit_;
+  GLuint emptyVao_ = 0, sceneTex_ = 0;  // single-sample scaled scenes render into sceneTex_
   std::unique_ptr<Font> font_;
   TextureId fontTex_ = 0;
   std::map<MeshId, GlMesh> meshes_;
   std::map<TextureId, GLuint> textures_;
   MeshId nextMesh_ = 1;
   TextureId nextTex_ = 1;
-  GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
+  GlMesh skyDome_;
+  GLuint quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
   GLint maxSamples_ = 0;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
   int targetW_ = -1, targetH_ = -1, targetSamples_ = -1;
+  bool targetNearest_ = false;
   int sceneW_ = 1, sceneH_ = 1, samples_ = 0;
   bool useTarget_ = false, resolved_ = false;
   std::vector<QuadVertex> quadVerts_;

@@ -1,7 +1,8 @@
 // Headless renderer: no GL. Validates uploads like the GL backend and counts every draw.
-#include <unordered_set>
+#include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/render/camera_math.h"
 #include "engine/render/font.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
@@ -24,7 +25,7 @@ class HeadlessRenderer final : public Renderer {
       fail(why);
       return 0;
     }
-    meshes_.insert(nextMesh_);
+    meshes_[nextMesh_] = meshBounds(mesh);
     return nextMesh_++;
   }
   void destroyMesh(MeshId id) override { meshes_.erase(id); }
@@ -33,7 +34,7 @@ class HeadlessRenderer final : public Renderer {
       fail("texture image is empty or its size does not match its pixels");
       return 0;
     }
-    textures_.insert(nextTex_);
+    textures_[nextTex_] = img.width;
     return nextTex_++;
   }
   void destroyTexture(TextureId id) override { textures_.erase(id); }
@@ -42,19 +43,33 @@ class HeadlessRenderer final : public Renderer {
     frameW_ = w;
     frameH_ = h;
     current_ = {};
+    uiDrawn_ = false;
   }
   void drawView(const View& v) override {
     if (!v.enabled) return;
+    if (uiDrawn_) {  // as the GL backend: the UI goes over every view
+      fail("drawView after drawUi in the same frame is not drawn; draw every view first");
+      return;
+    }
     const QualityLevel& q = quality(quality_);
     current_.views++;
     current_.items += int(v.items.size());
-    for (const DrawItem& it : v.items)
-      if (meshes_.count(it.mesh)) current_.itemsDrawn++;
+    const Rect& vp = v.camera.viewport;
+    float aspect = (vp.w * float(std::max(frameW_, 1))) / std::max(vp.h * float(std::max(frameH_, 1)), 1e-3f);
+    glm::mat4 viewProj = projectionMatrix(v.camera, aspect, q.drawDistance) * viewMatrix(v.camera);
+    glm::vec3 forward = glm::normalize(v.camera.rotation) * glm::vec3(0, 0, 1);
+    for (const DrawItem& it : v.items) {
+      auto m = meshes_.find(it.mesh);
+      float depth = 0;
+      if (m != meshes_.end() && itemVisible(it, m->second, v.camera.position, forward, viewProj, q.drawDistance, depth))
+        current_.itemsDrawn++;
+    }
     if (q.shadows == ShadowDetail::Blob) current_.shadows += int(v.shadows.size());
     for (const ParticleBatch& b : v.particles)
       for (size_t i = 0; i < b.particles.size(); ++i) current_.particles += keepParticle(int(i), q.particleDensity);
   }
   void drawUi(const UiList& ui) override {
+    uiDrawn_ = true;
     for (const UiItem& item : ui.items) {
       if (std::holds_alternative<UiQuad>(item)) {
         current_.uiQuads++;
@@ -80,8 +95,9 @@ class HeadlessRenderer final : public Renderer {
 
  private:
   std::unique_ptr<Font> font_;
-  std::unordered_set<MeshId> meshes_;
-  std::unordered_set<TextureId> textures_;
+  std::unordered_map<MeshId, MeshBounds> meshes_;
+  std::unordered_map<TextureId, int> textures_;
+  bool uiDrawn_ = false;
   MeshId nextMesh_ = 1;
   TextureId nextTex_ = 1;
 };

@@ -30,6 +30,8 @@ bool ImGuiLayer::init(Window& window, std::string& error, bool fixedMouse) {
     ImGui::DestroyContext();
     return false;
   }
+  window_ = &window;
+  sdlWindow_ = window.sdlWindow();
   active_ = true;
   return true;
 }
@@ -55,6 +57,11 @@ bool ImGuiLayer::processEvent(const SDL_Event& e) {
 
 void ImGuiLayer::newFrame() {
   if (!active_ || frameOpen_) return;
+  if (window_->sdlWindow() != sdlWindow_) {  // follow a replaced SDL window
+    ImGui_ImplSDL2_Shutdown();
+    ImGui_ImplSDL2_InitForOpenGL(window_->sdlWindow(), window_->glContext());
+    sdlWindow_ = window_->sdlWindow();
+  }
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();

@@ -27,6 +27,8 @@ class ImGuiLayer {
  private:
   bool active_ = false;
   bool frameOpen_ = false;
+  Window* window_ = nullptr;
+  SDL_Window* sdlWindow_ = nullptr;  // Window::setSize may replace it (offscreen driver)
 };
 
 }  // namespace gp::render

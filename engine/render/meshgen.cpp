@@ -173,13 +173,21 @@ MeshData makeQuadSprite(float w, float h, const glm::vec4& color) {
   return m;
 }
 
-MeshData makeTerrain(const std::vector<float>& h, int nx, int nz, float cell, const TerrainColors& tc) {
+namespace {
+// Samples x0..x1, z0..z1 (inclusive, every `step`, the last row and column always kept) of the
+// grid; normals come from the whole grid so neighbouring patches meet without seams.
+MeshData terrainPatch(const std::vector<float>& h, int nx, int nz, float cell, int x0, int z0, int x1, int z1,
+                      int step, const TerrainColors& tc) {
   MeshData m;
-  if (nx < 2 || nz < 2 || h.size() != size_t(nx) * size_t(nz)) return m;  // validateMesh refuses empty meshes
   float ox = -(nx - 1) * cell * 0.5f, oz = -(nz - 1) * cell * 0.5f;
   auto H = [&](int x, int z) { return h[size_t(std::clamp(z, 0, nz - 1)) * nx + std::clamp(x, 0, nx - 1)]; };
-  for (int z = 0; z < nz; ++z)
-    for (int x = 0; x < nx; ++x) {
+  std::vector<int> xs, zs;
+  for (int x = x0; x < x1; x += step) xs.push_back(x);
+  xs.push_back(x1);
+  for (int z = z0; z < z1; z += step) zs.push_back(z);
+  zs.push_back(z1);
+  for (int z : zs)
+    for (int x : xs) {
       float y = H(x, z);
       m.positions.push_back({ox + x * cell, y, oz + z * cell});
       m.normals.push_back(glm::normalize(glm::vec3(H(x - 1, z) - H(x + 1, z), 2 * cell, H(x, z - 1) - H(x, z + 1))));
@@ -188,12 +196,34 @@ MeshData makeTerrain(const std::vector<float>& h, int nx, int nz, float cell, co
       m.colors.push_back(glm::vec4(glm::vec3(c) * shade, 1.f));
       m.uvs.push_back({float(x) / (nx - 1), float(z) / (nz - 1)});
     }
-  for (int z = 0; z + 1 < nz; ++z)
-    for (int x = 0; x + 1 < nx; ++x) {
-      std::uint32_t i = z * nx + x, r = i + 1, up = i + nx, ur = up + 1;
-      m.indices.insert(m.indices.end(), {i, up, r, r, up, ur});
+  auto cols = std::uint32_t(xs.size());
+  for (std::uint32_t r = 0; r + 1 < zs.size(); ++r)
+    for (std::uint32_t c = 0; c + 1 < cols; ++c) {
+      std::uint32_t i = r * cols + c, right = i + 1, up = i + cols, ur = up + 1;
+      m.indices.insert(m.indices.end(), {i, up, right, right, up, ur});
     }
   return m;
+}
+bool gridOk(const std::vector<float>& h, int nx, int nz) {
+  return nx >= 2 && nz >= 2 && h.size() == size_t(nx) * size_t(nz);
+}
+}  // namespace
+
+MeshData makeTerrain(const std::vector<float>& h, int nx, int nz, float cell, const TerrainColors& tc, int step) {
+  if (!gridOk(h, nx, nz)) return {};  // validateMesh refuses empty meshes
+  return terrainPatch(h, nx, nz, cell, 0, 0, nx - 1, nz - 1, std::max(step, 1), tc);
+}
+
+std::vector<MeshData> makeTerrainChunks(const std::vector<float>& h, int nx, int nz, float cell, int chunkCells,
+                                        const TerrainColors& tc, int step) {
+  std::vector<MeshData> out;
+  if (!gridOk(h, nx, nz)) return out;
+  chunkCells = std::max(chunkCells, 1);
+  for (int z0 = 0; z0 < nz - 1; z0 += chunkCells)
+    for (int x0 = 0; x0 < nx - 1; x0 += chunkCells)
+      out.push_back(terrainPatch(h, nx, nz, cell, x0, z0, std::min(x0 + chunkCells, nx - 1),
+                                 std::min(z0 + chunkCells, nz - 1), std::max(step, 1), tc));
+  return out;
 }
 
 std::vector<float> makeIslandHeights(int n, float size, float peak, std::uint32_t seed, float flatRadius) {

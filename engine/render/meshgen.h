@@ -23,8 +23,13 @@ struct TerrainColors {
   glm::vec4 sand{0.86f, 0.80f, 0.58f, 1.f}, grass{0.33f, 0.58f, 0.25f, 1.f};
   glm::vec4 rock{0.50f, 0.46f, 0.42f, 1.f}, snow{0.95f, 0.96f, 0.98f, 1.f};
 };
+// `step` > 1 keeps every step-th sample (the quality table's terrainStep).
 MeshData makeTerrain(const std::vector<float>& heights, int countX, int countZ, float cellSize,
-                     const TerrainColors& colors = {});
+                     const TerrainColors& colors = {}, int step = 1);
+// The same surface cut into square chunks of `chunkCells` cells, so the renderer can cull the
+// chunks out of view; chunks share their border samples and normals, so there are no seams.
+std::vector<MeshData> makeTerrainChunks(const std::vector<float>& heights, int countX, int countZ, float cellSize,
+                                        int chunkCells = 16, const TerrainColors& colors = {}, int step = 1);
 // An island: a smooth deterministic height grid (n x n samples over `size` metres) rising from
 // below sea level (y = 0) at the edges to hills in the middle, flattened around the origin for a
 // runway (a plateau at y = 3). Same seed, same heights.

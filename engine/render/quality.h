@@ -17,16 +17,17 @@ struct QualityLevel {
   int waterGrid;          // quads per side of generated water planes at this level
   ShadowDetail shadows;   // blob shadows under aircraft and props
   bool fog;               // distance fog (cheap; off only where every cycle counts)
+  int terrainStep;        // terrain meshes keep every n-th height sample (makeTerrain's step)
 };
 
 inline constexpr std::array<QualityLevel, 6> kQualityTable{{
-    //  scale  msaa  dist   part   water               grid  shadows             fog
-    {0.50f, 0, 700.f, 0.25f, WaterDetail::Flat, 1, ShadowDetail::Off, true},
-    {0.65f, 0, 1000.f, 0.40f, WaterDetail::Flat, 1, ShadowDetail::Blob, true},
-    {0.80f, 0, 1400.f, 0.60f, WaterDetail::Waves, 16, ShadowDetail::Blob, true},
-    {1.00f, 0, 1800.f, 0.80f, WaterDetail::Waves, 24, ShadowDetail::Blob, true},
-    {1.00f, 2, 2400.f, 1.00f, WaterDetail::Waves, 32, ShadowDetail::Blob, true},
-    {1.00f, 4, 3200.f, 1.00f, WaterDetail::Waves, 48, ShadowDetail::Blob, true},
+    //  scale  msaa  dist   part   water               grid  shadows             fog  terrain
+    {0.50f, 0, 700.f, 0.25f, WaterDetail::Flat, 1, ShadowDetail::Off, true, 2},
+    {0.65f, 0, 1000.f, 0.40f, WaterDetail::Flat, 1, ShadowDetail::Blob, true, 2},
+    {0.80f, 0, 1400.f, 0.60f, WaterDetail::Waves, 16, ShadowDetail::Blob, true, 1},
+    {1.00f, 0, 1800.f, 0.80f, WaterDetail::Waves, 24, ShadowDetail::Blob, true, 1},
+    {1.00f, 2, 2400.f, 1.00f, WaterDetail::Waves, 32, ShadowDetail::Blob, true, 1},
+    {1.00f, 4, 3200.f, 1.00f, WaterDetail::Waves, 48, ShadowDetail::Blob, true, 1},
 }};
 
 inline constexpr int kMinQuality = 0;

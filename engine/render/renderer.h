@@ -30,6 +30,7 @@ struct RendererConfig {
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   bool gles = false;      // the context is GLES 3.0: shaders get "#version 300 es"
   int quality = 5;
+  int maxMsaaSamples = -1;  // -1: as the quality table says; 0 turns multisampling off
 };
 
 class Renderer {

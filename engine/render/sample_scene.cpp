@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/quality.h"
+
 namespace gp::render {
 namespace {
 float rnd(std::uint32_t& s) {  // deterministic LCG in 0..1
@@ -36,10 +38,11 @@ SampleScene buildSampleScene(Renderer& r, const SampleSceneOptions& o, int width
   const float terrainSize = 1280.f;
   int n = std::max(o.terrainSamples, 2);
   auto heights = makeIslandHeights(n, terrainSize, 160.f, 42u, 330.f);
-  MeshId terrain = add(makeTerrain(heights, n, n, terrainSize / float(n - 1)));
-  MeshId water = add(makeWaterPlane(6000.f, o.waterGrid));
+  const QualityLevel& q = quality(r.qualityLevel());
+  for (const MeshData& chunk : makeTerrainChunks(heights, n, n, terrainSize / float(n - 1), 16, {}, q.terrainStep))
+    v.items.push_back({add(chunk), glm::mat4(1.f), glm::vec4(1.f), 0, 0});
+  MeshId water = add(makeWaterPlane(6000.f, o.waterGrid > 0 ? o.waterGrid : q.waterGrid));
   MeshId runway = add(makeRunway(640.f, 30.f, 9));
-  v.items.push_back({terrain, glm::mat4(1.f), glm::vec4(1.f), 0, 0});
   v.items.push_back({water, glm::mat4(1.f), glm::vec4(1.f), 0, kWater});
   v.items.push_back({runway, at({0.f, kGround + 0.02f, 0.f}), glm::vec4(1.f), 0, 0});
 

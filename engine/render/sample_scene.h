@@ -14,7 +14,7 @@ struct SampleSceneOptions {
   int props = 200;
   int aircraft = kAircraftCount;
   int particles = 400;
-  int waterGrid = 32;
+  int waterGrid = 0;  // 0: the quality level's
 };
 
 struct SampleScene {
@@ -24,7 +24,7 @@ struct SampleScene {
   UiQuad marker;  // a solid HUD quad anchored 20 px from the lower-left corner
 };
 
-// Uploads the meshes into `renderer`; the UI is laid out for a frame of width x height pixels.
+// Uploads the meshes into `renderer` at detail for its quality level; the UI is laid out for a frame of width x height pixels.
 SampleScene buildSampleScene(Renderer& renderer, const SampleSceneOptions& options, int width, int height);
 // Re-lays out the HUD for a new frame size (anchored to the corners, in pixels).
 void layoutSampleUi(SampleScene& scene, int width, int height);

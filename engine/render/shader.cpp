@@ -7,13 +7,28 @@
 
 namespace gp::render {
 
-std::string shaderPrelude(bool gles) {
-  if (gles) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
-  return "#version 330 core\n";
+const std::vector<ShaderVariant>& shaderVariants() {
+  static const std::vector<ShaderVariant> v = {
+      {"mesh", "", {}},
+      {"mesh", "textured", {"TEXTURED"}},
+      {"mesh", "cutout", {"TEXTURED", "ALPHA_CUTOUT"}},
+      {"mesh", "water", {"WATER"}},
+      {"sky", "", {}},
+      {"particle", "", {}},
+      {"ui", "", {}},
+      {"blit", "", {}}};
+  return v;
+}
+
+std::string shaderPrelude(bool gles, const std::vector<std::string>& defines) {
+  std::string s = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
+                       : "#version 330 core\n";
+  for (const std::string& d : defines) s += "#define " + d + " 1\n";
+  return s;
 }
 
 bool loadShaderSource(const std::string& dir, const std::string& file, bool gles, std::string& out,
-                      std::string& error) {
+                      std::string& error, const std::vector<std::string>& defines) {
   std::ifstream in(dir + "/" + file);
   if (!in) {
     error = "shader not found: " + dir + "/" + file + " (build the assets: tools/make_assets.sh)";
@@ -21,7 +36,7 @@ bool loadShaderSource(const std::string& dir, const std::string& file, bool gles
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  out = shaderPrelude(gles) + ss.str();
+  out = shaderPrelude(gles, defines) + ss.str();
   return true;
 }
 

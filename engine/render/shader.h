@@ -6,13 +6,19 @@
 
 namespace gp::render {
 
-// The shader programs the renderer builds, each from NAME.vert and NAME.frag.
-inline const std::vector<std::string> kShaderPrograms = {"mesh", "sky", "particle", "ui"};
+// A program built from PROGRAM.vert and PROGRAM.frag, with extra #define lines after the prelude.
+struct ShaderVariant {
+  std::string program;  // file stem
+  std::string name;     // variant name, "" for the plain build
+  std::vector<std::string> defines;
+};
+// Every program and variant the renderer builds (mesh as plain, textured, cutout and water).
+const std::vector<ShaderVariant>& shaderVariants();
 
-std::string shaderPrelude(bool gles);
+std::string shaderPrelude(bool gles, const std::vector<std::string>& defines = {});
 // Reads dir/file and prepends the prelude; false and a message when the file is missing.
 bool loadShaderSource(const std::string& dir, const std::string& file, bool gles, std::string& out,
-                      std::string& error);
+                      std::string& error, const std::vector<std::string>& defines = {});
 // Compiles and links a program in the current GL context; 0 and the compiler log on failure.
 unsigned int buildProgram(const std::string& vertexSource, const std::string& fragmentSource,
                           const std::string& name, std::string& error);

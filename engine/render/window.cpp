@@ -90,9 +90,9 @@ void Window::swap() { SDL_GL_SwapWindow(window_); }
 
 bool Window::setVsync(bool on) {
   int rc = SDL_GL_SetSwapInterval(on ? 1 : 0);
-  if (rc != 0 && on) rc = SDL_GL_SetSwapInterval(1);
   vsync_ = on && rc == 0;
-  if (rc != 0) logLine(std::string("render: vsync switch refused by the driver: ") + SDL_GetError());
+  // Pbuffers and some X servers have no swap interval at all: only a refused "on" matters.
+  if (rc != 0 && on) logLine(std::string("render: vsync is not available: ") + SDL_GetError());
   return rc == 0;
 }
 

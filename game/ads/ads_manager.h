@@ -1,10 +1,15 @@
 #pragma once
-// The persistent owner of the game's advertising. Every operation is traced as
+// The persistent owner of the game's advertising over the ad layer (world services): the
+// "Removeads" switch, the primary network's ads, the secondary network's signal flags, the
+// video network, the rewarded-video grants and the links. Every operation is traced as
 // {"event":"call","service":"ads","operation":NAME} when it is called, before any gate.
 // Callers check the stored "AdStatus" == "true" first and reach the manager through Instance().
+// Identifiers left empty by the scene come from assets/config/ads.json.
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/services/ad_layer.h"
 
 namespace gp {
 
@@ -15,10 +20,16 @@ class AdsManager : public Component {
   std::string Admob_app_Id, AdmobBanner, AdmobBannerMedium, AdmobInterital, AdmobRewardedVideo, VidnetId;
   bool Test_Ads = true;
 
+  // The primary network's objects (null until created).
+  std::shared_ptr<Ad> bannerView, bannerViewMedium, interstitial;
+  Ad* rewardBasedVideo = nullptr;  // the layer's shared object
+
   static AdsManager* _instance;
-  static AdsManager* Instance() { return _instance; }
+  // The registered manager; with none, the first loaded one is registered and kept.
+  static AdsManager* Instance();
 
   void awake() override;
+  void start() override;
   void onDestroy() override;
 
   // Primary network.
@@ -59,9 +70,37 @@ class AdsManager : public Component {
   void ShareURL();
   void PrivicyPolicy();
 
+  // The video network's rewarded-video result.
+  void HandleShowResult(ShowResult result);
+  // Primary network events.
+  void HandleOnAdLoaded();
+  void HandleOnAdFailedToLoad(const std::string& message);
+  void HandleOnAdOpened();
+  void HandleOnAdClosed();
+  void HandleRewardBasedVideoLoaded();
+  void HandleRewardBasedVideoFailedToLoad(const std::string& message);
+  void HandleRewardBasedVideoOpened();
+  void HandleRewardBasedVideoStarted();
+  void HandleRewardBasedVideoRewarded(int amount, const std::string& type);
+  void HandleRewardBasedVideoClosed();
+  void HandleRewardBasedVideoLeftApplication();
+
  protected:
   // Traces the call; returns false while "Removeads" is not 0 (gated operations then return).
   bool called(const char* op, bool gated = true);
+  AdLayer* layer() const;
+  // Runs `fn` with the layer, guarded; nothing without a layer.
+  template <class Fn>
+  void withLayer(const char* what, Fn&& fn);
+  void setFlag(const char* key);
+  void disposeInterstitial();
+
+ private:
+  bool rewardHandlersSet_ = false;
+  bool rewardEarned_ = false;  // the shown primary video reported its reward
 };
+
+// Pays the reward of a finished video inside a mission (the mission manager's grants).
+void grantMissionReward(const Component* context);
 
 }  // namespace gp

@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sample_scene.h"
 #include "engine/render/window.h"
+#include "tests/render/gl_driver_pin.h"
 
 #include <imgui.h>
 
@@ -62,6 +63,7 @@ class GlFixture {
     wc.hidden = true;
     window = Window::create(wc, skipReason);
     if (!window) return false;
+    testing::pinGlDriverLibraries();
     RendererConfig rc;
     rc.shaderDir = std::string(GP_SOURCE_DIR) + "/assets/shaders";
     rc.gles = gles;
@@ -104,6 +106,7 @@ TEST_P(GlSceneTest, MissionSceneHasSkyGroundAndHud) {
   }
   SampleSceneOptions opt;
   opt.props = 40;
+  gl.renderer->setQuality(c.quality);
   SampleScene scene = buildSampleScene(*gl.renderer, opt, 320, 240);
   for (MeshId id : scene.meshes) ASSERT_NE(id, 0u) << gl.renderer->lastError();
   animateSampleScene(scene, 1.5f);
@@ -132,6 +135,25 @@ TEST_P(GlSceneTest, MissionSceneHasSkyGroundAndHud) {
   EXPECT_EQ(st.glyphs, 9);  // "Cash 12500" without the space
   EXPECT_GT(st.itemsDrawn, 20);
   EXPECT_LT(st.itemsDrawn, st.items) << "some props are outside the view";
+
+  // The headless backend, fed the same frame, reports the same work.
+  RendererConfig hc;
+  hc.quality = c.quality;
+  auto headless = createHeadlessRenderer(hc);
+  SampleScene same = buildSampleScene(*headless, opt, 320, 240);
+  animateSampleScene(same, 1.5f);
+  headless->beginFrame(320, 240);
+  headless->drawView(same.view);
+  headless->drawUi(same.ui);
+  headless->endFrame();
+  const FrameStats& hs = headless->lastFrame();
+  EXPECT_EQ(hs.views, st.views);
+  EXPECT_EQ(hs.items, st.items);
+  EXPECT_EQ(hs.itemsDrawn, st.itemsDrawn);
+  EXPECT_EQ(hs.shadows, st.shadows);
+  EXPECT_EQ(hs.particles, st.particles);
+  EXPECT_EQ(hs.glyphs, st.glyphs);
+  EXPECT_EQ(hs.textStrings, st.textStrings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlSceneTest,
@@ -226,7 +248,7 @@ TEST(GlWindow, ImGuiDrawsAWindowOverTheFrame) {
   ImGuiLayer imgui;
   std::string err;
   ASSERT_TRUE(imgui.init(*gl.window, err, true)) << err;
-  Image before, after;
+  Image after;
   for (int frame = 0; frame < 2; ++frame) {  // ImGui lays a new window out on its second frame
     gl.renderer->beginFrame(320, 240);
     gl.renderer->drawUi({});
@@ -241,6 +263,13 @@ TEST(GlWindow, ImGuiDrawsAWindowOverTheFrame) {
     ASSERT_TRUE(gl.renderer->readPixels(after));
     gl.window->swap();
   }
+  gl.window->setSize(300, 200);  // the offscreen driver replaces the SDL window: ImGui follows
+  gl.renderer->beginFrame(300, 200);
+  imgui.newFrame();
+  ImGui::Text("still here");
+  imgui.render();
+  gl.renderer->endFrame();
+  EXPECT_EQ(ImGui::GetIO().DisplaySize.x, 300.f);
   gl.renderer->saveScreenshot(outDir() + "/imgui.png");
   Rgb inside = pixel(after, 60, 240 - 60), outside = pixel(after, 250, 120);
   EXPECT_GT(inside.r + inside.g + inside.b, 0.05f) << "the ImGui window is drawn (top-left, GUI origin top left)";

@@ -93,6 +93,13 @@ TEST(HeadlessRenderer, CountsViewsItemsUiAndFollowsQuality) {
     ASSERT_EQ(st.textStrings.size(), 1u);
     EXPECT_EQ(st.textStrings[0], "Cash 12500");
   }
+  r->beginFrame(640, 480);
+  r->drawUi(scene.ui);
+  r->drawView(scene.view);
+  r->endFrame();
+  EXPECT_EQ(r->lastFrame().views, 0) << "a view after the UI is refused";
+  EXPECT_NE(r->lastError().find("drawView after drawUi"), std::string::npos);
+
   r->setQuality(99);
   EXPECT_EQ(r->qualityLevel(), kMaxQuality);
   r->setQuality(-3);

@@ -59,7 +59,9 @@ TEST(MeshGen, EveryModelIsValidSmallAndMostlyOutwardFacing) {
     EXPECT_EQ(validateMesh(m), "") << c.name;
     EXPECT_LE(triangleCount(m), c.maxTriangles) << c.name;
     EXPECT_GT(triangleCount(m), 0) << c.name;
-    if (c.minOutward > 0) EXPECT_GE(outwardShare(m), c.minOutward) << c.name;
+    if (c.minOutward > 0) {
+      EXPECT_GE(outwardShare(m), c.minOutward) << c.name;
+    }
   }
 }
 

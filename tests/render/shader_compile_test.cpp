@@ -34,7 +34,7 @@ TEST(ShaderSources, EveryProgramHasBothStagesAndNoVersionLine) {
   std::set<std::string> onDisk;
   for (const auto& e : fs::directory_iterator(dir)) onDisk.insert(e.path().filename().string());
   std::set<std::string> expected;
-  for (const std::string& p : kShaderPrograms) expected.insert({p + ".vert", p + ".frag"});
+  for (const ShaderVariant& v : shaderVariants()) expected.insert({v.program + ".vert", v.program + ".frag"});
   EXPECT_EQ(onDisk, expected) << "every file in assets/shaders belongs to a program the renderer builds";
   for (const std::string& f : onDisk) {
     std::ifstream in(dir / f);
@@ -52,16 +52,16 @@ TEST(ShaderSources, CompileAndLinkAsGl33AndGles30) {
   for (bool gles : {false, true}) {
     fs::path out = tmp / (gles ? "gles30" : "gl33");
     fs::create_directories(out);
-    for (const std::string& prog : kShaderPrograms) {
-      std::string paths;
+    for (const ShaderVariant& v : shaderVariants()) {
+      std::string paths, stem = v.name.empty() ? v.program : v.program + "_" + v.name;
       for (const char* stage : {".vert", ".frag"}) {
         std::string text, error;
-        ASSERT_TRUE(loadShaderSource(src.string(), prog + stage, gles, text, error)) << error;
-        std::ofstream(out / (prog + stage)) << text;
-        paths += " " + (out / (prog + stage)).string();
+        ASSERT_TRUE(loadShaderSource(src.string(), v.program + stage, gles, text, error, v.defines)) << error;
+        std::ofstream(out / (stem + stage)) << text;
+        paths += " " + (out / (stem + stage)).string();
       }
       std::string log = run("glslangValidator -l" + paths, status);
-      EXPECT_EQ(status, 0) << prog << (gles ? " as GLSL ES 3.00" : " as GLSL 3.30") << ":\n" << log;
+      EXPECT_EQ(status, 0) << stem << (gles ? " as GLSL ES 3.00" : " as GLSL 3.30") << ":\n" << log;
     }
   }
   fs::remove_all(tmp);

@@ -1,0 +1,37 @@
+#pragma once
+// Small starters placed in scenes: adInitialize creates the primary ads and starts the video
+// network when its scene loads; Ads shows the banner pair 1 s after its scene starts;
+// GameControllerExample starts the push service and logs what it reports.
+#include "engine/core/component.h"
+#include "engine/services/push_service.h"
+
+namespace gp {
+
+class adInitialize : public Component {
+  GP_COMPONENT(adInitialize, Component)
+ public:
+  void awake() override;
+};
+
+class Ads : public Component {
+  GP_COMPONENT(Ads, Component)
+ public:
+  void start() override;
+  void AdmobAds();
+};
+
+class GameControllerExample : public Component {
+  GP_COMPONENT(GameControllerExample, Component)
+ public:
+  static bool requiresUserPrivacyConsent;
+  std::string appId;  // UUID; empty: assets/config/ads.json
+  void start() override;
+
+  static void HandleNotificationReceived(const PushNotification& n);
+  static void HandleNotificationOpened(const PushNotification& n);
+  static void OnPermissionStateChange(const PushPermissionChange& c);
+  static void OnSubscriptionStateChange(const PushSubscriptionChange& c);
+  static void OnEmailSubscriptionStateChange(const PushEmailChange& c);
+};
+
+}  // namespace gp

@@ -1,0 +1,55 @@
+// Wall clock with a settable offset, and ISO 8601 local-time texts.
+#include "game/common/clock.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace gp {
+namespace {
+double g_offset = 0;
+std::optional<WallTime> g_frozen;
+}  // namespace
+
+WallTime wallClockNow() {
+  if (g_frozen) return *g_frozen;
+  auto now = std::chrono::system_clock::now();
+  return now + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(g_offset));
+}
+
+void setWallClockOffset(double seconds) { g_offset = seconds; }
+double wallClockOffset() { return g_offset; }
+void setWallClockFrozen(std::optional<WallTime> t) { g_frozen = t; }
+
+std::string formatLocalIso(WallTime t) {
+  // Floored to the second, so a text never lies in the future.
+  std::time_t secs = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
+  std::tm tm{};
+  localtime_r(&secs, &tm);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
+std::optional<WallTime> parseLocalIso(const std::string& text) {
+  int y, mo, d, h, mi, s;
+  char tail;
+  if (text.size() != 19) return std::nullopt;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return std::nullopt;
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60) return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  tm.tm_min = mi;
+  tm.tm_sec = s;
+  tm.tm_isdst = -1;
+  std::time_t secs = std::mktime(&tm);
+  if (secs == static_cast<std::time_t>(-1)) return std::nullopt;
+  // mktime normalises impossible dates (Feb 31); refuse them instead.
+  if (tm.tm_mday != d || tm.tm_mon != mo - 1) return std::nullopt;
+  return std::chrono::system_clock::from_time_t(secs);
+}
+
+}  // namespace gp

@@ -1,0 +1,17 @@
+#pragma once
+// The game's outside addresses, read once from assets/config/links.json:
+//   { "store_host": "https://...", "developer_id": "...", "privacy_url": "https://..." }
+// A missing or damaged file logs one line and leaves the built-in addresses in use.
+#include <string>
+
+namespace gp::links {
+
+// The app store's details page of the app `id`: HOST/store/apps/details?id=ID.
+std::string storeDetails(const std::string& id);
+// The publisher's developer page: HOST/store/apps/developer?id=DEVELOPER.
+std::string developerPage();
+std::string privacyPage();
+// Reads the file again (tests).
+void reload();
+
+}  // namespace gp::links

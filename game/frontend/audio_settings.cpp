@@ -1,0 +1,39 @@
+// The two sound switches and their stored keys.
+#include "game/frontend/audio_settings.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/settings/settings.h"
+#include "game/progress/keys.h"
+
+namespace gp {
+
+int MyAudioSettings::background = 1;
+int MyAudioSettings::soundEffects = 1;
+
+GP_REGISTER(MyAudioSettings) {
+  c.statics([] {
+    MyAudioSettings::background = 1;
+    MyAudioSettings::soundEffects = 1;
+  });
+}
+
+int MyAudioSettings::ToggleSaveSoundEffectsSettings() {
+  Settings::SetInt(keys::SFX, 1 - soundEffects);
+  Settings::Save();
+  return Settings::GetInt(keys::SFX);
+}
+
+int MyAudioSettings::ToggleSaveBackgroundSoundSettings() {
+  Settings::SetInt(keys::BackgroundSound, 1 - background);
+  Settings::Save();
+  return Settings::GetInt(keys::BackgroundSound);
+}
+
+void MyAudioSettings::awake() {
+  AudioListener::setVolume(0);
+  if (Settings::HasKey(keys::SFX)) soundEffects = Settings::GetInt(keys::SFX);
+  if (Settings::HasKey(keys::BackgroundSound)) background = Settings::GetInt(keys::BackgroundSound);
+  AudioListener::setVolume(1);
+}
+
+}  // namespace gp

@@ -1,0 +1,21 @@
+#pragma once
+// MyAudioSettings: the two sound switches for the whole run (music and effects), stored under
+// "BackgroundSound" and "SFX". A value other than exactly 1 counts as off.
+#include "engine/core/component.h"
+
+namespace gp {
+
+class MyAudioSettings : public Component {
+  GP_COMPONENT(MyAudioSettings, Component)
+ public:
+  static int background;    // music on (1) / off (0)
+  static int soundEffects;  // effects on (1) / off (0)
+
+  // Store 1 − current, flush, return the stored value.
+  static int ToggleSaveSoundEffectsSettings();
+  static int ToggleSaveBackgroundSoundSettings();
+
+  void awake() override;
+};
+
+}  // namespace gp

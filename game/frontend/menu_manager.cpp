@@ -1,0 +1,608 @@
+// The menu scene's controller: panels, back key, mission selection, toggles, links, ad moments.
+#include "game/frontend/menu_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/services/app_services.h"
+#include "engine/settings/settings.h"
+#include "game/ads/ads_manager.h"
+#include "game/common/links.h"
+#include "game/frontend/audio_settings.h"
+#include "game/frontend/mission_link.h"
+#include "game/frontend/play_sound.h"
+#include "game/frontend/splash_manager.h"
+#include "game/progress/keys.h"
+#include "game/store/store_manager.h"
+
+namespace gp {
+
+Menu_Manager* Menu_Manager::instance = nullptr;
+bool Menu_Manager::isPlay = false;
+bool Menu_Manager::is_videoForlevel = false;
+
+GP_REGISTER(Menu_Manager) {
+  c.field("static_plane", &Menu_Manager::static_plane);
+  c.field("menu", &Menu_Manager::menu);
+  c.field("quitDialogue", &Menu_Manager::quitDialogue);
+  c.field("levelsDialogue", &Menu_Manager::levelsDialogue);
+  c.field("levels_buttons", &Menu_Manager::levels_buttons);
+  c.field("levels_disable_buttons", &Menu_Manager::levels_disable_buttons);
+  c.field("missions_Text", &Menu_Manager::missions_Text);
+  c.field("settingDialogue", &Menu_Manager::settingDialogue);
+  c.field("soundOn", &Menu_Manager::soundOn);
+  c.field("soundOff", &Menu_Manager::soundOff);
+  c.field("musicOn", &Menu_Manager::musicOn);
+  c.field("musicOff", &Menu_Manager::musicOff);
+  c.field("store_obj", &Menu_Manager::store_obj);
+  c.field("bg_Menu_Sprite", &Menu_Manager::bg_Menu_Sprite);
+  c.field("bg_Store_Sprite", &Menu_Manager::bg_Store_Sprite);
+  c.field("deletePrefs", &Menu_Manager::deletePrefs);
+  c.field("unlock_All_levels", &Menu_Manager::unlock_All_levels);
+  c.field("start", &Menu_Manager::start_);
+  c.field("start_disable", &Menu_Manager::start_disable);
+  c.field("loading", &Menu_Manager::loading);
+  c.field("temploading", &Menu_Manager::temploading);
+  c.field("level_Number_Text", &Menu_Manager::level_Number_Text);
+  c.field("container_Slider", &Menu_Manager::container_Slider);
+  c.field("ad_life_dialogue", &Menu_Manager::ad_life_dialogue);
+  c.field("video_panel", &Menu_Manager::video_panel);
+  c.field("level_played", &Menu_Manager::level_played);
+  c.op("play", &Menu_Manager::play);
+  c.op("store_View", &Menu_Manager::store_View);
+  c.op("storeToMenu", &Menu_Manager::storeToMenu);
+  c.op("select_level_dialogue", &Menu_Manager::select_level_dialogue);
+  c.op("levelToMenu", &Menu_Manager::levelToMenu);
+  c.op("setting", &Menu_Manager::setting);
+  c.op("backToMenu", &Menu_Manager::backToMenu);
+  c.op("noButton", &Menu_Manager::noButton);
+  c.op("yesButton", &Menu_Manager::yesButton);
+  c.op("more", &Menu_Manager::more);
+  c.op("share", &Menu_Manager::share);
+  c.op("RateUs", &Menu_Manager::RateUs);
+  c.op("Privacy", &Menu_Manager::Privacy);
+  c.op("sound", &Menu_Manager::sound);
+  c.op("music", &Menu_Manager::music);
+  c.op("MenuSound_click", &Menu_Manager::MenuSound_click);
+  c.op("MenuMusic_click", &Menu_Manager::MenuMusic_click);
+  c.op("level1_Button", &Menu_Manager::level1_Button);
+  c.op("level2_Button", &Menu_Manager::level2_Button);
+  c.op("level3_Button", &Menu_Manager::level3_Button);
+  c.op("level4_Button", &Menu_Manager::level4_Button);
+  c.op("level5_Button", &Menu_Manager::level5_Button);
+  c.op("level6_Button", &Menu_Manager::level6_Button);
+  c.op("load_level", &Menu_Manager::load_level);
+  c.op("watch_video", &Menu_Manager::watch_video);
+  c.op("close_videoPanel", &Menu_Manager::close_videoPanel);
+  c.op("startLevel", &Menu_Manager::startLevel);
+  c.op("click_sound", &Menu_Manager::click_sound);
+  c.op("anim_played_set", &Menu_Manager::anim_played_set);
+  c.op("play_click_anim", &Menu_Manager::play_click_anim);
+  c.op("delay_play", &Menu_Manager::delay_play);
+  c.op("storeToMenu_anim_play", &Menu_Manager::storeToMenu_anim_play);
+  c.op("store_2_menu", &Menu_Manager::store_2_menu);
+  c.op("level_2_menu", &Menu_Manager::level_2_menu);
+  c.op("level_2_menu_activation", &Menu_Manager::level_2_menu_activation);
+  c.op("back_2_menu", &Menu_Manager::back_2_menu);
+  c.op("back_2_menu_anim", &Menu_Manager::back_2_menu_anim);
+  c.op("play_quit", &Menu_Manager::play_quit);
+  c.op("quit_reverse_anim", &Menu_Manager::quit_reverse_anim);
+  c.op("play_click_anim_active", &Menu_Manager::play_click_anim_active);
+  c.op("show_QuitAds", &Menu_Manager::show_QuitAds);
+  c.op("ShowAdmobRectangle", &Menu_Manager::ShowAdmobRectangle);
+  c.op("HideAdmobIntertial", &Menu_Manager::HideAdmobIntertial);
+  c.op("activate_temploading", &Menu_Manager::activate_temploading);
+  c.op("deactivate_temploading", &Menu_Manager::deactivate_temploading);
+  c.op("activate_container_Slider", &Menu_Manager::activate_container_Slider);
+  c.op("activate_loading", &Menu_Manager::activate_loading);
+  c.op("showFB_Intertial", &Menu_Manager::showFB_Intertial);
+  c.op("HideFbIntertial", &Menu_Manager::HideFbIntertial);
+  c.op("level1", &Menu_Manager::level1);
+  c.op("level2", &Menu_Manager::level2);
+  c.op("level3", &Menu_Manager::level3);
+  c.op("level4", &Menu_Manager::level4);
+  c.op("level5", &Menu_Manager::level5);
+  c.op("level6", &Menu_Manager::level6);
+  c.op("level_selection_pannel", &Menu_Manager::level_selection_pannel);
+  c.op("level_unlocked_refresh", &Menu_Manager::level_unlocked_refresh);
+  c.statics([] {
+    Menu_Manager::instance = nullptr;
+    Menu_Manager::isPlay = false;
+    Menu_Manager::is_videoForlevel = false;
+  });
+}
+
+bool adsOn() { return Settings::GetString(keys::AdStatus) == "true"; }
+
+void SocialNetworks::ShareURL(const std::string& title, const std::string& url) {
+  appServices().share(title + "\n" + url);
+}
+
+namespace {
+constexpr int kPrices[6] = {10000, 10000, 20000, 30000, 40000, 50000};
+
+void show(GameObject* g, bool on) {
+  if (g) g->setActive(on);
+}
+bool visible(GameObject* g) { return g && g->activeInHierarchy(); }
+bool active(GameObject* g) { return g && g->activeSelf(); }
+Animation* animOf(GameObject* g) { return g ? g->get<Animation>() : nullptr; }
+
+// Calls the ad manager when ads are on and it exists; a failure is logged, never thrown.
+template <class Fn>
+void ads(const Component* self, const char* what, Fn fn) {
+  if (!adsOn() || !AdsManager::Instance()) return;
+  guarded(self, what, [&] { fn(*AdsManager::Instance()); });
+}
+Store_Manager* store() { return Store_Manager::instance; }
+}  // namespace
+
+int Menu_Manager::missionPrice(int mission) { return mission >= 1 && mission <= 6 ? kPrices[mission - 1] : 0; }
+std::string Menu_Manager::missionPriceLine(int mission) {
+  return "Level Price : " + std::to_string(missionPrice(mission));
+}
+
+// ---- load, start, frames ----
+
+void Menu_Manager::awake() {
+  if (!Settings::HasKey(keys::AdStatus)) Settings::SetString(keys::AdStatus, "true");
+  if (!Settings::HasKey(keys::level_Unlocked)) Settings::SetInt(keys::level_Unlocked, 1);
+  if (unlock_All_levels) Settings::SetInt(keys::level_Unlocked, 6);
+  if (!Settings::HasKey(keys::level_played)) Settings::SetInt(keys::level_played, level_played);
+  level_played = Settings::GetInt(keys::level_played);
+  level_unlocked_refresh();
+  menu_ani = animOf(menu);
+  store_ani = animOf(store_obj);
+  quit_ani = animOf(quitDialogue);
+  level_ani = animOf(levelsDialogue);
+  setting_ani = animOf(settingDialogue);
+}
+
+void Menu_Manager::start() {
+  instance = this;
+  world().setTimeScale(1);
+  level_number = 1;
+  isEscape = false;
+  isPlay = false;
+  is_videoForlevel = false;
+  if (MyAudioSettings::background == 1) {
+    show(musicOn, true);
+    show(musicOff, false);
+  } else if (MyAudioSettings::background == 0) {
+    show(musicOn, false);
+    show(musicOff, true);
+  }
+  if (MyAudioSettings::soundEffects == 1) {
+    show(soundOn, true);
+    show(soundOff, false);
+  } else if (MyAudioSettings::soundEffects == 0) {
+    show(soundOn, false);
+    show(soundOff, true);
+  }
+  bool continuing = mission_link::isLevelContinue();
+  if (continuing) {
+    show(menu, false);
+    show(store_obj, true);
+    isPlay = true;
+    show(static_plane, false);
+    if (store()) store()->plane_price_refresh();
+    invoke("activate_container_Slider", 1.01f);
+  } else {
+    level_selection_pannel();
+  }
+  show(container_Slider, false);
+  appServices().preventScreenSleep(true);
+  ads(this, "menu start", [](AdsManager& a) {
+    a.Hide_AdmobInterstitial();
+    a.hide_AdmobBannerMedium();
+  });
+  if (!continuing && !active(ad_life_dialogue)) invoke("ShowAdmobRectangle", 1.0f);
+}
+
+void Menu_Manager::update() {
+  if (Settings::GetInt(keys::isLevelSelectionEnable) == 1) show(menu, false);
+  if (deletePrefs) Settings::DeleteAll();
+  if (Input::backKeyDown() && anim_played) backKey();
+}
+
+void Menu_Manager::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Menu_Manager::backKey() {
+  bool wasEscape = isEscape;
+  anim_played = false;
+  isEscape = !isEscape;
+  if (wasEscape) {
+    play_quit();
+  } else {
+    bool overlay = active(ad_life_dialogue) || active(temploading);
+    if (visible(menu) && !overlay) {
+      show(ad_life_dialogue, false);
+      runBackwards(menu_ani, "menu_anim");
+      invoke("play_click_anim_active", 1.0f);
+    } else if (visible(levelsDialogue) && !overlay) {
+      isEscape = !isEscape;
+      if (active(video_panel)) {
+        close_videoPanel();
+      } else {
+        level_2_menu();
+        show(ad_life_dialogue, false);
+      }
+    } else if (visible(store_obj) && !overlay) {
+      isEscape = !isEscape;
+      storeToMenu_anim_play();
+      show(ad_life_dialogue, false);
+    } else if (visible(settingDialogue)) {
+      isEscape = !isEscape;
+      back_2_menu();
+    } else if (active(temploading)) {
+      isEscape = !isEscape;
+      show(temploading, false);
+    }
+    if (active(ad_life_dialogue)) {
+      isEscape = !isEscape;
+      show(ad_life_dialogue, false);
+    }
+  }
+  invoke("anim_played_set", 2.0f);
+}
+
+// ---- clips ----
+
+void Menu_Manager::runBackwards(Animation* a, const char* clip) {
+  if (!a || !a->has(clip)) return;
+  a->play(clip);
+  if (AnimState* s = a->state(clip)) {
+    s->speed = -1;
+    s->time = s->length;
+  }
+}
+
+void Menu_Manager::speedForward(Animation* a, const char* clip) {
+  if (!a) return;
+  if (AnimState* s = a->state(clip)) s->speed = 1;
+}
+
+// ---- buttons ----
+
+void Menu_Manager::click_sound() {
+  guarded(this, "click_sound", [] { PlaySound::click(); });
+}
+
+void Menu_Manager::anim_played_set() { anim_played = true; }
+
+void Menu_Manager::play() {
+  click_sound();
+  isPlay = true;
+  anim_played = false;
+  invoke("anim_played_set", 4.0f);
+  show(static_plane, false);
+  if (store()) store()->plane_price_refresh();
+  play_click_anim();
+  invoke("activate_container_Slider", 1.0f);
+  invoke("activate_temploading", 0.5f);
+  invoke("HideAdmobIntertial", 2.9f);
+  invoke("deactivate_temploading", 3.0f);
+}
+
+void Menu_Manager::store_View() {
+  click_sound();
+  isPlay = true;
+  anim_played = false;
+  invoke("anim_played_set", 2.0f);
+  play_click_anim();
+  show(bg_Store_Sprite, true);
+  show(bg_Menu_Sprite, false);
+  if (store()) store()->plane_price_refresh();
+  invoke("activate_container_Slider", 2.01f);
+}
+
+void Menu_Manager::storeToMenu() {
+  click_sound();
+  storeToMenu_anim_play();
+  show(bg_Store_Sprite, false);
+  show(bg_Menu_Sprite, true);
+  show(static_plane, true);
+  if (store()) store()->enable_plane_OnBack();
+  isPlay = false;
+  ads(this, "show_AdmobBannerMedium", [](AdsManager& a) { a.show_AdmobBannerMedium(); });
+}
+
+void Menu_Manager::select_level_dialogue() {
+  guarded(this, "select_level_dialogue", [&] {
+    click_sound();
+    show(store_obj, false);
+    show(levelsDialogue, true);
+    if (store()) store()->active_plane_acessaries();
+  });
+}
+
+void Menu_Manager::levelToMenu() {
+  click_sound();
+  isEscape = false;
+  level_2_menu();
+  show(static_plane, true);
+  isPlay = false;
+  ads(this, "hide_AdmobBannerMedium", [](AdsManager& a) { a.hide_AdmobBannerMedium(); });
+}
+
+void Menu_Manager::setting() {
+  click_sound();
+  show(menu, false);
+  show(settingDialogue, true);
+}
+
+void Menu_Manager::backToMenu() {
+  click_sound();
+  isEscape = false;
+  back_2_menu();
+  show(static_plane, true);
+  isPlay = false;
+}
+
+void Menu_Manager::noButton() {
+  click_sound();
+  isEscape = false;
+  play_quit();
+}
+
+void Menu_Manager::yesButton() {
+  guarded(this, "yesButton", [&] {
+    click_sound();
+    appServices().analyticsFlush();
+    appServices().quit();
+  });
+}
+
+void Menu_Manager::more() {
+  guarded(this, "more", [&] {
+    click_sound();
+    appServices().openURL(links::developerPage());
+  });
+}
+
+void Menu_Manager::share() {
+  guarded(this, "share", [&] {
+    click_sound();
+    SocialNetworks::ShareURL(appServices().productName(), links::storeDetails(appServices().identifier()));
+  });
+}
+
+void Menu_Manager::RateUs() {
+  guarded(this, "RateUs", [&] {
+    click_sound();
+    if (AdsManager::Instance())
+      AdsManager::Instance()->RateUS();
+    else
+      appServices().openURL(links::storeDetails(appServices().identifier()));
+  });
+}
+
+void Menu_Manager::Privacy() {
+  guarded(this, "Privacy", [&] {
+    if (AdsManager::Instance())
+      AdsManager::Instance()->PrivicyPolicy();
+    else
+      appServices().openURL(links::privacyPage());
+  });
+}
+
+void Menu_Manager::sound() {
+  bool was = isSound;
+  isSound = !isSound;
+  show(soundOff, was);
+  show(soundOn, !was);
+}
+
+void Menu_Manager::music() {
+  bool was = isMusic;
+  isMusic = !isMusic;
+  show(musicOff, was);
+  show(musicOn, !was);
+}
+
+void Menu_Manager::MenuSound_click(bool status) {
+  show(soundOn, status);
+  show(soundOff, !status);
+  MyAudioSettings::soundEffects = status ? 0 : 1;
+  MyAudioSettings::soundEffects = MyAudioSettings::ToggleSaveSoundEffectsSettings();
+  if (PlaySound::instance) {
+    PlaySound::instance->PlaneSoundCheck();
+    PlaySound::instance->flySoundCheck();
+  }
+}
+
+void Menu_Manager::MenuMusic_click(bool status) {
+  show(musicOn, status);
+  show(musicOff, !status);
+  MyAudioSettings::background = status ? 0 : 1;
+  MyAudioSettings::background = MyAudioSettings::ToggleSaveBackgroundSoundSettings();
+  if (PlaySound::instance) PlaySound::instance->BgMusicCheck();
+}
+
+// ---- mission selection ----
+
+void Menu_Manager::level_unlocked_refresh() {
+  if (!Settings::HasKey(keys::level_Unlocked)) return;
+  level_unlocked = Settings::GetInt(keys::level_Unlocked);
+  // Drawn as if clamped to 1..7: a damaged stored value never indexes outside the six buttons.
+  int drawn = std::clamp(level_unlocked, 1, 7);
+  for (int i = 0; i < std::min(drawn, 6) && i < int(levels_disable_buttons.size()); ++i)
+    show(levels_disable_buttons[i], false);
+  if (drawn <= 5)
+    for (int i = drawn; i <= 5 && i < int(levels_buttons.size()); ++i)
+      if (levels_buttons[i] && !levels_buttons[i]->children().empty()) levels_buttons[i]->children()[0]->setActive(false);
+  if (level_Number_Text) level_Number_Text->setText("1");
+}
+
+void Menu_Manager::level_selection_pannel() {
+  if (level_number < 1 || level_number > 6) return;
+  if (missions_Text) missions_Text->setText(level_played == level_number - 1 ? missionPriceLine(level_number) : "");
+}
+
+void Menu_Manager::selectLevel(int n) {
+  level_number = n;
+  if (level_Number_Text) level_Number_Text->setText(std::to_string(n));
+  level_selection_pannel();
+  if (level_unlocked >= n) {
+    show(start_, true);
+    show(start_disable, false);
+  } else if (n >= 2) {
+    show(start_, false);
+    show(start_disable, true);
+  }
+  click_sound();
+}
+
+void Menu_Manager::level1_Button() { selectLevel(1); }
+void Menu_Manager::level2_Button() { selectLevel(2); }
+void Menu_Manager::level3_Button() { selectLevel(3); }
+void Menu_Manager::level4_Button() { selectLevel(4); }
+void Menu_Manager::level5_Button() { selectLevel(5); }
+void Menu_Manager::level6_Button() { selectLevel(6); }
+
+void Menu_Manager::load_level() {
+  int n = level_number;
+  if (n < 1 || n > 6) {
+    click_sound();
+    return;
+  }
+  if (level_played == n - 1 && Settings::GetInt(keys::health_Index) < missionPrice(n)) {
+    show(ad_life_dialogue, true);
+    ads(this, "hide_AdmobBannerMedium", [](AdsManager& a) { a.hide_AdmobBannerMedium(); });
+    click_sound();
+    return;
+  }
+  activate_loading();
+  invoke("HideFbIntertial", 1.9f);
+  invoke("level" + std::to_string(n), 0.0f);
+  click_sound();
+}
+
+void Menu_Manager::launchLevel(int n) {
+  guarded(this, "level", [&] { loadSceneThroughLoader(world(), n + 1); });
+}
+void Menu_Manager::level1() { launchLevel(1); }
+void Menu_Manager::level2() { launchLevel(2); }
+void Menu_Manager::level3() { launchLevel(3); }
+void Menu_Manager::level4() { launchLevel(4); }
+void Menu_Manager::level5() { launchLevel(5); }
+void Menu_Manager::level6() { launchLevel(6); }
+
+void Menu_Manager::watch_video() {
+  guarded(this, "watch_video", [&] {
+    is_videoForlevel = true;
+    if (adsOn() && AdsManager::Instance()) AdsManager::Instance()->Rewarded_Vidnet();
+  });
+}
+
+void Menu_Manager::close_videoPanel() {
+  is_videoForlevel = false;
+  show(video_panel, false);
+}
+
+void Menu_Manager::startLevel() {
+  guarded(this, "startLevel", [&] { loadSceneThroughLoader(world(), 1); });
+}
+
+// ---- panel swaps ----
+
+void Menu_Manager::play_click_anim() {
+  invoke("delay_play", 1.0f);
+  runBackwards(menu_ani, "menu_anim");
+}
+
+void Menu_Manager::delay_play() {
+  show(menu, false);
+  show(store_obj, true);
+  speedForward(menu_ani, "menu_anim");
+}
+
+void Menu_Manager::storeToMenu_anim_play() {
+  invoke("store_2_menu", 1.0f);
+  runBackwards(store_ani, "store_anim");
+}
+
+void Menu_Manager::store_2_menu() {
+  show(store_obj, false);
+  show(menu, true);
+  speedForward(store_ani, "store_anim");
+}
+
+void Menu_Manager::level_2_menu() {
+  runBackwards(level_ani, "levels_anim");
+  invoke("level_2_menu_activation", 1.0f);
+}
+
+void Menu_Manager::level_2_menu_activation() {
+  show(levelsDialogue, false);
+  show(store_obj, true);
+  speedForward(level_ani, "levels_anim");
+}
+
+void Menu_Manager::back_2_menu() {
+  runBackwards(setting_ani, "setting_anim 1");
+  invoke("back_2_menu_anim", 1.0f);
+}
+
+void Menu_Manager::back_2_menu_anim() {
+  show(menu, true);
+  show(levelsDialogue, false);
+  show(settingDialogue, false);
+  speedForward(setting_ani, "setting_anim 1");
+}
+
+void Menu_Manager::play_quit() {
+  runBackwards(quit_ani, "quit_anim");
+  invoke("quit_reverse_anim", 1.0f);
+}
+
+void Menu_Manager::quit_reverse_anim() {
+  show(quitDialogue, false);
+  show(menu, true);
+  speedForward(quit_ani, "quit_anim");
+}
+
+void Menu_Manager::play_click_anim_active() {
+  show(quitDialogue, true);
+  show(menu, false);
+  speedForward(menu_ani, "menu_anim");
+  invoke("show_QuitAds", 0.8f);
+}
+
+// ---- ad moments ----
+
+void Menu_Manager::show_QuitAds() {
+  ads(this, "show_QuitAds", [](AdsManager& a) { a.PauseAndExit(); });
+}
+void Menu_Manager::ShowAdmobRectangle() {
+  ads(this, "ShowAdmobRectangle", [](AdsManager& a) { a.show_AdmobBannerMedium(); });
+}
+void Menu_Manager::HideAdmobIntertial() {
+  ads(this, "HideAdmobIntertial", [](AdsManager& a) {
+    a.Hide_AdmobInterstitial();
+    a.hide_AdmobBannerMedium();
+  });
+}
+void Menu_Manager::activate_temploading() {
+  show(temploading, true);
+  ads(this, "Show_AdmobInterstitial", [](AdsManager& a) { a.Show_AdmobInterstitial(); });
+}
+void Menu_Manager::deactivate_temploading() { show(temploading, false); }
+void Menu_Manager::activate_container_Slider() { show(container_Slider, true); }
+void Menu_Manager::activate_loading() {
+  show(loading, true);
+  invoke("showFB_Intertial", 0.1f);
+}
+void Menu_Manager::showFB_Intertial() {
+  ads(this, "showFB_Intertial", [](AdsManager& a) { a.Show_FBIntertial(); });
+}
+void Menu_Manager::HideFbIntertial() {
+  ads(this, "HideFbIntertial", [](AdsManager& a) { a.Hide_FBIntertial(); });
+}
+
+}  // namespace gp

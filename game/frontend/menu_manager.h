@@ -1,0 +1,150 @@
+#pragma once
+// Menu_Manager: the menu scene's controller, on "Main_Menu" or below it. Five panels (main menu,
+// store, mission selection, settings, quit) with closing clips and timed swaps, the back key,
+// the mission selection with its price line and start rule, the sound toggles, the links and
+// the menu's ad moments.
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation.h"
+#include "engine/core/component.h"
+#include "engine/ui/ui.h"
+
+namespace gp {
+
+class Menu_Manager : public Component {
+  GP_COMPONENT(Menu_Manager, Component)
+ public:
+  // Class-wide.
+  static Menu_Manager* instance;
+  static bool isPlay;            // the store is open in the play flow
+  static bool is_videoForlevel;  // the rewarded video under way opens the next mission
+
+  // Scene fields.
+  GameObject* static_plane = nullptr;
+  GameObject* menu = nullptr;            // clip "menu_anim"
+  GameObject* quitDialogue = nullptr;    // clip "quit_anim"
+  GameObject* levelsDialogue = nullptr;  // clip "levels_anim"
+  std::vector<GameObject*> levels_buttons;          // 6; child 0 hidden while locked
+  std::vector<GameObject*> levels_disable_buttons;  // 6 lock covers
+  Text* missions_Text = nullptr;
+  GameObject* settingDialogue = nullptr;  // clip "setting_anim 1"
+  GameObject* soundOn = nullptr;
+  GameObject* soundOff = nullptr;
+  GameObject* musicOn = nullptr;
+  GameObject* musicOff = nullptr;
+  GameObject* store_obj = nullptr;  // clip "store_anim"
+  GameObject* bg_Menu_Sprite = nullptr;
+  GameObject* bg_Store_Sprite = nullptr;
+  bool deletePrefs = false;
+  bool unlock_All_levels = false;
+  GameObject* start_ = nullptr;  // scene field "start"
+  GameObject* start_disable = nullptr;
+  GameObject* loading = nullptr;
+  GameObject* temploading = nullptr;
+  Text* level_Number_Text = nullptr;
+  GameObject* container_Slider = nullptr;
+  GameObject* ad_life_dialogue = nullptr;
+  GameObject* video_panel = nullptr;
+
+  // Kept by the component.
+  bool isEscape = false;
+  bool isSound = true;
+  bool isMusic = true;
+  int level_number = 1;
+  int level_unlocked = 1;
+  int level_played = 0;
+  bool anim_played = true;
+  Animation* menu_ani = nullptr;
+  Animation* store_ani = nullptr;
+  Animation* quit_ani = nullptr;
+  Animation* level_ani = nullptr;
+  Animation* setting_ani = nullptr;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+  // Buttons.
+  void play();
+  void store_View();
+  void storeToMenu();
+  void select_level_dialogue();
+  void levelToMenu();
+  void setting();
+  void backToMenu();
+  void noButton();
+  void yesButton();
+  void more();
+  void share();
+  void RateUs();
+  void Privacy();
+  void sound();
+  void music();
+  void MenuSound_click(bool status);
+  void MenuMusic_click(bool status);
+  void level1_Button();
+  void level2_Button();
+  void level3_Button();
+  void level4_Button();
+  void level5_Button();
+  void level6_Button();
+  void load_level();
+  void watch_video();
+  void close_videoPanel();
+  void startLevel();
+
+  // Steps called by name or shared.
+  void click_sound();
+  void anim_played_set();
+  void play_click_anim();
+  void delay_play();
+  void storeToMenu_anim_play();
+  void store_2_menu();
+  void level_2_menu();
+  void level_2_menu_activation();
+  void back_2_menu();
+  void back_2_menu_anim();
+  void play_quit();
+  void quit_reverse_anim();
+  void play_click_anim_active();
+  void show_QuitAds();
+  void ShowAdmobRectangle();
+  void HideAdmobIntertial();
+  void activate_temploading();
+  void deactivate_temploading();
+  void activate_container_Slider();
+  void activate_loading();
+  void showFB_Intertial();
+  void HideFbIntertial();
+  void level1();
+  void level2();
+  void level3();
+  void level4();
+  void level5();
+  void level6();
+  void level_selection_pannel();
+  void level_unlocked_refresh();
+
+  // Mission table.
+  static int missionPrice(int mission);             // 0 outside 1..6
+  static std::string missionPriceLine(int mission);  // "Level Price : 10000"
+
+ private:
+  void selectLevel(int n);
+  void launchLevel(int n);
+  void backKey();
+  static void runBackwards(Animation* a, const char* clip);
+  static void speedForward(Animation* a, const char* clip);
+};
+
+// Ads are on when the stored "AdStatus" is exactly "true".
+bool adsOn();
+
+// The share bridge: one text of title, line feed and link, through the app services.
+struct SocialNetworks {
+  static void ShareURL(const std::string& title, const std::string& url);
+};
+
+}  // namespace gp

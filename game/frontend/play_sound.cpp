@@ -1,0 +1,175 @@
+// The scene's sound player: loops by the two switches, one-shot cues at the main camera.
+#include "game/frontend/play_sound.h"
+
+#include "engine/settings/settings.h"
+#include "game/frontend/audio_settings.h"
+#include "game/progress/keys.h"
+
+namespace gp {
+
+PlaySound* PlaySound::instance = nullptr;
+
+GP_REGISTER(PlaySound) {
+  c.field("awakeAudioSources", &PlaySound::awakeAudioSources);
+  c.field("PlaneAudioSources", &PlaySound::PlaneAudioSources);
+  c.field("FlyAudioSources", &PlaySound::FlyAudioSources);
+  c.field("main_camera", &PlaySound::main_camera);
+  c.field("buttonClickSound", &PlaySound::buttonClickSound);
+  c.field("typing_Sound", &PlaySound::typing_Sound);
+  c.field("explosionSound", &PlaySound::explosionSound);
+  c.field("splashSound", &PlaySound::splashSound);
+  c.field("collectSound", &PlaySound::collectSound);
+  c.field("star_Sound", &PlaySound::star_Sound);
+  c.field("landing_in", &PlaySound::landing_in);
+  c.field("landing_out", &PlaySound::landing_out);
+  c.field("LandedSuccessfully", &PlaySound::LandedSuccessfully);
+  c.field("mission_complete", &PlaySound::mission_complete);
+  c.field("mission_failed", &PlaySound::mission_failed);
+  c.field("follow_route_line", &PlaySound::follow_route_line);
+  c.field("out_of_route", &PlaySound::out_of_route);
+  c.field("pass_through_squares", &PlaySound::pass_through_squares);
+  c.field("slow_speed_down", &PlaySound::slow_speed_down);
+  c.field("increase_speed", &PlaySound::increase_speed);
+  c.field("Welldone", &PlaySound::Welldone);
+  c.field("brake", &PlaySound::brake);
+  c.field("lovely_seaside", &PlaySound::lovely_seaside);
+  c.field("dont_worry", &PlaySound::dont_worry);
+  c.field("oh_my_gosh", &PlaySound::oh_my_gosh);
+  c.field("the_engine_is_almost_to_blow", &PlaySound::the_engine_is_almost_to_blow);
+  c.op("startDelay", &PlaySound::startDelay);
+  c.op("BgMusicCheck", &PlaySound::BgMusicCheck);
+  c.op("PlaneSoundCheck", &PlaySound::PlaneSoundCheck);
+  c.op("flySoundCheck", &PlaySound::flySoundCheck);
+  c.op("flySound_Pause", &PlaySound::flySound_Pause);
+  c.op("PauseBgMusic", &PlaySound::PauseBgMusic);
+  c.op("UpdateValuesFromPrefs", &PlaySound::UpdateValuesFromPrefs);
+  c.op("PlayButtonSound", &PlaySound::PlayButtonSound);
+  c.op("PlayCrashSound", &PlaySound::PlayCrashSound);
+  c.op("PlaysplashSound", &PlaySound::PlaysplashSound);
+  c.op("PlayCollectSound", &PlaySound::PlayCollectSound);
+  c.op("PlayStarSound", &PlaySound::PlayStarSound);
+  c.op("PlayWelldoneSound", &PlaySound::PlayWelldoneSound);
+  c.op("PlayFailedSound", &PlaySound::PlayFailedSound);
+  c.op("PlayCompleteSound", &PlaySound::PlayCompleteSound);
+  c.op("PlayGearInSound", &PlaySound::PlayGearInSound);
+  c.op("PlayGearOutSound", &PlaySound::PlayGearOutSound);
+  c.op("PlayFollowRouteSound", &PlaySound::PlayFollowRouteSound);
+  c.op("PlayOutOfRouteSound", &PlaySound::PlayOutOfRouteSound);
+  c.op("PlayPassThroughSound", &PlaySound::PlayPassThroughSound);
+  c.op("PlayIncreaseSpeedSound", &PlaySound::PlayIncreaseSpeedSound);
+  c.op("PlayLandedSuccessfullySound", &PlaySound::PlayLandedSuccessfullySound);
+  c.op("PlaySlowSpeedSound", &PlaySound::PlaySlowSpeedSound);
+  c.op("PlayBrakeSound", &PlaySound::PlayBrakeSound);
+  c.op("PlayLovely_seaside_Sound", &PlaySound::PlayLovely_seaside_Sound);
+  c.op("PlayDont_WorrySound", &PlaySound::PlayDont_WorrySound);
+  c.op("PlayO_myGoshSound", &PlaySound::PlayO_myGoshSound);
+  c.op("PlayThe_Engine_blownSound", &PlaySound::PlayThe_Engine_blownSound);
+  c.op("play_Typing_Sound1", &PlaySound::play_Typing_Sound1);
+  c.statics([] { PlaySound::instance = nullptr; });
+}
+
+namespace {
+bool effectsOn() { return MyAudioSettings::soundEffects == 1; }
+
+void playOrPause(const std::vector<AudioSource*>& sources, bool on) {
+  for (AudioSource* s : sources) {
+    if (!s) continue;
+    if (on)
+      s->play();
+    else
+      s->pause();
+  }
+}
+}  // namespace
+
+void PlaySound::awake() {
+  instance = this;
+  if (Settings::HasKey(keys::BackgroundSound)) MyAudioSettings::background = Settings::GetInt(keys::BackgroundSound);
+}
+
+void PlaySound::start() { invoke("startDelay", 0.1f); }
+
+void PlaySound::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void PlaySound::startDelay() {
+  BgMusicCheck();
+  PlaneSoundCheck();
+  flySoundCheck();
+  AudioListener::setVolume(1);
+}
+
+void PlaySound::BgMusicCheck() { playOrPause(awakeAudioSources, MyAudioSettings::background == 1); }
+void PlaySound::PlaneSoundCheck() { playOrPause(PlaneAudioSources, effectsOn()); }
+void PlaySound::flySoundCheck() { playOrPause(FlyAudioSources, effectsOn()); }
+
+void PlaySound::flySound_Pause() {
+  playOrPause(FlyAudioSources, false);
+  playOrPause(PlaneAudioSources, false);
+}
+
+void PlaySound::PauseBgMusic() { playOrPause(awakeAudioSources, false); }
+
+void PlaySound::UpdateValuesFromPrefs() {
+  if (Settings::HasKey(keys::BackgroundSound)) MyAudioSettings::background = Settings::GetInt(keys::BackgroundSound);
+  if (Settings::HasKey(keys::SFX)) MyAudioSettings::soundEffects = Settings::GetInt(keys::SFX);
+}
+
+void PlaySound::cue(const std::string& clip, float volume) {
+  if (!effectsOn() || clip.empty() || !main_camera) return;
+  AudioSource::playClipAtPoint(clip, main_camera->transform().position(), volume);
+}
+
+void PlaySound::PlayButtonSound() { cue(buttonClickSound); }
+void PlaySound::PlayCrashSound() { cue(explosionSound); }
+void PlaySound::PlaysplashSound() { cue(splashSound); }
+void PlaySound::PlayCollectSound() { cue(collectSound); }
+void PlaySound::PlayStarSound() { cue(star_Sound); }
+void PlaySound::PlayWelldoneSound() { cue(Welldone); }
+void PlaySound::PlayFailedSound() { cue(mission_failed); }
+void PlaySound::PlayCompleteSound() { cue(mission_complete); }
+void PlaySound::PlayGearInSound() { cue(landing_in); }
+void PlaySound::PlayGearOutSound() { cue(landing_out); }
+void PlaySound::PlayFollowRouteSound() { cue(follow_route_line); }
+void PlaySound::PlayOutOfRouteSound() { cue(out_of_route); }
+void PlaySound::PlayPassThroughSound() { cue(pass_through_squares); }
+void PlaySound::PlayIncreaseSpeedSound() { cue(increase_speed); }
+void PlaySound::PlayLandedSuccessfullySound() { cue(LandedSuccessfully); }
+void PlaySound::PlaySlowSpeedSound() { cue(slow_speed_down); }
+void PlaySound::PlayBrakeSound() { cue(brake, 0.7f); }
+void PlaySound::PlayLovely_seaside_Sound() { cue(lovely_seaside); }
+void PlaySound::PlayDont_WorrySound() { cue(dont_worry); }
+void PlaySound::PlayO_myGoshSound() { cue(oh_my_gosh); }
+void PlaySound::PlayThe_Engine_blownSound() { cue(the_engine_is_almost_to_blow); }
+
+void PlaySound::play_Typing_Sound1() {
+  std::uniform_real_distribution<float> volume(0.2f, 0.3f);
+  cue(typing_Sound, volume(rng_));
+}
+
+void PlaySound::PlayEffect(AudioSource* audioSrc, const std::string& clip, float volume, bool loop) {
+  if (!effectsOn() || !audioSrc) return;
+  if (loop) {
+    audioSrc->play();
+    return;
+  }
+  const std::string& use = clip.empty() ? audioSrc->clip : clip;
+  if (use.empty()) return;
+  audioSrc->playOneShot(use, volume);
+}
+
+void PlaySound::PlayOneShot(AudioSource* audioSrc, const std::string& clip, float volume, bool loop) {
+  PlayEffect(audioSrc, clip, volume, loop);
+}
+
+void PlaySound::PlayClipAtPoint(const std::string& clip, const Vec3& position, float volume) {
+  if (!effectsOn() || clip.empty()) return;
+  AudioSource::playClipAtPoint(clip, position, volume);
+}
+
+void PlaySound::click() {
+  if (instance) instance->PlayButtonSound();
+}
+
+}  // namespace gp

@@ -1,0 +1,148 @@
+// The one scene loader, its entry point on "SliderMgr", and the consent screen's component.
+#include "game/frontend/splash_manager.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/settings/settings.h"
+#include "game/frontend/mission_link.h"
+#include "game/progress/keys.h"
+
+namespace gp {
+
+namespace {
+void ensureAdStatus() {
+  if (!Settings::HasKey(keys::AdStatus)) Settings::SetString(keys::AdStatus, "true");
+}
+}  // namespace
+
+// ---- SplashManager ----
+
+GP_REGISTER(SplashManager) {
+  c.field("loadingSlider", &SplashManager::loadingSlider);
+  c.field("splash_scene", &SplashManager::splash_scene);
+  c.field("delay_time", &SplashManager::delay_time);
+  c.op("loading_delay", &SplashManager::loading_delay);
+  c.op("set_false", &SplashManager::set_false);
+  c.op("HideIntertial", &SplashManager::HideIntertial);
+  c.op("show_int", &SplashManager::show_int);
+}
+
+void SplashManager::awake() { ensureAdStatus(); }
+
+void SplashManager::start() {
+  loadingSlider = get<Slider>();
+  if (!loadingSlider) loadingSlider = gameObject().getInChildren<Slider>(true);
+  // Only a root survives a scene change.
+  if (gameObject().parent()) transform().setParent(nullptr, true);
+  gameObject().dontDestroyOnLoad();
+  if (splash_scene) {
+    invoke("HideIntertial", float(delay_time) - 0.5f);
+    invoke("loading_delay", float(delay_time));
+    return;
+  }
+  loading_delay();
+  if (mission_link::isLevelContinue() && world().scenes().currentName() == "Menu") {
+    invoke("show_int", 1.0f);
+    invoke("set_false", 0.9f);
+  }
+}
+
+void SplashManager::loading_delay() {
+  if (started_) return;
+  startRoutine(LoadNextLevel(), "LoadNextLevel");
+}
+
+bool SplashManager::loadDone() const { return started_ && !world().scenes().loading(); }
+
+Routine SplashManager::LoadNextLevel() {
+  int index = sliderMgr::levelIndex;
+  if (!world().scenes().loadSceneAsync(index)) {
+    logLine("Loader: a scene load is already running; build index " + std::to_string(index) + " not started");
+    co_return;
+  }
+  started_ = true;
+  for (;;) {
+    if (loadDone()) {
+      world().setTimeScale(1);
+      if (!removed_) gameObject().destroy();
+      removed_ = true;
+      co_return;
+    }
+    if (loadingSlider) loadingSlider->setValue(world().scenes().progress());
+    co_await Wait(0.01);
+  }
+}
+
+void SplashManager::update() {
+  if (!removed_ && loadDone()) {
+    removed_ = true;
+    gameObject().destroy();
+  }
+}
+
+void SplashManager::set_false() { mission_link::setLevelContinue(false); }
+
+// ---- sliderMgr ----
+
+int sliderMgr::levelIndex = 1;
+
+GP_REGISTER(sliderMgr) {
+  c.field("loadingSlider", &sliderMgr::loadingSlider);
+  c.field("loading_images", &sliderMgr::loading_images);
+  c.op("enableSlider", &sliderMgr::enableSlider);
+  c.op("change_images", &sliderMgr::change_images);
+  c.statics([] { sliderMgr::levelIndex = 1; });
+}
+
+void sliderMgr::start() { invokeRepeating("change_images", 0.2f, 0.2f); }
+
+void sliderMgr::onDisable() { cancelInvoke(); }
+
+void sliderMgr::enableSlider(int index) {
+  if (index < 0 || index >= SceneManager::kSceneCount) {
+    logLine("sliderMgr: build index " + std::to_string(index) + " is not a scene (0.." +
+            std::to_string(SceneManager::kSceneCount - 1) + "); nothing loaded");
+    return;
+  }
+  levelIndex = index;
+  if (!loadingSlider) {  // a scene without a loading screen still changes scene
+    world().scenes().loadSceneAsync(index);
+    return;
+  }
+  loadingSlider->setActive(true);
+  if (auto* splash = loadingSlider->get<SplashManager>()) splash->setEnabled(true);
+}
+
+void sliderMgr::change_images() {
+  if (loading_images.empty() || !loading_images[0]) return;
+  loading_images[0]->setActive(!loading_images[0]->activeSelf());
+}
+
+void sliderMgr::load(World& world, int buildIndex) { loadSceneThroughLoader(world, buildIndex); }
+
+bool loadSceneThroughLoader(World& world, int buildIndex) {
+  GameObject* g = world.find("SliderMgr");
+  sliderMgr* s = g ? g->get<sliderMgr>() : nullptr;
+  if (!s) {
+    logLine("No \"SliderMgr\" with a sliderMgr in this scene; build index " + std::to_string(buildIndex) +
+            " not loaded");
+    return false;
+  }
+  s->enableSlider(buildIndex);
+  return true;
+}
+
+// ---- Agreemrnt ----
+
+GP_REGISTER(Agreemrnt) {
+  c.op("startbtn", &Agreemrnt::startbtn);
+  c.op("admobIntertial", &Agreemrnt::admobIntertial);
+  c.op("hideAdmobIntertial", &Agreemrnt::hideAdmobIntertial);
+}
+
+void Agreemrnt::awake() { ensureAdStatus(); }
+
+}  // namespace gp

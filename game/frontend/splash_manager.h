@@ -1,0 +1,69 @@
+#pragma once
+// The one scene loader. SplashManager runs a loading screen: on the splash screen it waits
+// `delay_time` s and loads the menu; on a loading screen it starts the load of
+// sliderMgr::levelIndex as soon as it is enabled, shows the progress, survives the scene change
+// and removes itself once the new scene is in place. sliderMgr (on "SliderMgr") is the entry
+// point every scene change goes through. Agreemrnt sits on the consent screen.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/ui/ui.h"
+
+namespace gp {
+
+class SplashManager : public Component {
+  GP_COMPONENT(SplashManager, Component)
+ public:
+  Slider* loadingSlider = nullptr;  // the progress bar on this object
+  bool splash_scene = false;        // true on the splash screen: wait, then load
+  int delay_time = 7;               // splash wait, seconds
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  void loading_delay();  // starts the loading sequence
+  void set_false();      // clears the mission manager's isLevel_Continue
+  void HideIntertial() {}
+  void show_int() {}
+
+  bool loadStarted() const { return started_; }
+
+ private:
+  Routine LoadNextLevel();
+  bool loadDone() const;
+  bool started_ = false;
+  bool removed_ = false;
+};
+
+class sliderMgr : public Component {
+  GP_COMPONENT(sliderMgr, Component)
+ public:
+  static int levelIndex;  // build index of the next load; 1 (the menu) at first
+
+  GameObject* loadingSlider = nullptr;     // the loading screen object
+  std::vector<GameObject*> loading_images; // [0] blinks while loading
+
+  void start() override;
+  void onDisable() override;
+
+  // The one way to change scene: build index 0..7. Without a loading screen it loads directly.
+  void enableSlider(int levelIndex);
+  void change_images();
+  // Finds "SliderMgr" in `world` and asks it for `buildIndex`; logs when it is absent.
+  static void load(World& world, int buildIndex);
+};
+
+class Agreemrnt : public Component {
+  GP_COMPONENT(Agreemrnt, Component)
+ public:
+  void awake() override;
+  void startbtn() {}
+  void admobIntertial() {}
+  void hideAdmobIntertial() {}
+};
+
+// Finds "SliderMgr" in the current world and asks it for `buildIndex`; logs when it is absent.
+bool loadSceneThroughLoader(World& world, int buildIndex);
+
+}  // namespace gp

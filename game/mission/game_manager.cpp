@@ -1,0 +1,574 @@
+// Game_Manager: opening, per-frame states, pause, rewards and exits. The entry price and the
+// fuel gauge are in game_manager_price.cpp and game_manager_fuel.cpp.
+#include "game/mission/game_manager.h"
+
+#include <limits>
+
+#include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/services/app_services.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/ui.h"
+#include "game/ads/ads_manager.h"
+#include "game/frontend/play_sound.h"
+#include "game/frontend/slider_mgr.h"
+#include "game/mission/collision_detect.h"
+#include "game/mission/mission_flags.h"
+#include "game/mission/objectives.h"
+#include "game/mission/plane_activator.h"
+#include "game/mission/scene_checks.h"
+#include "game/progress/keys.h"
+#include "game/store/store_manager.h"
+
+namespace gp {
+
+Game_Manager* Game_Manager::instance = nullptr;
+bool Game_Manager::isPause = false;
+bool Game_Manager::isComplete = false;
+bool Game_Manager::isFailed = false;
+bool Game_Manager::isLevel_Continue = false;
+int32_t Game_Manager::current_Level_unlocked = 1;
+int32_t Game_Manager::score = 0;
+int32_t Game_Manager::index = 100000;
+int32_t Game_Manager::sprite_obj_count = 0;
+bool Game_Manager::end_fuel_once = false;
+bool Game_Manager::ad_bonus_health = true;
+bool Game_Manager::isBreakPressed = false;
+
+GP_REGISTER(Game_Manager) {
+  c.field("current_Level", &Game_Manager::current_Level);
+  c.field("menuLevelNumber", &Game_Manager::menuLevelNumber);
+  c.field("isDemo_level", &Game_Manager::isDemo_level);
+  c.field("isSegull_level", &Game_Manager::isSegull_level);
+  c.field("segull", &Game_Manager::segull);
+  c.field("current_level_text", &Game_Manager::current_level_text);
+  c.field("Player_Collection", atLeast("Player_Collection", &Game_Manager::Player_Collection, 7));
+  c.field("gamePlay", &Game_Manager::gamePlay);
+  c.field("instructionBG", &Game_Manager::instructionBG);
+  c.field("pauseDialogue", &Game_Manager::pauseDialogue);
+  c.field("completeDialogue", &Game_Manager::completeDialogue);
+  c.field("failedDialogue", &Game_Manager::failedDialogue);
+  c.field("joyStick", &Game_Manager::joyStick);
+  c.field("Camera_Start_anim", &Game_Manager::Camera_Start_anim);
+  c.field("main_Camera", &Game_Manager::main_Camera);
+  c.field("loading", &Game_Manager::loading);
+  c.field("life_Health", &Game_Manager::life_Health);
+  c.field("Alert", &Game_Manager::Alert);
+  c.field("stars_on_Complete", atLeast("stars_on_Complete", &Game_Manager::stars_on_Complete, 3));
+  c.field("cashEarned", &Game_Manager::cashEarned);
+  c.field("lifeCash", &Game_Manager::lifeCash);
+  c.field("throtle_Slider", &Game_Manager::throtle_Slider);
+  c.field("handle_anim", &Game_Manager::handle_anim);
+  c.field("hand", &Game_Manager::hand);
+  c.field("squareCheckPoint", &Game_Manager::squareCheckPoint);
+  c.field("Wrong_Landing", &Game_Manager::Wrong_Landing);
+  c.field("GO_rewardedfailed", &Game_Manager::GO_rewardedfailed);
+  c.field("fuel", &Game_Manager::fuel);
+  // "fuel" is read first (fields load in name order), so the gauge length is known here.
+  c.field("fuel_index", [](Game_Manager& g, const nlohmann::json& v, LoadContext& ctx) {
+    FieldCodec<int32_t>::read(g.fuel_index, v, ctx);
+    if (g.fuel_index < 0 || size_t(g.fuel_index) > g.fuel.size())
+      fieldError("fuel_index " + std::to_string(g.fuel_index) + " needs at least that many images in fuel, the scene gives " +
+                 std::to_string(g.fuel.size()));
+  });
+  c.field("fuel_decrease_rate", &Game_Manager::fuel_decrease_rate);
+  c.field("alert_fuel", &Game_Manager::alert_fuel);
+  c.field("fuel_Counter_bg", &Game_Manager::fuel_Counter_bg);
+  c.field("fuel_end_text", &Game_Manager::fuel_end_text);
+  c.field("fuel_audio", &Game_Manager::fuel_audio);
+
+  c.op("onPauseClick", &Game_Manager::onPauseClick);
+  c.op("onResumeClick", &Game_Manager::onResumeClick);
+  c.op("Continue", &Game_Manager::Continue);
+  c.op("onMenuClick", &Game_Manager::onMenuClick);
+  c.op("onNextClick", &Game_Manager::onNextClick);
+  c.op("onRestartClick", &Game_Manager::onRestartClick);
+  c.op("skipLevel", &Game_Manager::skipLevel);
+  c.op("InstructionClose", &Game_Manager::InstructionClose);
+  c.op("came_on", &Game_Manager::came_on);
+  c.op("BreakPressedDown", &Game_Manager::BreakPressedDown);
+  c.op("BreakPressedUp", &Game_Manager::BreakPressedUp);
+  c.op("level_type", &Game_Manager::level_type);
+  c.op("button_click_sound", &Game_Manager::button_click_sound);
+  c.op("show_health", &Game_Manager::show_health);
+  c.op("alert_dialogue", &Game_Manager::alert_dialogue);
+  c.op("Bonus_health", &Game_Manager::Bonus_health);
+  c.op("bonus_health_granted", &Game_Manager::bonus_health_granted);
+  c.op("changeFuelImage", &Game_Manager::changeFuelImage);
+  c.op("Bonus_fuel", &Game_Manager::Bonus_fuel);
+  c.op("bonus_fuel_granted", &Game_Manager::bonus_fuel_granted);
+  c.op("close_fuel_bonus", &Game_Manager::close_fuel_bonus);
+  c.op("active_gameplay", &Game_Manager::active_gameplay);
+  c.op("countScore", &Game_Manager::countScore);
+  c.op("play_throtle_animation", &Game_Manager::play_throtle_animation);
+  c.op("segull_camera", &Game_Manager::segull_camera);
+  c.op("time_scale_down", &Game_Manager::time_scale_down);
+  c.op("segull_not_moving", &Game_Manager::segull_not_moving);
+  c.op("game_Play_active", &Game_Manager::game_Play_active);
+  c.op("game_Play_Sound", &Game_Manager::game_Play_Sound);
+  c.op("TimeScaleTozero", &Game_Manager::TimeScaleTozero);
+  c.op("pauseAds", &Game_Manager::pauseAds);
+  c.op("GameOverAndGameCompleteAds", &Game_Manager::GameOverAndGameCompleteAds);
+  c.op("mission_complete_Reward", &Game_Manager::mission_complete_Reward);
+  c.op("mission_complete_Welldone", &Game_Manager::mission_complete_Welldone);
+  c.op("Continuewithdelay", &Game_Manager::Continuewithdelay);
+  c.statics([] {
+    Game_Manager::instance = nullptr;
+    Game_Manager::isPause = Game_Manager::isComplete = Game_Manager::isFailed = false;
+    Game_Manager::isLevel_Continue = false;
+    Game_Manager::current_Level_unlocked = 1;
+    Game_Manager::score = 0;
+    Game_Manager::index = 100000;
+    Game_Manager::sprite_obj_count = 0;
+    Game_Manager::end_fuel_once = false;
+    Game_Manager::ad_bonus_health = true;
+    Game_Manager::isBreakPressed = false;
+  });
+}
+
+namespace {
+PlaySound* sound() { return PlaySound::instance; }
+void setText(Text* t, const std::string& s) {
+  if (t) t->setText(s);
+}
+}  // namespace
+
+int32_t Game_Manager::saturatingAdd(int32_t a, int64_t b) {
+  int64_t r = int64_t(a) + b;
+  if (r > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (r < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return int32_t(r);
+}
+
+bool Game_Manager::adsOn() const { return Settings::GetString(keys::AdStatus) == "true"; }
+
+void Game_Manager::awake() {
+  instance = this;
+  player_number = Store_Manager::plane_number;
+  appServices().preventScreenSleep(true);
+  if (!Settings::HasKey(keys::level_played)) Settings::SetInt(keys::level_played, level_played);
+  level_played = Settings::GetInt(keys::level_played);
+}
+
+void Game_Manager::start() {
+  Settings::SetInt(keys::SkipLevel, 0);
+  Settings::Save();
+  if (adsOn() && AdsManager::Instance())
+    guarded(this, "hide_AdmobBannerMedium", [] { AdsManager::Instance()->hide_AdmobBannerMedium(); });
+
+  if (player_number < 0 || player_number > 6 || size_t(player_number) >= Player_Collection.size()) {
+    logLine("Game_Manager: aircraft number " + std::to_string(player_number) + " is outside 0..6; the mission does not start");
+    return;
+  }
+  player = Player_Collection[size_t(player_number)];
+  if (player && player_number <= 4)
+    if (Component* heli = player->getByName("HeliController")) heli->setEnabled(true);
+
+  world().setTimeScale(1);
+  isPause = isFailed = isComplete = isLevel_Continue = end_fuel_once = isBreakPressed = false;
+  isFailedOnce = onFailedCallOnce = isCompleteOnce = true;
+  ad_bonus_health = true;
+  isConsumeFuel = false;
+  alert_fuel_once = true;
+  if (fuel_audio) fuel_audio->setMute(true);
+  show(pauseDialogue, false);
+  show(completeDialogue, false);
+  show(failedDialogue, false);
+  show(loading, false);
+  sprite_obj_count = 0;
+  current_Level_unlocked = 1;
+
+  if (Settings::HasKey(keys::p_Cash)) score = Settings::GetInt(keys::p_Cash);
+  if (!Settings::HasKey(keys::health_Index)) Settings::SetInt(keys::health_Index, index);
+  index = Settings::GetInt(keys::health_Index);
+
+  show_health();
+
+  th_Slider = throtle_Slider ? throtle_Slider->get<Slider>() : nullptr;
+  invokeRepeating("countScore", 0.2f, 0.2f);
+  invokeRepeating("changeFuelImage", fuel_decrease_rate, fuel_decrease_rate);
+  setText(current_level_text, std::to_string(current_Level));
+  play_anim = gamePlay ? gamePlay->get<Animation>() : nullptr;
+  if (isDemo_level) invokeRepeating("play_throtle_animation", 1.5f, 0.2f);
+}
+
+void Game_Manager::onDestroy() {
+  // A skip video that never reported must not leave "SkipLevel" 1 for the next mission.
+  Settings::SetInt(keys::SkipLevel, 0);
+  Settings::Save();
+  appServices().analyticsFlush();
+  if (instance == this) instance = nullptr;
+}
+
+// ---- Opening ----
+
+void Game_Manager::level_type() {
+  if (isSegull_level) {
+    invoke("segull_camera", 2);
+  } else if (world().scenes().currentIndex() == 2) {
+    show(instructionBG, true);
+  } else {
+    invoke("game_Play_active", 0.5f);
+    invoke("game_Play_Sound", 1);
+  }
+}
+
+void Game_Manager::segull_camera() {
+  if (main_Camera) {
+    if (Component* cam = main_Camera->getByName("Camera")) cam->setEnabled(false);
+    setSmoothFollow(main_Camera, false);
+  }
+  show(segull, true);
+  invoke("time_scale_down", 2.5f);
+}
+
+void Game_Manager::time_scale_down() {
+  world().setTimeScale(0.5f);
+  // A bird that cannot move never strikes: begin play as a strike would, after its wait.
+  segal_mov* bird = segull ? segull->get<segal_mov>() : nullptr;
+  if (!bird || !bird->mov) invoke("segull_not_moving", 0.5f);
+}
+
+void Game_Manager::segull_not_moving() {
+  if (auto* ring = world().findComponent<triggerEnterRing>()) ring->collide_once = false;
+  world().setTimeScale(1);
+  show(gamePlay, true);
+  show(joyStick, true);
+  if (main_Camera) {
+    if (Component* cam = main_Camera->getByName("Camera")) cam->setEnabled(true);
+    setSmoothFollow(main_Camera, true);
+  }
+}
+
+void Game_Manager::InstructionClose() {
+  show(instructionBG, false);
+  invoke("game_Play_active", 0.5f);
+  invoke("game_Play_Sound", 1);
+}
+
+void Game_Manager::playGameplayClip() {
+  if (play_anim) play_anim->play("game_play");
+}
+
+void Game_Manager::game_Play_active() {
+  show(gamePlay, true);
+  playGameplayClip();
+  if (sound()) sound()->PlayIncreaseSpeedSound();
+  show(joyStick, true);
+}
+
+void Game_Manager::game_Play_Sound() {
+  if (sound()) sound()->PlayFollowRouteSound();
+}
+
+void Game_Manager::setSmoothFollow(GameObject* camera, bool on) {
+  if (Component* sf = camera ? camera->getByName("SmoothFollowCSharp") : nullptr) sf->setEnabled(on);
+}
+
+void Game_Manager::came_on() {
+  if (!Camera_Start_anim) return;
+  if (Component* look = Camera_Start_anim->getByName("Smooth_Look_At")) look->setEnabled(false);
+  setSmoothFollow(Camera_Start_anim, true);
+}
+
+void Game_Manager::BreakPressedDown() { isBreakPressed = true; }
+void Game_Manager::BreakPressedUp() { isBreakPressed = false; }
+void Game_Manager::button_click_sound() {
+  if (sound()) sound()->PlayButtonSound();
+}
+
+void Game_Manager::play_throtle_animation() {
+  if (Settings::GetInt(keys::Demo) == 0 && play_anim && !play_anim->isPlaying("game_play")) {
+    if (AnimState* s = play_anim->state("throttle_slide")) s->speed = 1;
+    play_anim->play("throttle_slide");
+  }
+  if (th_Slider && th_Slider->value() > 0.5f && Settings::GetInt(keys::Demo) == 0) {
+    Settings::SetInt(keys::Demo, 1);
+    if (handle_anim)
+      if (Image* img = handle_anim->get<Image>()) img->setEnabled(false);
+    show(handle_anim, false);
+    show(hand, false);
+  }
+}
+
+void Game_Manager::countScore() {
+  if (squareCheckPoint && player && isSquare_Sound &&
+      glm::distance(player->transform().position(), squareCheckPoint->transform().position()) < 70) {
+    isSquare_Sound = false;
+    if (sound()) sound()->PlayPassThroughSound();
+  }
+}
+
+// ---- Every frame ----
+
+void Game_Manager::update() {
+  int skip = Settings::GetInt(keys::SkipLevel);
+  if (skip == 2) {
+    if (Settings::GetInt(keys::level_Unlocked) < current_Level) Settings::SetInt(keys::level_Unlocked, current_Level);
+    Settings::SetInt(keys::isLevelSelectionEnable, 1);
+    Settings::Save();
+    Continue();
+    Settings::SetInt(keys::SkipLevel, 0);
+    Settings::Save();
+  } else if (skip == 3) {
+    setText(GO_rewardedfailed, "Failed to Load Ad. ");
+    Settings::SetInt(keys::SkipLevel, 0);
+    Settings::Save();
+  }
+
+  if (Input::backKeyDown() && !isComplete && !isFailed && !shown(Alert) && !shown(fuel_Counter_bg)) {
+    if (handleBackKey()) return;  // the back key closed the fuel offer: nothing else this frame
+  }
+  if (isComplete && !isFailed && !isPause && isCompleteOnce) showComplete();
+  if (isFailed && !isPause && !isComplete && isFailedOnce) showFailed();
+}
+
+bool Game_Manager::handleBackKey() {
+  if (instructionBG && instructionBG->activeSelf()) {
+    InstructionClose();
+    return false;
+  }
+  isPause = !isPause;
+  if (isPause && shown(alert_fuel)) {
+    isPause = false;
+    close_fuel_bonus();
+    return true;
+  }
+  if (isPause) {
+    if (sound()) sound()->flySound_Pause();
+    button_click_sound();
+    invoke("TimeScaleTozero", 0.4f);
+    show(pauseDialogue, true);
+    show(gamePlay, false);
+    show(completeDialogue, false);
+    show(failedDialogue, false);
+    show(joyStick, false);
+    if (adsOn()) invoke("pauseAds", 0.2f);
+  } else {
+    backResume();
+  }
+  return false;
+}
+
+void Game_Manager::backResume() {
+  world().setTimeScale(1);
+  if (sound()) {
+    sound()->PlaneSoundCheck();
+    sound()->flySoundCheck();
+  }
+  show(pauseDialogue, false);
+  show(joyStick, true);
+  playGameplayClip();
+  show(gamePlay, true);
+  show(completeDialogue, false);
+  show(failedDialogue, false);
+  cancelInvoke("TimeScaleTozero");
+}
+
+namespace {
+struct Reward {
+  int cash, stars;
+  std::vector<float> starDelays;
+  const char* lifeText;
+  int lifeBonus;
+};
+const Reward* rewardFor(int collectibles) {
+  static const Reward table[] = {
+      {2000, 1, {0.1f}, "0", 0},
+      {4000, 1, {0.1f}, "0", 0},
+      {6000, 2, {0.1f, 0.4f}, "0", 0},
+      {8000, 2, {0.1f, 0.4f}, "10000", 10000},
+      {10000, 3, {0.1f, 0.5f, 0.7f}, "20000", 20000},
+  };
+  return collectibles >= 0 && collectibles <= 4 ? &table[collectibles] : nullptr;
+}
+}  // namespace
+
+void Game_Manager::showComplete() {
+  isCompleteOnce = false;
+  if (sound()) {
+    sound()->flySound_Pause();
+    sound()->PlayCompleteSound();
+  }
+  add_health_val = Settings::GetInt(keys::health_Index);
+  if (const Reward* r = rewardFor(sprite_obj_count)) {
+    current_score = saturatingAdd(current_score, r->cash);
+    for (int i = 0; i < r->stars && size_t(i) < stars_on_Complete.size(); ++i) show(stars_on_Complete[size_t(i)], true);
+    for (float d : r->starDelays) invoke("mission_complete_Reward", d);
+    setText(lifeCash, r->lifeText);
+    add_health_val = saturatingAdd(add_health_val, r->lifeBonus);
+  }
+  if (Settings::GetInt(keys::level_Unlocked) < current_Level) Settings::SetInt(keys::level_Unlocked, current_Level);
+  current_Level_unlocked = current_Level;
+  score = saturatingAdd(score, current_score);
+  Settings::SetInt(keys::health_Index, add_health_val);
+  Settings::SetInt(keys::p_Cash, score);
+  show(gamePlay, false);
+  show(completeDialogue, true);
+  show(joyStick, false);
+  invoke("mission_complete_Welldone", 0.96f);
+  setText(cashEarned, std::to_string(current_score));
+  world().setTimeScale(1);
+  if (adsOn()) invoke("GameOverAndGameCompleteAds", 0.8f);
+}
+
+void Game_Manager::showFailed() {
+  isFailedOnce = false;
+  logLine(std::string("WaterDetected:  ") + boolText(collisionDetect::isWaterDetected));
+  logLine(std::string("environment_collision:  ") + boolText(collisionDetect::environment_collision));
+  if (fuel_index < 0) {
+    if (!plane_activator::is_missionTimeOver) show(fuel_end_text, true);
+  } else if (collisionDetect::isWaterDetected || collisionDetect::environment_collision) {
+    show(Wrong_Landing, true);
+  }
+  if (sound()) {
+    sound()->flySound_Pause();
+    sound()->PlayFailedSound();
+  }
+  show(gamePlay, false);
+  show(joyStick, false);
+  show(failedDialogue, true);
+  if (onFailedCallOnce) {
+    onFailedCallOnce = false;
+    if (adsOn()) invoke("GameOverAndGameCompleteAds", 0.8f);
+  }
+}
+
+void Game_Manager::mission_complete_Reward() {
+  if (sound()) sound()->PlayStarSound();
+}
+void Game_Manager::mission_complete_Welldone() {
+  if (sound()) sound()->PlayWelldoneSound();
+}
+
+// ---- Pause and resume ----
+
+void Game_Manager::onPauseClick() {
+  isPause = !isPause;
+  if (!isPause) return;
+  button_click_sound();
+  if (sound()) sound()->flySound_Pause();
+  invoke("TimeScaleTozero", 0.4f);
+  show(pauseDialogue, true);
+  show(gamePlay, false);
+  show(completeDialogue, false);
+  show(failedDialogue, false);
+  show(joyStick, false);
+  if (adsOn()) invoke("pauseAds", 0.2f);
+}
+
+void Game_Manager::TimeScaleTozero() { world().setTimeScale(0); }
+
+void Game_Manager::pauseAds() {
+  guarded(this, "pauseAds", [] {
+    if (AdsManager* ads = AdsManager::Instance()) {
+      ads->PauseAndExit();
+      ads->show_AdmobBannerMedium();
+    }
+  });
+}
+
+void Game_Manager::GameOverAndGameCompleteAds() {
+  guarded(this, "GameOverAndGameCompleteAds", [] {
+    if (AdsManager* ads = AdsManager::Instance()) ads->Game_OverAndComplete();
+  });
+}
+
+void Game_Manager::onResumeClick() {
+  world().setTimeScale(1);
+  if (sound()) {
+    sound()->PlaneSoundCheck();
+    sound()->flySoundCheck();
+  }
+  isPause = false;
+  button_click_sound();
+  show(pauseDialogue, false);
+  playGameplayClip();
+  show(gamePlay, true);
+  show(completeDialogue, false);
+  show(failedDialogue, false);
+  show(joyStick, true);
+  cancelInvoke("TimeScaleTozero");
+  guarded(this, "onResumeClick", [] {
+    if (AdsManager* ads = AdsManager::Instance()) {
+      ads->hide_AdmobBannerMedium();
+      ads->Hide_AdmobInterstitial();
+    }
+  });
+}
+
+// ---- Leaving ----
+
+void Game_Manager::leave(int buildIndex) {
+  show(loading, true);
+  sliderMgr::load(world(), buildIndex);
+}
+
+void Game_Manager::Continue() {
+  cancelInvoke("TimeScaleTozero");  // a pending freeze would stop the delayed load
+  world().setTimeScale(1);
+  if (adsOn())
+    guarded(this, "Continue", [] {
+      if (AdsManager* ads = AdsManager::Instance()) {
+        ads->hide_AdmobBannerMedium();
+        ads->Hide_AdmobInterstitial();
+      }
+    });
+  invoke("Continuewithdelay", 0.2f);
+}
+
+void Game_Manager::Continuewithdelay() {
+  isPause = false;
+  button_click_sound();
+  isLevel_Continue = true;
+  leave(menuLevelNumber);
+}
+
+void Game_Manager::onMenuClick() {
+  cancelInvoke("TimeScaleTozero");
+  world().setTimeScale(1);
+  button_click_sound();
+  show(Alert, false);
+  leave(menuLevelNumber);
+  if (adsOn())
+    guarded(this, "onMenuClick", [] {
+      if (AdsManager* ads = AdsManager::Instance()) {
+        ads->Hide_AdmobInterstitial();
+        ads->hide_AdmobBannerMedium();
+      }
+    });
+}
+
+void Game_Manager::onNextClick() {
+  cancelInvoke("TimeScaleTozero");
+  world().setTimeScale(1);
+  button_click_sound();
+  show(Alert, false);
+  leave(menuLevelNumber);
+}
+
+void Game_Manager::onRestartClick() {
+  cancelInvoke("TimeScaleTozero");
+  world().setTimeScale(1);
+  currentLevelNumber = world().scenes().currentIndex();
+  show(Alert, false);
+  leave(currentLevelNumber);
+  button_click_sound();
+}
+
+void Game_Manager::skipLevel() {
+  Settings::SetInt(keys::SkipLevel, 1);
+  Settings::Save();
+  guarded(this, "skipLevel", [] {
+    if (AdsManager* ads = AdsManager::Instance()) {
+      ads->Rewarded_Vidnet();
+      ads->hide_AdmobBannerMedium();
+    }
+  });
+}
+
+}  // namespace gp

@@ -1,0 +1,63 @@
+// Game_Manager: the fuel gauge. Steps on a timer once the throttle was opened, offers more fuel
+// one step before empty, and cuts the engine ("fuel_end_force") past empty.
+#include "engine/audio/audio_source.h"
+#include "engine/ui/ui.h"
+#include "game/ads/ads_manager.h"
+#include "game/mission/flight_link.h"
+#include "game/mission/game_manager.h"
+#include "game/mission/mission_flags.h"
+
+namespace gp {
+
+void Game_Manager::changeFuelImage() {
+  if (th_Slider && th_Slider->value() > 0) isConsumeFuel = true;
+  if (!isConsumeFuel) return;
+  if (isPause || isFailed || isComplete || !flight_link::notLandedYet() || shown(alert_fuel) || shown(fuel_Counter_bg))
+    return;
+  fuel_index -= 1;
+  for (size_t i = 0; i < fuel.size(); ++i) {
+    if (fuel_index < 0) {
+      if (fuel_audio) fuel_audio->setMute(true);
+      if (player) guarded(this, "fuel_end_force", [&] { player->broadcastMessage("fuel_end_force"); });
+      continue;
+    }
+    if (fuel_index == 1 && alert_fuel_once && !end_fuel_once) {
+      if (fuel_audio) fuel_audio->setMute(false);
+      fuel_index += 1;
+      end_fuel_once = true;
+      alert_fuel_once = false;
+      show(alert_fuel, true);
+    }
+    if (!shown(alert_fuel)) show(fuel[i], int(i) == fuel_index);
+  }
+}
+
+void Game_Manager::Bonus_fuel() {
+  button_click_sound();
+  ad_bonus_health = false;
+  guarded(this, "Bonus_fuel", [] {
+    if (AdsManager* ads = AdsManager::Instance()) {
+      ads->Rewarded_Vidnet();
+      ads->hide_AdmobBannerMedium();
+    }
+  });
+}
+
+void Game_Manager::bonus_fuel_granted(int amount) {
+  if (fuel_audio) fuel_audio->setMute(true);
+  fuel_index = amount;
+  end_fuel_once = false;
+  changeFuelImage();
+  show(alert_fuel, false);
+}
+
+void Game_Manager::close_fuel_bonus() {
+  if (fuel_audio) fuel_audio->setMute(false);
+  invoke("active_gameplay", 2);
+  show(alert_fuel, false);
+  show(fuel_Counter_bg, true);
+}
+
+void Game_Manager::active_gameplay() { end_fuel_once = false; }
+
+}  // namespace gp

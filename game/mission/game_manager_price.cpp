@@ -1,0 +1,75 @@
+// Game_Manager: the mission's entry price, paid once from the life balance, and the video grant.
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/ui.h"
+#include "game/ads/ads_manager.h"
+#include "game/frontend/play_sound.h"
+#include "game/frontend/slider_mgr.h"
+#include "game/mission/game_manager.h"
+#include "game/mission/mission_flags.h"
+#include "game/progress/keys.h"
+
+namespace gp {
+
+int32_t Game_Manager::priceOf(int buildIndex) {
+  static const int32_t prices[] = {10000, 10000, 20000, 30000, 40000, 50000};
+  return buildIndex >= 2 && buildIndex <= 7 ? prices[buildIndex - 2] : 0;
+}
+
+void Game_Manager::show_health() {
+  if (current_Level < 2 || current_Level > 7) {
+    Settings::SetInt(keys::health_Index, index);
+    return;
+  }
+  int32_t price = priceOf(current_Level);
+  if (level_played == chargedWhilePlayed(current_Level)) {
+    if (index < price) {
+      alert_dialogue();
+      Settings::SetInt(keys::health_Index, index);
+      return;
+    }
+    index -= price;
+    level_played += 1;
+    Settings::SetInt(keys::level_played, level_played);
+  }
+  if (life_Health) life_Health->setText("CASH: " + std::to_string(index));
+  level_type();
+  isPlaying = true;
+  Settings::SetInt(keys::health_Index, index);
+}
+
+void Game_Manager::alert_dialogue() {
+  if (PlaySound::instance) PlaySound::instance->flySound_Pause();
+  isPlaying = false;
+  show(gamePlay, false);
+  show(Alert, true);
+  show(joyStick, false);
+}
+
+void Game_Manager::Bonus_health() {
+  ad_bonus_health = true;
+  button_click_sound();
+  guarded(this, "Bonus_health", [] {
+    if (AdsManager* ads = AdsManager::Instance()) {
+      ads->Rewarded_Vidnet();
+      ads->hide_AdmobBannerMedium();
+    }
+  });
+}
+
+void Game_Manager::bonus_health_granted() {
+  index = saturatingAdd(index, priceOf(current_Level));
+  Settings::SetInt(keys::health_Index, index);
+  cancelInvoke("TimeScaleTozero");
+  currentLevelNumber = world().scenes().currentIndex();
+  show(Alert, false);
+  show(loading, true);
+  if (PlaySound::instance) {
+    PlaySound::instance->PlaneSoundCheck();
+    PlaySound::instance->flySoundCheck();
+  }
+  sliderMgr::load(world(), currentLevelNumber);
+}
+
+}  // namespace gp

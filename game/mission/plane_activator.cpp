@@ -1,0 +1,92 @@
+#include "game/mission/plane_activator.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/ui/ui.h"
+#include "game/mission/game_manager.h"
+#include "game/mission/scene_checks.h"
+#include "game/store/store_manager.h"
+
+namespace gp {
+
+plane_activator* plane_activator::instance = nullptr;
+bool plane_activator::is_missionTimeOver = false;
+
+GP_REGISTER(plane_activator) {
+  c.field("isTime_Based", &plane_activator::isTime_Based);
+  c.field("players", atLeast("players", &plane_activator::players, 7));
+  c.field("conves", &plane_activator::conves);
+  c.field("Score", &plane_activator::Score);
+  c.field("missionTime", &plane_activator::missionTime);
+  c.field("environment_Enable", &plane_activator::environment_Enable);
+  c.field("time_end_text", &plane_activator::time_end_text);
+  c.op("pressed", &plane_activator::pressed);
+  c.op("notpressed", &plane_activator::notpressed);
+  c.op("landing_DownGear", &plane_activator::landing_DownGear);
+  c.op("switch_camera", &plane_activator::switch_camera);
+  c.statics([] {
+    plane_activator::instance = nullptr;
+    plane_activator::is_missionTimeOver = false;
+  });
+}
+
+void plane_activator::awake() {
+  instance = this;
+  if (environment_Enable) environment_Enable->setActive(true);
+  buttonHold = false;
+  is_missionTimeOver = false;
+  int n = Store_Manager::plane_number;
+  for (size_t i = 0; i < players.size(); ++i) {
+    GameObject* p = players[i];
+    if (!p) continue;
+    if (int(i) == n) {
+      p->setActive(true);
+      if (conves) conves->setActive(true);
+      if (isTime_Based && Score) Score->setActive(true);
+    } else {
+      p->setActive(false);
+    }
+  }
+  if (!isTime_Based) {
+    if (Score) Score->setActive(false);
+  } else if (Score) {
+    score_Text = Score->get<Text>();
+    if (score_Text) {
+      score_Text->fontSize = 30;
+      score_Text->setText("Time Left : ");
+    }
+  }
+}
+
+void plane_activator::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void plane_activator::update() {
+  if (!isTime_Based || Game_Manager::end_fuel_once) return;
+  if (missionTime < 0) {
+    if (!Game_Manager::isComplete && !Game_Manager::isFailed && !Game_Manager::isPause) {
+      is_missionTimeOver = true;
+      if (time_end_text) time_end_text->setActive(true);
+      Game_Manager::isFailed = true;
+    }
+    return;
+  }
+  missionTime -= time().deltaTime;
+  if (score_Text)
+    score_Text->setText("Time : " + std::to_string(int(std::nearbyint(missionTime))) + " Sec");
+}
+
+void plane_activator::sendToAircraft(const char* message) {
+  int n = Store_Manager::plane_number;
+  if (n < 0 || size_t(n) >= players.size() || !players[size_t(n)]) return;
+  GameObject* p = players[size_t(n)];
+  guarded(this, message, [&] { p->broadcastMessage(message); });
+}
+
+void plane_activator::landing_DownGear() { sendToAircraft("landingDownGear"); }
+void plane_activator::switch_camera() { sendToAircraft("switchCamera"); }
+
+}  // namespace gp

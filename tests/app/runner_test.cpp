@@ -1,0 +1,98 @@
+// The game binary end to end: headless runs of every scene, exit codes, the settings command,
+// scripts and traces.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/app/run_binary.h"
+
+namespace gp {
+namespace {
+using test::runGame;
+using test::TempDir;
+
+std::vector<nlohmann::json> traceLines(const std::string& path) {
+  std::vector<nlohmann::json> out;
+  std::istringstream in(test::readFile(path));
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+TEST(Runner, EveryBuildIndexRunsHeadlessAndExitsZero) {
+  for (int scene = 0; scene <= 7; ++scene) {
+    TempDir d;
+    auto r = runGame({"--headless", "--scene", std::to_string(scene), "--seconds", "1", "--data-dir", d.path,
+                      "--trace", d.file("t.jsonl")});
+    EXPECT_EQ(r.exitCode, 0) << "scene " << scene << "\n" << r.output;
+    auto lines = traceLines(d.file("t.jsonl"));
+    ASSERT_FALSE(lines.empty()) << "scene " << scene;
+    bool sawScene = false;
+    for (auto& l : lines) {
+      EXPECT_TRUE(l.contains("t") && l.contains("frame") && l.contains("event"));
+      if (l["event"] == "scene" && l["index"] == scene) sawScene = true;
+    }
+    EXPECT_TRUE(sawScene) << "the first scene has its scene event, scene " << scene;
+  }
+}
+
+TEST(Runner, BadInputExitsTwoWithOneLineNamingIt) {
+  TempDir d;
+  test::writeFile(d.file("bad.txt"), "at 0.5 click nothing_of_that_name\n");
+  test::writeFile(d.file("malformed.txt"), "at 0 back\nat soon quit\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string has;
+  } cases[] = {
+      {{"--headless", "--frobnicate"}, "--frobnicate"},
+      {{"--headless", "--scene", "9"}, "--scene"},
+      {{"--headless", "--seconds", "2", "--data-dir", d.path, "--script", d.file("bad.txt")}, "bad.txt:1:"},
+      {{"--headless", "--seconds", "2", "--data-dir", d.path, "--script", d.file("malformed.txt")}, "malformed.txt:2:"},
+  };
+  for (auto& c : cases) {
+    auto r = runGame(c.args);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(c.has), std::string::npos) << r.output;
+  }
+}
+
+TEST(Runner, ScriptQuitsEarlyAndSetsStoredValues) {
+  TempDir d;
+  test::writeFile(d.file("s.txt"),
+                  "at 0.1 set p_Cash 1234\n"
+                  "at 0.1 set lastTime \"2026-12-23T01:00:00\"\n"
+                  "at 0.5 quit\n");
+  auto r = runGame({"--headless", "--scene", "0", "--seconds", "30", "--data-dir", d.path, "--script", d.file("s.txt"),
+                    "--trace", d.file("t.jsonl")});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  auto lines = traceLines(d.file("t.jsonl"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_LT(lines.back()["t"].get<double>(), 1.0) << "quit ends the run";
+  auto get = runGame({"settings", "get", "p_Cash", "--data-dir", d.path});
+  EXPECT_EQ(get.exitCode, 0);
+  EXPECT_EQ(get.output, "1234\n");
+  auto getS = runGame({"--data-dir", d.path, "settings", "get", "lastTime"});
+  EXPECT_EQ(getS.output, "2026-12-23T01:00:00\n");
+}
+
+TEST(Runner, HelpAndVersion) {
+  auto h = runGame({"--help"});
+  EXPECT_EQ(h.exitCode, 0);
+  EXPECT_NE(h.output.find("--headless"), std::string::npos);
+  auto v = runGame({"--version"});
+  EXPECT_EQ(v.exitCode, 0);
+  EXPECT_EQ(v.output.rfind("glidepath ", 0), 0u);
+}
+
+TEST(Runner, MissingAssetsSayWhatIsMissing) {
+  TempDir d;
+  auto r = runGame({"--headless", "--seconds", "0.1", "--data-dir", d.path}, {"GP_ASSET_DIR=" + d.path});
+  // The build tree's assets are still found after an unusable GP_ASSET_DIR; with none at all the
+  // message names where it looked. Either way nothing crashes.
+  EXPECT_TRUE(r.exitCode == 0 || (r.exitCode == 1 && r.output.find("assets") != std::string::npos)) << r.output;
+}
+
+}  // namespace
+}  // namespace gp

@@ -1,0 +1,138 @@
+// The loader: the splash waits and loads the menu through a surviving loading screen; the
+// generated scenes load; enableSlider's guards. Ends with the front end walked end to end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/settings/settings.h"
+#include "game/frontend/menu_manager.h"
+#include "game/frontend/splash_manager.h"
+#include "game/progress/keys.h"
+#include "game/store/store_manager.h"
+#include "tests/frontend/frontend_fixture.h"
+
+namespace gp {
+namespace {
+
+class LoaderTest : public ::testing::Test, public test::FrontendFixture {
+ protected:
+  int scene() const { return world->scenes().currentIndex(); }
+  int loadsOf(int index) const {
+    int n = 0;
+    for (auto& e : events)
+      if (e["event"] == "scene" && e["index"] == index) ++n;
+    return n;
+  }
+};
+
+TEST_F(LoaderTest, GeneratedScenesLoad) {
+  world->scenes().loadScene(0);
+  step();
+  EXPECT_EQ(world->scenes().currentName(), "Splash");
+  EXPECT_NE(world->find("SplashScreen"), nullptr);
+  world->scenes().loadScene(1);
+  step();
+  EXPECT_EQ(world->scenes().currentName(), "Menu");
+  ASSERT_NE(Menu_Manager::instance, nullptr);
+  EXPECT_NE(Store_Manager::instance, nullptr);
+  EXPECT_EQ(Menu_Manager::instance->gameObject().name(), "Main_Menu");
+  for (const char* name : {"play", "store_View", "Next_player", "Previous_player", "buy_plane", "select_level_dialogue",
+                           "level1_Button", "level3_Button", "load_level", "yesButton", "noButton", "SliderMgr",
+                           "AdsManager", "Main Camera", "aircraft_0", "aircraft_6"})
+    EXPECT_NE(world->findAny(name), nullptr) << name;
+}
+
+TEST_F(LoaderTest, SplashWaitsItsDelayThenTheLoadingScreenCarriesTheMenuIn) {
+  world->scenes().loadScene(0);
+  EXPECT_EQ(Settings::GetString(keys::AdStatus), "true");
+  stepSeconds(6.9);
+  EXPECT_EQ(scene(), 0);
+  stepSeconds(0.3);
+  EXPECT_EQ(scene(), 1);
+  EXPECT_EQ(loadsOf(1), 1);
+  step(3);
+  EXPECT_EQ(world->findAny("SplashScreen"), nullptr) << "the loading screen removes itself";
+  EXPECT_EQ(world->time().timeScale(), 1);
+}
+
+TEST_F(LoaderTest, ZeroDelaySplashLoadsAtOnce) {
+  load({{"name", "Splash"},
+        {"objects", {{{"name", "S"},
+                      {"components", {{{"type", "SplashManager"}, {"fields", {{"splash_scene", true}, {"delay_time", 0}}}}}}}}}},
+       0);
+  step(5);
+  EXPECT_EQ(scene(), 1);
+}
+
+TEST_F(LoaderTest, EnableSliderGuardsItsInput) {
+  world->scenes().loadScene(1);
+  step();
+  auto* loader = world->find("SliderMgr")->get<sliderMgr>();
+  loader->enableSlider(8);
+  loader->enableSlider(-1);
+  EXPECT_EQ(sliderMgr::levelIndex, 1);
+  EXPECT_FALSE(world->findAny("LoadingScreen")->activeSelf());
+  // A second call while the first load runs only changes the index: one load.
+  loader->enableSlider(2);
+  loader->enableSlider(1);
+  stepSeconds(0.5);
+  EXPECT_EQ(loadsOf(1) + loadsOf(2), 2) << "the first menu load plus exactly one more";
+}
+
+TEST_F(LoaderTest, TemplateLoaderCarriesAnySceneToTheMenu) {
+  load({{"name", "Mission1"}, {"objects", {{{"template", "SliderMgr"}}}}}, 2);
+  step();
+  sliderMgr::load(*world, 1);
+  step();
+  GameObject* screen = world->findAny("LoadingScreen");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->activeInHierarchy());
+  EXPECT_EQ(screen->parent(), nullptr) << "the running loading screen is a root that survives the change";
+  stepSeconds(0.5);
+  EXPECT_EQ(scene(), 1);
+  EXPECT_EQ(loadsOf(1), 1);
+  // The menu's own loader is hidden again; the one that ran is gone.
+  GameObject* menuScreen = world->findAny("LoadingScreen");
+  ASSERT_NE(menuScreen, nullptr);
+  EXPECT_FALSE(menuScreen->activeSelf());
+}
+
+TEST_F(LoaderTest, SceneWithoutALoadingScreenStillChangesScene) {
+  load({{"name", "Bare"}, {"objects", {{{"name", "SliderMgr"}, {"components", {{{"type", "sliderMgr"}}}}}}}}, 3);
+  step();
+  sliderMgr::load(*world, 1);
+  stepSeconds(0.3);
+  EXPECT_EQ(scene(), 1);
+}
+
+// Splash, menu, Play, store, buy aircraft 1, select it, mission selection, mission 1.
+TEST_F(LoaderTest, EndToEndFromSplashToMissionOneWithAircraftOne) {
+  world->scenes().loadScene(0);
+  stepSeconds(7.5);
+  ASSERT_EQ(scene(), 1);
+  click("play");
+  stepSeconds(3.5);
+  ASSERT_TRUE(shown("store_obj"));
+  click("Next_player");
+  EXPECT_EQ(Store_Manager::plane_number, 1);
+  click("buy_plane");
+  EXPECT_EQ(Settings::GetInt(keys::plane_1), 1);
+  int price = Store_Manager::instance->prices_Val[1];
+  EXPECT_EQ(Settings::GetInt(keys::p_Cash), 50000 - price);
+  click("select_level_dialogue");
+  ASSERT_TRUE(shown("levelsDialogue"));
+  EXPECT_EQ(textOf("missions_Text"), "Level Price : 10000");
+  click("load_level");
+  stepSeconds(1.0);
+  EXPECT_EQ(scene(), 2);
+  EXPECT_EQ(loadsOf(2), 1);
+  EXPECT_EQ(Store_Manager::plane_number, 1) << "the mission flies the aircraft chosen in the store";
+  EXPECT_EQ(world->find("LoadingScreen"), nullptr);
+  // The mission took its entry price from the life balance.
+  stepSeconds(1.0);
+  EXPECT_EQ(Settings::GetInt(keys::level_played), 1);
+  EXPECT_EQ(Settings::GetInt(keys::health_Index), 30000 - 10000);
+}
+
+}  // namespace
+}  // namespace gp
