@@ -45,6 +45,9 @@ GP_REGISTER(CameraRotateBase) { describeBase(c); }
 
 GP_REGISTER_NS(showroom, CameraRotateFinal, "Showroom.CameraRotateFinal") {
   c.field("target2", &showroom::CameraRotateFinal::target2);
+  c.field("rotateOnStart", &showroom::CameraRotateFinal::rotateOnStart);
+  c.op("enableRotation", &showroom::CameraRotateFinal::enableRotation);
+  c.op("disableRotation", &showroom::CameraRotateFinal::disableRotation);
   c.statics([] { showroom::CameraRotateFinal::isRotateCamera = false; });
 }
 
@@ -112,6 +115,11 @@ Quat CameraRotateBase::placement(float spin) {
 void showroom::CameraRotateFinal::start() {
   startCommon(0.9f);
   if (Rigidbody* rb = get<Rigidbody>()) rb->setFreezeRotation(true);
+  if (rotateOnStart) isRotateCamera = true;
+}
+
+void showroom::CameraRotateFinal::onDestroy() {
+  if (rotateOnStart) isRotateCamera = false;
 }
 
 void showroom::CameraRotateFinal::update() {

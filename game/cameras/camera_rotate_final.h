@@ -45,7 +45,12 @@ class CameraRotateFinal : public CameraRotateBase {
   static bool isRotateCamera;
   GameObject* target2 = nullptr;
   GameObject* finalTarget = nullptr;
+  bool rotateOnStart = false;  // sets isRotateCamera at start (showroom scenes)
   void start() override;
+  void onDestroy() override;  // a showroom that switched the orbit on switches it off again
+  // For the scene's controls.
+  void enableRotation() { isRotateCamera = true; }
+  void disableRotation() { isRotateCamera = false; }
   void update() override;
   void lateUpdate() override;
 };

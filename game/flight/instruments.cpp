@@ -31,6 +31,8 @@ GP_REGISTER(speedometer) {
   c.field("topSpeedAngle", &speedometer::topSpeedAngle);
   c.field("speedText", &speedometer::speedText);
   c.field("spText", &speedometer::spText);
+  c.field("body", &speedometer::body);
+  c.field("measureMotion", &speedometer::measureMotion);
 }
 
 GP_REGISTER(indictorDir) {
@@ -69,8 +71,17 @@ void speedometer::start() {
 }
 
 void speedometer::update() {
-  Rigidbody* body = get<Rigidbody>();
-  const double v = body ? double(glm::length(body->velocity())) : 0.0;
+  GameObject& src = body ? *body : gameObject();
+  double v = 0;
+  if (measureMotion) {
+    const Vec3 p = src.transform().position();
+    const float dt = time().deltaTime;
+    if (havePos_ && dt > 0) v = double(glm::length(p - lastPos_)) / double(dt);
+    lastPos_ = p;
+    havePos_ = true;
+  } else if (Rigidbody* rb = src.get<Rigidbody>()) {
+    v = double(glm::length(rb->velocity()));
+  }
   const double frame = kReferenceFrame * double(time().timeScale());
   mph = v * 2.237 * frame;
   kph = v * 3.6 * frame;

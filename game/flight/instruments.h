@@ -46,11 +46,20 @@ class speedometer : public Component {
   float stopAngle = 0, topSpeedAngle = 0;
   GameObject* speedText = nullptr;
   Text* spText = nullptr;
+  // Whose speed is read: this object's rigid body unless `body` names another object. With
+  // `measureMotion` the speed is the distance that object moved this frame over the frame time
+  // (for aircraft moved by code, whose bodies report no velocity).
+  GameObject* body = nullptr;
+  bool measureMotion = false;
   void start() override;
   void update() override;
   void onGUI() override;
   // The needle's angle for the current speedMov; stopAngle when topSpeed is not above 0.
   float needleAngle() const;
+
+ private:
+  Vec3 lastPos_{0};
+  bool havePos_ = false;
 };
 
 // Turns about z by the angle between the aircraft's position (as a direction) and each target's
