@@ -152,6 +152,21 @@ TEST(Speedometer, ReadsTheSameAtAnyFrameRate) {
   EXPECT_FLOAT_EQ(f.meter->speedMov, f.meter->displayV * 2);
 }
 
+TEST(Speedometer, MeasuredMotionReadsAnAircraftMovedByCode) {
+  Fixture f;
+  f.load(json::parse(R"({"name":"S","objects":[{"name":"plane"},
+      {"name":"meter","components":[{"type":"speedometer","fields":{"body":"plane","measureMotion":true}}]}]})"));
+  GameObject* plane = f.world->find("plane");
+  auto* m = f.world->find("meter")->get<speedometer>();
+  for (int i = 1; i <= 3; ++i) {
+    plane->transform().setPosition({0, 0, float(i)});  // 1 unit a frame: 60 units/s
+    f.step();
+  }
+  EXPECT_NEAR(m->kph, 60 * 3.6 / 60, 1e-3);
+  f.step();
+  EXPECT_NEAR(m->kph, 0, 1e-9) << "standing still";
+}
+
 TEST(Speedometer, NeedleFollowsSpeedAndStopsAtTheEnds) {
   struct Case {
     float speedMov, topSpeed, angle;
