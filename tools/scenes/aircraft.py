@@ -145,6 +145,14 @@ def aircraft(n):
         "Speed_particles": "Speed_particles",
         "air_particles": "air_particles",
     }
+    # The solid hull that meets the world: its contacts reach the crash detector on the root.
+    children.append({"name": "cameraHelper", "components": [
+        {"type": "BoxCollider", "fields": {"size": [1.2, 1.0, 6.0]}},
+        {"type": "BoxCollider", "fields": {"size": [8.0, 0.25, 1.4], "center": [0, 0.2, 0.4]}},
+        {"type": "CapsuleCollider", "fields": {"radius": 0.45, "height": 6.5, "direction": 2}},
+    ]})
+    crash = {"planeObj": ".", "cameraHelper": "cameraHelper", "sF": "Camera0",
+             "explosionPrefab": "explosion", "waterImpact": "water_impact"}
     return {"name": "aircraft_%d" % n, "tag": "Player",
             "components": [
                 {"type": "MeshRenderer", "fields": {"mesh": "aircraft_%d" % n, "castShadow": True}},
@@ -152,6 +160,8 @@ def aircraft(n):
                 {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 1.6, 6]}},
                 {"type": "AudioSource", "fields": {"clip": "wind", "loop": True, "playOnAwake": True, "volume": 0.03}},
                 {"type": "HeliController", "enabled": False, "fields": heli},
+                {"type": "collisionDetect", "fields": crash},
+                {"type": "rayCast"},
             ],
             "children": children}
 
