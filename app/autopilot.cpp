@@ -181,3 +181,4 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
 }
 
 }  // namespace gp
+
