@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
@@ -83,7 +82,8 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
     braking_ = false;
     if (stickX_ != 0 || stickY_ != 0) emit(out, {"stick", "0", "0"});
     stickX_ = stickY_ = 0;
-    logLine(std::string("Autopilot: ") + (Game_Manager::isComplete ? "landed" : "the mission failed"));
+    // Said on the console, not in the game's log: a replay without the autopilot traces the same.
+    std::printf("Autopilot: %s\n", Game_Manager::isComplete ? "landed" : "the mission failed");
     phase_ = Phase::Done;
     return;
   }
@@ -108,7 +108,7 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
   if (!haveZone_) {
     haveZone_ = findZone(world, p);
     if (!haveZone_) {
-      logLine("Autopilot: no collider tagged \"landstay\" in this scene; nothing to land on");
+      std::printf("Autopilot: no collider tagged \"landstay\" in this scene; nothing to land on\n");
       phase_ = Phase::Done;
       return;
     }

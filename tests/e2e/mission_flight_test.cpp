@@ -65,7 +65,7 @@ TEST(MissionFlight, AutopilotLandsMissionOne) {
   const Json* complete = find(run.trace, active("completeDialogue", true));
   ASSERT_TRUE(complete) << run.result.output;
   EXPECT_FALSE(find(run.trace, active("failedDialogue", true)));
-  EXPECT_TRUE(find(run.trace, [](const Json& j) { return j["event"] == "log" && j["text"] == "Autopilot: landed"; }));
+  EXPECT_NE(run.result.output.find("Autopilot: landed"), std::string::npos);
   EXPECT_EQ(run.settingInt("level_Unlocked"), 2);
   EXPECT_EQ(run.settingInt("Failed"), 0);
 }
