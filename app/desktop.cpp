@@ -46,8 +46,11 @@ bool Bindings::load(const std::string& path, Bindings& out, std::string& error) 
   try {
     json j = json::parse(*text);
     Bindings b;
-    for (auto& [k, v] : j.value("keys", json::object()).items()) b.keys.emplace_back(k, v.get<std::string>());
-    for (auto& [k, v] : j.value("gamepad", json::object()).items()) b.buttons.emplace_back(k, v.get<std::string>());
+    // Held in locals: items() of a temporary would dangle.
+    const json keys = j.value("keys", json::object());
+    const json pads = j.value("gamepad", json::object());
+    for (auto& [k, v] : keys.items()) b.keys.emplace_back(k, v.get<std::string>());
+    for (auto& [k, v] : pads.items()) b.buttons.emplace_back(k, v.get<std::string>());
     out = std::move(b);
     return true;
   } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/resources.h"
 #include "tests/app/run_binary.h"
 
 namespace gp::e2e {
@@ -79,9 +80,9 @@ inline double timeOf(const Json* j) { return j ? (*j)["t"].get<double>() : -1; }
 struct FixtureAssets {
   test::TempDir dir;
   explicit FixtureAssets(const std::function<void(Json&)>& edit) {
-    const char* src = std::getenv("GP_ASSET_DIR");
-    EXPECT_TRUE(src && *src) << "GP_ASSET_DIR names the build's assets in ctest";
-    if (!src) return;
+    const std::string src = assetDir();  // $GP_ASSET_DIR or the build's assets
+    EXPECT_FALSE(src.empty()) << "the build's assets are found";
+    if (src.empty()) return;
     std::filesystem::copy(src, dir.path, std::filesystem::copy_options::recursive);
     std::string file = dir.file("scenes/mission1.json");
     Json scene = Json::parse(test::readFile(file));
