@@ -19,7 +19,9 @@
 #include "engine/physics/physics_system.h"
 #include "engine/services/ad_layer.h"
 #include "engine/services/app_services.h"
+#include "engine/render/components.h"
 #include "game/common/clock.h"
+#include "game/device/device_spec.h"
 #include "engine/settings/paths.h"
 #include "engine/settings/settings.h"
 #include "engine/settings/settings_store.h"
@@ -129,7 +131,9 @@ int runGame(const Options& o) {
     ads = std::make_unique<HeadlessAdLayer>(adOptions);
   }
   world.services().ads = ads.get();
-  (void)o.quality;
+  // --quality wins over the API level's choice.
+  Device_Spec::qualityOverride = o.quality;
+  if (o.quality) QualitySettings::setLevel(*o.quality);
 
   try {
     world.scenes().loadScene(o.scene);

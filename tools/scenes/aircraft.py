@@ -18,11 +18,67 @@ CAMERAS = [  # All_camera: [0] chase (MainCamera), [4] the falling-aircraft came
     ("Camera3", [0, 12, -20], [30, 0, 0], "Untagged"),
     ("Camera4", [0, 6, -14], [25, 0, 0], "Untagged"),
 ]
+# Propeller mounts (local positions) per aircraft; 4 and 5 are jets. Single-engine aircraft spin
+# with RotateProperller, multi-engine ones with Rotate_propeller_new about z.
+PROPELLERS = {
+    0: [[0, 0, 2.25]],
+    1: [[0, 0, 2.45]],
+    2: [[-2.6, 0, 2.35], [2.6, 0, 2.35]],
+    3: [[0, 0, 1.95]],
+    6: [[-8.5, 1.3, 3.85], [-4.2, 1.3, 3.85], [4.2, 1.3, 3.85], [8.5, 1.3, 3.85]],
+}
+SELF = ["."] * AIRCRAFT  # per-aircraft arrays: each template's rigs follow their own aircraft
 
 
-def camera(name, pos, rot, tag="Untagged", enabled=False):
+def clip_rot(name, euler):
+    return {"name": name, "length": 2.5, "loop": False,
+            "curves": [{"path": "", "property": "rotation", "keys": [[0, [0, 0, 0]], [2.5, euler]]}]}
+
+
+# The rig on each camera of the cycle, by name.
+def camera_rigs(name):
+    if name == "Camera0":  # damped chase
+        return [{"type": "SmoothFollowCSharp", "fields": {"all_target": SELF, "distance": 14, "height": 4}}]
+    if name == "Camera1":  # cockpit: swipe look-around on its own animation
+        return [{"type": "Animation", "fields": {"clips": [
+                    clip_rot("camera_rot_left", [0, -80, 0]), clip_rot("camera_rot_right", [0, 80, 0]),
+                    clip_rot("camera_rot_up", [-40, 0, 0]), clip_rot("camera_rot_down", [35, 0, 0])]}},
+                {"type": "rotate_cam", "fields": {"camera_obj": "Camera1"}}]
+    if name == "Camera2":  # ahead and below, looking back up
+        return [{"type": "SmoothFollowBB1", "fields": {"target": ".", "distance": 22}}]
+    if name == "Camera3":  # high behind along the nose line
+        return [{"type": "SmoothFollowBB", "fields": {"target": ".", "distance": 24, "RotationY": -9}}]
+    if name == "Camera4":  # falling: keeps the aircraft in view
+        return [{"type": "Smooth_Look_At", "fields": {"target": ".", "smooth": False}}]
+    return []
+
+
+def camera(name, pos, rot, tag="Untagged", enabled=False, rigs=()):
     return {"name": name, "tag": tag, "position": pos, "rotation": rot,
-            "components": [{"type": "Camera", "enabled": enabled, "fields": {"fieldOfView": 60}}]}
+            "components": [{"type": "Camera", "enabled": enabled, "fields": {"fieldOfView": 60}}] + list(rigs)}
+
+
+def propellers(n):
+    """The `propeller` child (first mount) and `propeller_K` for further engines; jets keep an
+    empty `propeller` object so the template's layout stays the same."""
+    mounts = PROPELLERS.get(n)
+    if not mounts:
+        return [{"name": "propeller", "position": [0, 0, 2.2]}]
+    out = []
+    for k, pos in enumerate(mounts):
+        spin = ({"type": "RotateProperller", "fields": {"speed": 24}} if len(mounts) == 1 else
+                {"type": "Rotate_propeller_new", "fields": {"speed_Rot": 24 if k % 2 == 0 else -24, "z": True}})
+        out.append({"name": "propeller" if k == 0 else "propeller_%d" % k, "position": pos,
+                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "propeller"}}, spin]})
+    return out
+
+
+def yoke():
+    """The cockpit yoke, seen from Camera1: slides with the stick, turns with its sideways push."""
+    return {"name": "yoke", "position": [0, 0.75, 2.1],
+            "components": [{"type": "MeshRenderer", "fields": {"mesh": "box", "color": [0.15, 0.15, 0.17, 1]}},
+                           {"type": "Yoke", "fields": {"PitchAxis": [0, 0, -1], "MaxPitchTranslationMeters": 0.12}}],
+            "scale": [0.5, 0.08, 0.05]}
 
 
 def gear_clips(n):
@@ -37,10 +93,21 @@ def gear_clips(n):
     return [clip("aircraft_landing_Gear", down, up)]
 
 
+def instruments():
+    """The dial speedometer (drawn while this aircraft is shown) reading the aircraft's own
+    motion, and the direction arrow above the nose; a mission sets the arrow's targets."""
+    return {"name": "instruments", "children": [
+        {"name": "speedometer", "components": [{"type": "speedometer", "fields": {
+            "dialTex": "dial", "needleTex": "needle", "needleHeight": 64, "topSpeed": 240,
+            "stopAngle": -135, "topSpeedAngle": 135, "body": ".", "measureMotion": True}}]},
+        {"name": "direction_arrow", "position": [0, 2.6, 5], "scale": [0.4, 0.4, 0.4],
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "arrow", "color": [1, 0.8, 0.1, 1], "unlit": True}},
+                        {"type": "indictorDir", "fields": {"player_obj": ".", "targets": []}}]}]}
+
+
 def aircraft(n):
-    children = [
-        {"name": "propeller", "position": [0, 0, 2.2],
-         "components": [{"type": "MeshRenderer", "fields": {"mesh": "propeller"}}]},
+    children = propellers(n) + [
+        yoke(), instruments(),
         {"name": "gear", "position": [0, -0.9, 0],
          "components": [{"type": "MeshRenderer", "fields": {"mesh": "gear"}},
                         {"type": "Animation", "fields": {"clips": gear_clips(n)}}]},
@@ -57,9 +124,12 @@ def aircraft(n):
          "components": [{"type": "ParticleSystem", "fields": {"kind": "air", "rate": 15}}]},
     ]
     for i, (name, pos, rot, tag) in enumerate(CAMERAS):
-        children.append(camera(name, pos, rot, tag, enabled=(i == 0)))
-    children.append(camera("mCameraObj", [6, 4, -10], [15, -30, 0]))
-    children.append(camera("missionCompleteCamera", [10, 5, 10], [15, -135, 0]))
+        children.append(camera(name, pos, rot, tag, enabled=(i == 0), rigs=camera_rigs(name)))
+    # Crash: circles the wreck. Mission complete: circles the chosen aircraft and faces it.
+    children.append(camera("mCameraObj", [6, 4, -10], [15, -30, 0], rigs=[
+        {"type": "Smooth_Look_At", "fields": {"target": ".", "smooth": True, "OrbitDegrees": 0.55}}]))
+    children.append(camera("missionCompleteCamera", [10, 5, 10], [15, -135, 0], rigs=[
+        {"type": "Smooth_Look_At", "fields": {"target2": SELF, "OrbitDegrees": 40}}]))
 
     heli = {
         "aircraft_obj": ".",
@@ -75,6 +145,14 @@ def aircraft(n):
         "Speed_particles": "Speed_particles",
         "air_particles": "air_particles",
     }
+    # The solid hull that meets the world: its contacts reach the crash detector on the root.
+    children.append({"name": "cameraHelper", "components": [
+        {"type": "BoxCollider", "fields": {"size": [1.2, 1.0, 6.0]}},
+        {"type": "BoxCollider", "fields": {"size": [8.0, 0.25, 1.4], "center": [0, 0.2, 0.4]}},
+        {"type": "CapsuleCollider", "fields": {"radius": 0.45, "height": 6.5, "direction": 2}},
+    ]})
+    crash = {"planeObj": ".", "cameraHelper": "cameraHelper", "sF": "Camera0",
+             "explosionPrefab": "explosion", "waterImpact": "water_impact"}
     return {"name": "aircraft_%d" % n, "tag": "Player",
             "components": [
                 {"type": "MeshRenderer", "fields": {"mesh": "aircraft_%d" % n, "castShadow": True}},
@@ -82,6 +160,8 @@ def aircraft(n):
                 {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 1.6, 6]}},
                 {"type": "AudioSource", "fields": {"clip": "wind", "loop": True, "playOnAwake": True, "volume": 0.03}},
                 {"type": "HeliController", "enabled": False, "fields": heli},
+                {"type": "collisionDetect", "fields": crash},
+                {"type": "rayCast"},
             ],
             "children": children}
 
