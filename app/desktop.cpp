@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -46,8 +47,11 @@ bool Bindings::load(const std::string& path, Bindings& out, std::string& error) 
   try {
     json j = json::parse(*text);
     Bindings b;
-    for (auto& [k, v] : j.value("keys", json::object()).items()) b.keys.emplace_back(k, v.get<std::string>());
-    for (auto& [k, v] : j.value("gamepad", json::object()).items()) b.buttons.emplace_back(k, v.get<std::string>());
+    // Named copies: iterating items() of a temporary would read freed memory.
+    const json keys = j.value("keys", json::object());
+    const json pads = j.value("gamepad", json::object());
+    for (auto& [k, v] : keys.items()) b.keys.emplace_back(k, v.get<std::string>());
+    for (auto& [k, v] : pads.items()) b.buttons.emplace_back(k, v.get<std::string>());
     out = std::move(b);
     return true;
   } catch (const std::exception& e) {
@@ -315,6 +319,12 @@ bool DesktopHost::screenshot(const std::string& path) {
     return false;
   }
   return true;
+}
+
+bool DesktopHost::readPixels(render::Image& out) { return renderer_ && renderer_->readPixels(out); }
+
+void DesktopHost::resize(int width, int height) {
+  if (window_) window_->setSize(width, height);
 }
 
 void DesktopHost::present() { window_->swap(); }
