@@ -8,13 +8,13 @@ jobs=$(nproc)
 gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 run_suite() {
-  local dir=$1; shift
+  local dir=$1 target=$2; shift 2
   [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" "${gen[@]}" "$@"
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}
   (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 300)
 }
 echo "== build and test: build/"
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== build and test under ASan+UBSan: build-asan/"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DGP_SANITIZE=ON
+  run_suite build-asan glidepath_tests -DCMAKE_BUILD_TYPE=Debug -DGP_SANITIZE=ON

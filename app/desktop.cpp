@@ -47,7 +47,7 @@ bool Bindings::load(const std::string& path, Bindings& out, std::string& error) 
   try {
     json j = json::parse(*text);
     Bindings b;
-    // Named copies: iterating items() of a temporary would read freed memory.
+    // Held in locals: items() of a temporary would dangle.
     const json keys = j.value("keys", json::object());
     const json pads = j.value("gamepad", json::object());
     for (auto& [k, v] : keys.items()) b.keys.emplace_back(k, v.get<std::string>());

@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <filesystem>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -26,6 +27,33 @@
 #include "engine/ui/ui.h"
 
 namespace gp {
+namespace {
+// The desktop game's log file in the XDG state folder; the previous run's is kept as .1.
+class LogFile {
+ public:
+  explicit LogFile(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string path = dir + "/glidepath.log";
+    std::filesystem::rename(path, path + ".1", ec);
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) return;
+    sink_ = addLogSink([this](std::string_view line) {
+      std::fwrite(line.data(), 1, line.size(), file_);
+      std::fputc('\n', file_);
+      std::fflush(file_);
+    });
+  }
+  ~LogFile() {
+    if (sink_) removeLogSink(sink_);
+    if (file_) std::fclose(file_);
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int sink_ = 0;
+};
+}  // namespace
 
 int runGame(const Options& o) {
   if (!o.trace.empty() && !trace::openFile(o.trace)) {
@@ -57,6 +85,8 @@ int runGame(const Options& o) {
       return 2;
     }
   }
+  std::unique_ptr<LogFile> logFile;
+  if (!o.headless) logFile = std::make_unique<LogFile>(defaultStateDir());
   std::unique_ptr<DesktopHost> desktop;
   if (!o.headless) {
     desktop = std::make_unique<DesktopHost>();

@@ -15,6 +15,7 @@
 //
 // That one table serves the scene loader (fields), named messages, timed calls, UI bindings
 // (operations) and the tests' reset of class-wide state. Subclasses inherit their base's entries.
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -57,9 +58,13 @@ struct OpInfo {
   std::function<void(Component&, const Arg&)> call;
 };
 
+// Which per-frame calls a class overrides; the world dispatches only to those.
+enum FrameCalls : uint8_t { kCallsUpdate = 1, kCallsFixedUpdate = 2, kCallsLateUpdate = 4, kCallsGui = 8 };
+
 class ClassInfo {
  public:
   std::string name;
+  uint8_t frameCalls = 0;  // FrameCalls bits
   const ClassInfo* base = nullptr;
   std::function<std::unique_ptr<Component>()> create;  // null for abstract classes
   std::map<std::string, FieldInfo, std::less<>> fields;
@@ -284,6 +289,16 @@ template <class T>
 struct Registrar {
   Registrar() { Registry::get().add(const_cast<ClassInfo&>(T::staticClass())); }
 };
+// A member that a class does not override keeps the base class's pointer type.
+template <class T>
+constexpr uint8_t frameCallsOf() {
+  uint8_t m = 0;
+  if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= kCallsUpdate;
+  if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= kCallsFixedUpdate;
+  if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= kCallsLateUpdate;
+  if (!std::is_same_v<decltype(&T::onGUI), void (Component::*)()>) m |= kCallsGui;
+  return m;
+}
 template <class T>
 std::unique_ptr<Component> makeComponent() {
   if constexpr (std::is_abstract_v<T>) {
@@ -314,6 +329,7 @@ std::unique_ptr<Component> makeComponent() {
       i->name = #Type;                                                           \
       i->base = &Super::staticClass();                                           \
       i->create = &::gp::detail::makeComponent<Type>;                            \
+      i->frameCalls = ::gp::detail::frameCallsOf<Type>();                        \
       ::gp::ClassBuilder<Type> b(*i);                                            \
       Type::gpDescribe(b);                                                         \
       return i;                                                                  \
@@ -331,6 +347,7 @@ std::unique_ptr<Component> makeComponent() {
       i->name = Name;                                                            \
       i->base = &Super::staticClass();                                           \
       i->create = &::gp::detail::makeComponent<Ns::Type>;                        \
+      i->frameCalls = ::gp::detail::frameCallsOf<Ns::Type>();                    \
       ::gp::ClassBuilder<Ns::Type> b(*i);                                        \
       Ns::Type::gpDescribe(b);                                                     \
       return i;                                                                  \

@@ -84,7 +84,7 @@ void World::adopt(std::vector<std::unique_ptr<GameObject>> flat, GameObject* par
   for (GameObject* r : roots) {
     r->walk([&](GameObject& g) {
       for (auto& c : g.components()) {
-        components_.push_back(c.get());
+        track(*c);
         if (g.activeInHierarchy()) fresh.push_back(c.get());
       }
     });
@@ -214,7 +214,7 @@ GameObject* World::resolveSlot(uint32_t slot, uint64_t id) const {
 // ---- lifecycle ----------------------------------------------------------------------------
 
 void World::componentAdded(Component& c) {
-  components_.push_back(&c);
+  track(c);
   GameObject& g = c.gameObject();
   if (!g.activeInHierarchy()) return;
   c.setAwoken();
@@ -284,10 +284,20 @@ void World::runStarts() {
   }
 }
 
-void World::dispatch(void (Component::*fn)(), const char* what) {
-  size_t n = components_.size();
+void World::track(Component& c) {
+  components_.push_back(&c);
+  uint8_t calls = c.classInfo().frameCalls;
+  if (calls & kCallsUpdate) updates_.push_back(&c);
+  if (calls & kCallsFixedUpdate) fixedUpdates_.push_back(&c);
+  if (calls & kCallsLateUpdate) lateUpdates_.push_back(&c);
+  if (calls & kCallsGui) guis_.push_back(&c);
+}
+
+void World::dispatch(const std::vector<Component*>& list, void (Component::*fn)(), const char* what) {
+  // Components added during the pass get their first call next frame (after start).
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c->enabledCalled() || !c->started()) continue;
     try {
       (c->*fn)();
@@ -309,7 +319,7 @@ struct FrameScope {
 
 void World::drawGUI() {
   FrameScope scope(frameDepth_);
-  dispatch(&Component::onGUI, "onGUI");
+  dispatch(guis_, &Component::onGUI, "onGUI");
 }
 
 void World::setTimeScale(float s) {
@@ -343,7 +353,7 @@ void World::step(float realDt) {
     time_.inFixedStep = true;
     float saved = time_.deltaTime;
     time_.deltaTime = fixedDt;
-    dispatch(&Component::fixedUpdate, "fixedUpdate");
+    dispatch(fixedUpdates_, &Component::fixedUpdate, "fixedUpdate");
     if (physics_) physics_->step(fixedDt);
     time_.deltaTime = saved;
     time_.inFixedStep = false;
@@ -352,10 +362,10 @@ void World::step(float realDt) {
   if (steps == 16) fixedAccumulator_ = 0;
 
   runStarts();
-  dispatch(&Component::update, "update");
+  dispatch(updates_, &Component::update, "update");
   runTimedCalls();
   runRoutines();
-  dispatch(&Component::lateUpdate, "lateUpdate");
+  dispatch(lateUpdates_, &Component::lateUpdate, "lateUpdate");
   endOfFrame();
 }
 
@@ -562,9 +572,9 @@ void World::processDestroys() {
     std::unordered_set<Component*> dying;
     for (GameObject* g : all)
       for (auto& up : g->components()) dying.insert(up.get());
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [&](Component* c) { return dying.count(c) != 0; }),
-                      components_.end());
+    for (auto* list : {&components_, &updates_, &fixedUpdates_, &lateUpdates_, &guis_})
+      list->erase(std::remove_if(list->begin(), list->end(), [&](Component* c) { return dying.count(c) != 0; }),
+                  list->end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [&](Component* c) { return dying.count(c) != 0; }),
                         pendingStart_.end());

@@ -150,7 +150,8 @@ class World {
   };
 
   void runStarts();
-  void dispatch(void (Component::*fn)(), const char* what);
+  void dispatch(const std::vector<Component*>& list, void (Component::*fn)(), const char* what);
+  void track(Component& c);
   void runTimedCalls();
   void runRoutines();
   void advanceRoutine(RoutineEntry& e);
@@ -174,6 +175,8 @@ class World {
   uint64_t lastObjectId_ = 0;
 
   std::vector<Component*> components_;  // every live component, creation order
+  // The components whose class overrides each per-frame call, creation order.
+  std::vector<Component*> updates_, fixedUpdates_, lateUpdates_, guis_;
   std::vector<Component*> pendingStart_;
   bool componentsDirty_ = false;
 

@@ -102,7 +102,9 @@ TEST_P(PriceTest, ChargesOnceOrRefuses) {
   EXPECT_EQ(Settings::GetInt(keys::level_played), c.wantPlayed);
   EXPECT_EQ(shownAny("Alert"), c.wantAlert);
   EXPECT_EQ(gm().isPlaying, !c.wantAlert);
-  if (!c.wantAlert) EXPECT_EQ(textOf("life_Health"), "CASH: " + std::to_string(c.wantBalance));
+  if (!c.wantAlert) {
+    EXPECT_EQ(textOf("life_Health"), "CASH: " + std::to_string(c.wantBalance));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PriceTest,
