@@ -17,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/components.h"
 #include "engine/services/ad_layer.h"
 #include "engine/services/app_services.h"
 #include "game/common/clock.h"
@@ -129,7 +130,8 @@ int runGame(const Options& o) {
     ads = std::make_unique<HeadlessAdLayer>(adOptions);
   }
   world.services().ads = ads.get();
-  (void)o.quality;
+  // --quality sets the level the renderer draws at (the desktop host reads it every frame).
+  if (o.quality) QualitySettings::setLevel(*o.quality);
 
   try {
     world.scenes().loadScene(o.scene);

@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/renderer.h"
 #include "tests/app/run_binary.h"
 
@@ -130,6 +132,22 @@ TEST(DesktopBinary, NoSoundDeviceRunsSilentWithOneLogLine) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(linesWith(r.output, "Audio:"), 1u) << r.output;
   EXPECT_EQ(linesWith(r.output, "running silent"), 1u) << r.output;
+}
+
+TEST(DesktopBinary, QualityFlagSetsTheDrawnLevel) {
+  for (int level : {0, 3}) {
+    TempDir d;
+    auto r = test::runGame({"--headless", "--scene", "1", "--seconds", "0.2", "--quality", std::to_string(level),
+                            "--data-dir", d.file("data"), "--trace", d.file("t.jsonl")});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::istringstream in(test::readFile(d.file("t.jsonl")));
+    int seen = -1;
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line);
+      if (j["event"] == "call" && j.value("operation", "") == "setQualityLevel") seen = j["value"].get<int>();
+    }
+    EXPECT_EQ(seen, level) << "--quality " << level;
+  }
 }
 
 }  // namespace
