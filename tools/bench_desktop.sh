@@ -10,9 +10,9 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 export GP_ASSET_DIR=${GP_ASSET_DIR:-$BUILD/assets}
 [ -x "$BUILD/glidepath" ] || { echo "bench_desktop: no $BUILD/glidepath; build first" >&2; exit 1; }
 
-echo "== mission frame, uncapped (median of $RUNS)"
-"$BUILD/glidepath_bench" --benchmark_filter=DesktopMissionFrame --benchmark_repetitions="$RUNS" \
-  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median|Benchmark" || true
+echo "== mission frame, uncapped (median of $RUNS); then the sample scene at level 5 with and without 4x MSAA"
+"$BUILD/glidepath_bench" --benchmark_filter='DesktopMissionFrame|RenderMissionFrame/quality:5/gles:0' \
+  --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median" || true
 
 python3 - "$BUILD/glidepath" "$RUNS" <<'PY'
 import os, statistics, subprocess, sys, tempfile, time
@@ -38,9 +38,17 @@ print(f"== launch to the first splash frame (start, one frame, exit): median {me
 for q in (5, 0):
     rss = [run(["--scene", "2", "--seconds", "6", "--quality", str(q)])[2] for _ in range(runs)]
     print(f"== peak memory, mission 1 for 6 s at quality {q}: median {med(rss):.0f} MB (max {max(rss):.0f})")
-idle = []
-for _ in range(runs):
-    wall, cpu, _ = run(["--scene", "1", "--seconds", "5"])
-    idle.append(100.0 * cpu / wall)
-print(f"== menu idling 5 s (frame cap 60): median CPU {med(idle):.0f}% of one core (all threads)")
+import json
+def frames(trace):
+    last = [json.loads(l) for l in open(trace) if l.strip()][-1]
+    return last["frame"] / last["t"]
+for q in (5, 0):
+    cpu_share, fps = [], []
+    for _ in range(runs):
+        with tempfile.TemporaryDirectory() as t:
+            wall, cpu, _ = run(["--scene", "1", "--seconds", "5", "--quality", str(q), "--trace", t + "/t.jsonl"])
+            cpu_share.append(100.0 * cpu / wall)
+            fps.append(frames(t + "/t.jsonl"))
+    print(f"== menu idling 5 s at quality {q} (frame cap 60): median {med(fps):.1f} fps, "
+          f"CPU {med(cpu_share):.0f}% of one core (all threads)")
 PY

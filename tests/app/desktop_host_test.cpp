@@ -181,5 +181,29 @@ TEST(DesktopHost, VirtualGamepadMovesTheSameStick) {
   SDL_JoystickDetachVirtual(index);
 }
 
+TEST(DesktopHost, FocusLossAndMinimisingSuspendTheGameUntilBack) {
+  DesktopRun run;
+  OPEN_OR_SKIP(run, 320, 240);
+  SDL_Window* window = SDL_GL_GetCurrentWindow();  // the host's context is current on its window
+  ASSERT_NE(window, nullptr);
+  struct Step {
+    Uint8 event;
+    bool suspended;
+  } steps[] = {{SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+               {SDL_WINDOWEVENT_MINIMIZED, true},  {SDL_WINDOWEVENT_RESTORED, false},
+               {SDL_WINDOWEVENT_MINIMIZED, true},  {SDL_WINDOWEVENT_FOCUS_LOST, true},
+               {SDL_WINDOWEVENT_RESTORED, true},   {SDL_WINDOWEVENT_FOCUS_GAINED, false}};
+  EXPECT_FALSE(run.host->suspended());
+  for (const Step& s : steps) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = s.event;
+    SDL_PushEvent(&e);
+    run.host->pollEvents(run.world(), run.input());
+    EXPECT_EQ(run.host->suspended(), s.suspended) << "after window event " << int(s.event);
+  }
+}
+
 }  // namespace
 }  // namespace gp
