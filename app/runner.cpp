@@ -7,7 +7,9 @@
 #include <memory>
 #include <thread>
 
+#include "app/autopilot.h"
 #include "app/desktop.h"
+#include "app/input_tape.h"
 
 #include "app/script.h"
 #include "engine/audio/audio_system.h"
@@ -17,10 +19,11 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
-#include "engine/render/components.h"
 #include "engine/services/ad_layer.h"
 #include "engine/services/app_services.h"
+#include "engine/render/components.h"
 #include "game/common/clock.h"
+#include "game/device/device_spec.h"
 #include "engine/settings/paths.h"
 #include "engine/settings/settings.h"
 #include "engine/settings/settings_store.h"
@@ -86,6 +89,23 @@ int runGame(const Options& o) {
       return 2;
     }
   }
+  // Inputs: the script and the autopilot, or a recording replayed in their place.
+  InputTape tape;
+  const bool replay = !o.replay.empty();
+  {
+    std::string err;
+    if (replay && !tape.load(o.replay, err)) {
+      std::fprintf(stderr, "glidepath: --replay: %s\n", err.c_str());
+      return 2;
+    }
+    if (!o.record.empty() && !tape.openForWrite(o.record, err)) {
+      std::fprintf(stderr, "glidepath: --record: %s\n", err.c_str());
+      return 1;
+    }
+  }
+  script.setObserver([&](const ScriptAction& a) { tape.action(a); });
+  Autopilot autopilot;
+  std::vector<ScriptAction> actions;
   std::unique_ptr<LogFile> logFile;
   if (!o.headless) logFile = std::make_unique<LogFile>(defaultStateDir());
   std::unique_ptr<DesktopHost> desktop;
@@ -130,7 +150,8 @@ int runGame(const Options& o) {
     ads = std::make_unique<HeadlessAdLayer>(adOptions);
   }
   world.services().ads = ads.get();
-  // --quality sets the level the renderer draws at (the desktop host reads it every frame).
+  // --quality wins over the API level's choice.
+  Device_Spec::qualityOverride = o.quality;
   if (o.quality) QualitySettings::setLevel(*o.quality);
 
   try {
@@ -172,13 +193,28 @@ int runGame(const Options& o) {
       wasSuspended = false;
     }
     std::string err;
-    if (!script.runDue(world.runTime(), world, input, quit, err)) {
-      std::fprintf(stderr, "glidepath: %s\n", err.c_str());
-      exitCode = 2;
-      break;
+    actions.clear();
+    if (replay) {
+      if (tape.done()) break;
+      dt = tape.nextFrame(actions);
+    } else {
+      if (!script.runDue(world.runTime(), world, input, quit, err)) {
+        std::fprintf(stderr, "glidepath: %s\n", err.c_str());
+        exitCode = 2;
+        break;
+      }
+      if (o.autopilot && !quit) autopilot.plan(world, actions);
     }
-    if (quit) break;
-    if (desktop) desktop->applyControls(world, input, dt);
+    for (const ScriptAction& a : actions) {
+      if (!replay) tape.action(a);
+      if (!applyAction(a, world, input, quit, err)) {
+        std::fprintf(stderr, "glidepath: %s: %s\n", replay ? o.replay.c_str() : "autopilot", err.c_str());
+        exitCode = 2;
+        break;
+      }
+    }
+    if (quit || exitCode || dt < 0) break;
+    if (desktop && !replay) desktop->applyControls(world, input, dt);
     ads->update(dt);
     input.beginFrame(dt);
     ui.process(world);
@@ -196,6 +232,7 @@ int runGame(const Options& o) {
       world.drawGUI();
     }
     audio->update(dt);
+    tape.frame(dt);
     // Paused: make sure what the player has is on disk.
     float scale = world.time().timeScale();
     if (scale == 0 && lastScale != 0) Settings::Save();

@@ -56,7 +56,65 @@ struct VerbShape {
 };
 constexpr VerbShape kVerbs[] = {{"click", 1}, {"press", 1},  {"release", 1}, {"back", 0},  {"touch", 4}, {"slider", 2},
                                 {"stick", 2}, {"key", 2},    {"toggle", 2},  {"set", 2},   {"quit", 0}};
+// Fills `a` from the action's words and checks their shape.
+bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a, std::string& error) {
+  auto fail = [&](const std::string& what) {
+    error = what;
+    return false;
+  };
+  a.verb = w[0];
+  a.args.assign(w.begin() + 1, w.end());
+  a.quoted = quoted;
+  const VerbShape* shape = nullptr;
+  for (const auto& v : kVerbs)
+    if (a.verb == v.verb) shape = &v;
+  if (!shape) return fail("unknown action \"" + a.verb + "\"");
+  if (int(a.args.size()) != shape->args)
+    return fail("\"" + a.verb + "\" takes " + std::to_string(shape->args) + " argument(s)");
+  double d;
+  if (a.verb == "touch") {
+    if (a.args[0] != "begin" && a.args[0] != "move" && a.args[0] != "end") return fail("touch begin|move|end ID X Y");
+    int id;
+    if (!toInt32(a.args[1], id) || !toDouble(a.args[2], d) || !toDouble(a.args[3], d))
+      return fail("touch needs an integer id and numbers X Y");
+  } else if (a.verb == "slider") {
+    if (!toDouble(a.args[1], d)) return fail("slider needs a number");
+  } else if (a.verb == "stick") {
+    if (!toDouble(a.args[0], d) || !toDouble(a.args[1], d)) return fail("stick needs numbers X Y");
+  } else if (a.verb == "key") {
+    if (a.args[1] != "down" && a.args[1] != "up") return fail("key NAME down|up");
+  } else if (a.verb == "toggle") {
+    if (a.args[1] != "true" && a.args[1] != "false") return fail("toggle NAME true|false");
+  } else if (a.verb == "set") {
+    int v;
+    if (!a.quoted && !toInt32(a.args[1], v)) return fail("set KEY VALUE: an integer, or a quoted string");
+  }
+  return true;
+}
 }  // namespace
+
+bool parseAction(const std::string& words, ScriptAction& out, std::string& error) {
+  std::vector<std::string> w;
+  bool quoted = false;
+  if (!splitWords(words, w, quoted)) {
+    error = "unterminated quote";
+    return false;
+  }
+  if (w.empty()) {
+    error = "no action";
+    return false;
+  }
+  return checkAction(w, quoted, out, error);
+}
+
+std::string actionText(const ScriptAction& a) {
+  std::string s = a.verb;
+  for (size_t i = 0; i < a.args.size(); ++i) {
+    bool q = a.quoted && i + 1 == a.args.size();
+    s += q ? " \"" + a.args[i] + "\"" : " " + a.args[i];
+  }
+  return s;
+}
 
 bool Script::load(const std::string& file, std::string& error) {
   auto text = readTextFile(file);
@@ -97,33 +155,8 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
     ScriptAction a;
     a.line = n;
     if (!toDouble(w[1], a.at) || a.at < 0) return fail("bad time \"" + w[1] + "\"");
-    a.verb = w[2];
-    a.args.assign(w.begin() + 3, w.end());
-    a.quoted = quoted;
-    const VerbShape* shape = nullptr;
-    for (const auto& v : kVerbs)
-      if (a.verb == v.verb) shape = &v;
-    if (!shape) return fail("unknown action \"" + a.verb + "\"");
-    if (int(a.args.size()) != shape->args)
-      return fail("\"" + a.verb + "\" takes " + std::to_string(shape->args) + " argument(s)");
-    double d;
-    if (a.verb == "touch") {
-      if (a.args[0] != "begin" && a.args[0] != "move" && a.args[0] != "end") return fail("touch begin|move|end ID X Y");
-      int id;
-      if (!toInt32(a.args[1], id) || !toDouble(a.args[2], d) || !toDouble(a.args[3], d))
-        return fail("touch needs an integer id and numbers X Y");
-    } else if (a.verb == "slider") {
-      if (!toDouble(a.args[1], d)) return fail("slider needs a number");
-    } else if (a.verb == "stick") {
-      if (!toDouble(a.args[0], d) || !toDouble(a.args[1], d)) return fail("stick needs numbers X Y");
-    } else if (a.verb == "key") {
-      if (a.args[1] != "down" && a.args[1] != "up") return fail("key NAME down|up");
-    } else if (a.verb == "toggle") {
-      if (a.args[1] != "true" && a.args[1] != "false") return fail("toggle NAME true|false");
-    } else if (a.verb == "set") {
-      int v;
-      if (!a.quoted && !toInt32(a.args[1], v)) return fail("set KEY VALUE: an integer, or a quoted string");
-    }
+    std::string what;
+    if (!checkAction(std::vector<std::string>(w.begin() + 2, w.end()), quoted, a, what)) return fail(what);
     actions_.push_back(std::move(a));
   }
   std::stable_sort(actions_.begin(), actions_.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
@@ -133,15 +166,20 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
 bool Script::runDue(double runTime, World& world, InputSystem& input, bool& quit, std::string& error) {
   while (next_ < actions_.size() && actions_[next_].at <= runTime + 1e-9) {
     const ScriptAction& a = actions_[next_++];
-    if (!run(a, world, input, quit, error)) return false;
+    if (observer_) observer_(a);
+    std::string what;
+    if (!applyAction(a, world, input, quit, what)) {
+      error = file_ + ":" + std::to_string(a.line) + ": " + what;
+      return false;
+    }
     if (quit) return true;
   }
   return true;
 }
 
-bool Script::run(const ScriptAction& a, World& world, InputSystem& input, bool& quit, std::string& error) {
+bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& quit, std::string& error) {
   auto fail = [&](const std::string& what) {
-    error = file_ + ":" + std::to_string(a.line) + ": " + what;
+    error = what;
     return false;
   };
   if (a.verb == "quit") {

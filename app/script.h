@@ -11,6 +11,7 @@
 //   toggle NAME true|false                      a UI toggle, as a tap would
 //   set KEY VALUE                               a stored int, or a string when VALUE is quoted
 //   quit                                        end the run (exit 0)
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct ScriptAction {
   bool quoted = false;  // `set` with a quoted value
 };
 
+// Runs one action against the world and input (scripts, the autopilot and replays all come
+// through here). Returns false with "what" in error when the action names nothing.
+bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& quit, std::string& error);
+// The action as a script line's words after "at T" (for recordings).
+std::string actionText(const ScriptAction& a);
+// Parses the words after "at T" (one line of a recording); false on a malformed action.
+bool parseAction(const std::string& words, ScriptAction& out, std::string& error);
+
 class Script {
  public:
   // Parses; on a malformed line returns false with "FILE:LINE: what" in error.
@@ -36,12 +45,14 @@ class Script {
   // Runs every action due at `runTime`. Returns false with "FILE:LINE: what" when an action
   // names nothing; sets quit when a quit action ran.
   bool runDue(double runTime, World& world, InputSystem& input, bool& quit, std::string& error);
+  // Called with every action just before it runs (the recorder).
+  void setObserver(std::function<void(const ScriptAction&)> fn) { observer_ = std::move(fn); }
   bool done() const { return next_ >= actions_.size(); }
   const std::vector<ScriptAction>& actions() const { return actions_; }
 
  private:
-  bool run(const ScriptAction& a, World& world, InputSystem& input, bool& quit, std::string& error);
   std::string file_;
+  std::function<void(const ScriptAction&)> observer_;
   std::vector<ScriptAction> actions_;
   size_t next_ = 0;
 };

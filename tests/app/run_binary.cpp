@@ -24,7 +24,15 @@ RunResult runGame(const std::vector<std::string>& args, const std::vector<std::s
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
   std::vector<std::string> envs;
-  for (char** e = environ; *e; ++e) envs.emplace_back(*e);
+  // The extra entries replace inherited ones of the same name (the first match is what counts).
+  auto overridden = [&](const std::string& entry) {
+    std::string name = entry.substr(0, entry.find('=') + 1);
+    for (auto& e : env)
+      if (e.rfind(name, 0) == 0) return true;
+    return false;
+  };
+  for (char** e = environ; *e; ++e)
+    if (!overridden(*e)) envs.emplace_back(*e);
   for (auto& e : env) envs.push_back(e);
   std::vector<char*> cenv;
   for (auto& e : envs) cenv.push_back(e.data());

@@ -18,11 +18,67 @@ CAMERAS = [  # All_camera: [0] chase (MainCamera), [4] the falling-aircraft came
     ("Camera3", [0, 12, -20], [30, 0, 0], "Untagged"),
     ("Camera4", [0, 6, -14], [25, 0, 0], "Untagged"),
 ]
+# Propeller mounts (local positions) per aircraft; 4 and 5 are jets. Single-engine aircraft spin
+# with RotateProperller, multi-engine ones with Rotate_propeller_new about z.
+PROPELLERS = {
+    0: [[0, 0, 2.25]],
+    1: [[0, 0, 2.45]],
+    2: [[-2.6, 0, 2.35], [2.6, 0, 2.35]],
+    3: [[0, 0, 1.95]],
+    6: [[-8.5, 1.3, 3.85], [-4.2, 1.3, 3.85], [4.2, 1.3, 3.85], [8.5, 1.3, 3.85]],
+}
+SELF = ["."] * AIRCRAFT  # per-aircraft arrays: each template's rigs follow their own aircraft
 
 
-def camera(name, pos, rot, tag="Untagged", enabled=False):
+def clip_rot(name, euler):
+    return {"name": name, "length": 2.5, "loop": False,
+            "curves": [{"path": "", "property": "rotation", "keys": [[0, [0, 0, 0]], [2.5, euler]]}]}
+
+
+# The rig on each camera of the cycle, by name.
+def camera_rigs(name):
+    if name == "Camera0":  # damped chase
+        return [{"type": "SmoothFollowCSharp", "fields": {"all_target": SELF, "distance": 14, "height": 4}}]
+    if name == "Camera1":  # cockpit: swipe look-around on its own animation
+        return [{"type": "Animation", "fields": {"clips": [
+                    clip_rot("camera_rot_left", [0, -80, 0]), clip_rot("camera_rot_right", [0, 80, 0]),
+                    clip_rot("camera_rot_up", [-40, 0, 0]), clip_rot("camera_rot_down", [35, 0, 0])]}},
+                {"type": "rotate_cam", "fields": {"camera_obj": "Camera1"}}]
+    if name == "Camera2":  # ahead and below, looking back up
+        return [{"type": "SmoothFollowBB1", "fields": {"target": ".", "distance": 22}}]
+    if name == "Camera3":  # high behind along the nose line
+        return [{"type": "SmoothFollowBB", "fields": {"target": ".", "distance": 24, "RotationY": -9}}]
+    if name == "Camera4":  # falling: keeps the aircraft in view
+        return [{"type": "Smooth_Look_At", "fields": {"target": ".", "smooth": False}}]
+    return []
+
+
+def camera(name, pos, rot, tag="Untagged", enabled=False, rigs=()):
     return {"name": name, "tag": tag, "position": pos, "rotation": rot,
-            "components": [{"type": "Camera", "enabled": enabled, "fields": {"fieldOfView": 60}}]}
+            "components": [{"type": "Camera", "enabled": enabled, "fields": {"fieldOfView": 60}}] + list(rigs)}
+
+
+def propellers(n):
+    """The `propeller` child (first mount) and `propeller_K` for further engines; jets keep an
+    empty `propeller` object so the template's layout stays the same."""
+    mounts = PROPELLERS.get(n)
+    if not mounts:
+        return [{"name": "propeller", "position": [0, 0, 2.2]}]
+    out = []
+    for k, pos in enumerate(mounts):
+        spin = ({"type": "RotateProperller", "fields": {"speed": 24}} if len(mounts) == 1 else
+                {"type": "Rotate_propeller_new", "fields": {"speed_Rot": 24 if k % 2 == 0 else -24, "z": True}})
+        out.append({"name": "propeller" if k == 0 else "propeller_%d" % k, "position": pos,
+                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "propeller"}}, spin]})
+    return out
+
+
+def yoke():
+    """The cockpit yoke, seen from Camera1: slides with the stick, turns with its sideways push."""
+    return {"name": "yoke", "position": [0, 0.75, 2.1],
+            "components": [{"type": "MeshRenderer", "fields": {"mesh": "box", "color": [0.15, 0.15, 0.17, 1]}},
+                           {"type": "Yoke", "fields": {"PitchAxis": [0, 0, -1], "MaxPitchTranslationMeters": 0.12}}],
+            "scale": [0.5, 0.08, 0.05]}
 
 
 def gear_clips(n):
@@ -37,10 +93,21 @@ def gear_clips(n):
     return [clip("aircraft_landing_Gear", down, up)]
 
 
+def instruments():
+    """The dial speedometer (drawn while this aircraft is shown) reading the aircraft's own
+    motion, and the direction arrow above the nose; a mission sets the arrow's targets."""
+    return {"name": "instruments", "children": [
+        {"name": "speedometer", "components": [{"type": "speedometer", "fields": {
+            "dialTex": "dial", "needleTex": "needle", "needleHeight": 64, "topSpeed": 240,
+            "stopAngle": -135, "topSpeedAngle": 135, "body": ".", "measureMotion": True}}]},
+        {"name": "direction_arrow", "position": [0, 2.6, 5], "scale": [0.4, 0.4, 0.4],
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "arrow", "color": [1, 0.8, 0.1, 1], "unlit": True}},
+                        {"type": "indictorDir", "fields": {"player_obj": ".", "targets": []}}]}]}
+
+
 def aircraft(n):
-    children = [
-        {"name": "propeller", "position": [0, 0, 2.2],
-         "components": [{"type": "MeshRenderer", "fields": {"mesh": "propeller"}}]},
+    children = propellers(n) + [
+        yoke(), instruments(),
         {"name": "gear", "position": [0, -0.9, 0],
          "components": [{"type": "MeshRenderer", "fields": {"mesh": "gear"}},
                         {"type": "Animation", "fields": {"clips": gear_clips(n)}}]},
@@ -57,9 +124,12 @@ def aircraft(n):
          "components": [{"type": "ParticleSystem", "fields": {"kind": "air", "rate": 15}}]},
     ]
     for i, (name, pos, rot, tag) in enumerate(CAMERAS):
-        children.append(camera(name, pos, rot, tag, enabled=(i == 0)))
-    children.append(camera("mCameraObj", [6, 4, -10], [15, -30, 0]))
-    children.append(camera("missionCompleteCamera", [10, 5, 10], [15, -135, 0]))
+        children.append(camera(name, pos, rot, tag, enabled=(i == 0), rigs=camera_rigs(name)))
+    # Crash: circles the wreck. Mission complete: circles the chosen aircraft and faces it.
+    children.append(camera("mCameraObj", [6, 4, -10], [15, -30, 0], rigs=[
+        {"type": "Smooth_Look_At", "fields": {"target": ".", "smooth": True, "OrbitDegrees": 0.55}}]))
+    children.append(camera("missionCompleteCamera", [10, 5, 10], [15, -135, 0], rigs=[
+        {"type": "Smooth_Look_At", "fields": {"target2": SELF, "OrbitDegrees": 40}}]))
 
     heli = {
         "aircraft_obj": ".",
@@ -75,6 +145,14 @@ def aircraft(n):
         "Speed_particles": "Speed_particles",
         "air_particles": "air_particles",
     }
+    # The solid hull that meets the world: its contacts reach the crash detector on the root.
+    children.append({"name": "cameraHelper", "components": [
+        {"type": "BoxCollider", "fields": {"size": [1.2, 1.0, 6.0]}},
+        {"type": "BoxCollider", "fields": {"size": [8.0, 0.25, 1.4], "center": [0, 0.2, 0.4]}},
+        {"type": "CapsuleCollider", "fields": {"radius": 0.45, "height": 6.5, "direction": 2}},
+    ]})
+    crash = {"planeObj": ".", "cameraHelper": "cameraHelper", "sF": "Camera0",
+             "explosionPrefab": "explosion", "waterImpact": "water_impact"}
     return {"name": "aircraft_%d" % n, "tag": "Player",
             "components": [
                 {"type": "MeshRenderer", "fields": {"mesh": "aircraft_%d" % n, "castShadow": True}},
@@ -82,6 +160,8 @@ def aircraft(n):
                 {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 1.6, 6]}},
                 {"type": "AudioSource", "fields": {"clip": "wind", "loop": True, "playOnAwake": True, "volume": 0.03}},
                 {"type": "HeliController", "enabled": False, "fields": heli},
+                {"type": "collisionDetect", "fields": crash},
+                {"type": "rayCast"},
             ],
             "children": children}
 
@@ -91,58 +171,104 @@ def clip(name, length, path, prop, a, b):
             "curves": [{"path": path, "property": prop, "keys": [[0, a], [length, b]]}]}
 
 
-def rect(x, y, w, h, ax=1.0, ay=0.0):
+def rect(x, y, w, h, ax=1.0, ay=0.0, pivot=(0.5, 0.5)):
     return {"type": "RectTransform", "fields": {
-        "anchorMin": [ax, ay], "anchorMax": [ax, ay], "pivot": [0.5, 0.5],
+        "anchorMin": [ax, ay], "anchorMax": [ax, ay], "pivot": list(pivot),
         "anchoredPosition": [x, y], "sizeDelta": [w, h]}}
 
 
+# HUD colours.
+INK = [1, 1, 1, 1]
+PANEL = [0.05, 0.08, 0.14, 0.6]
+AMBER = [1.0, 0.62, 0.12, 1]
+GREEN = [0.25, 0.8, 0.4, 1]
+RED = [0.9, 0.25, 0.2, 1]
+
+
 def hud():
-    """Joystick, gear and brake buttons, boost button faces, hold marker, speed readout,
-    attitude indicator, boundary and route texts. Named after HeliController's fields."""
-    def text(name, x, y, w, h, ax=0.5, ay=1.0, s="", size=28, active=True):
+    """Joystick knob, gear and brake buttons, boost button faces, hold marker, speed readout,
+    attitude indicator, boundary and route texts. Named after HeliController's fields.
+    Screen reference 1280x720; the mission places the template under its control panel."""
+    def text(name, x, y, w, h, ax=0.5, ay=1.0, s="", size=28, active=True, colour=INK, align=4):
         return {"name": name, "active": active,
                 "components": [rect(x, y, w, h, ax, ay),
-                               {"type": "Text", "fields": {"text": s, "fontSize": size}}]}
-    def image(name, x, y, w, h, ax=1.0, ay=0.0, sprite="", active=True, extra=None):
-        comps = [rect(x, y, w, h, ax, ay), {"type": "Image", "fields": {"sprite": sprite} if sprite else {}}]
-        return {"name": name, "active": active, "components": comps + (extra or [])}
+                               {"type": "Text", "fields": {"text": s, "fontSize": size, "color": colour,
+                                                           "alignment": align, "raycastTarget": False}}]}
 
-    gear_btn = image("landingGear", -90, 330, 120, 120, active=False, extra=[
-        {"type": "Button"},
-        {"type": "Animation", "fields": {"clips": [
-            clip("landing_gear_btn", 1.0, "", "scale", [0, 0, 0], [1, 1, 1]),
-            {"name": "landing_gear_btn_blink", "length": 1.0, "loop": True, "curves": [
-                {"path": "", "property": "alpha", "keys": [[0, [1]], [0.5, [0.4]], [1.0, [1]]]}]}]}}])
+    def image(name, x, y, w, h, ax=1.0, ay=0.0, sprite="", active=True, extra=None, colour=INK, raycast=True,
+              children=None):
+        fields = {"color": colour}
+        if sprite:
+            fields["sprite"] = sprite
+        if not raycast:
+            fields["raycastTarget"] = False
+        comps = [rect(x, y, w, h, ax, ay), {"type": "Image", "fields": fields}]
+        o = {"name": name, "active": active, "components": comps + (extra or [])}
+        if children:
+            o["children"] = children
+        return o
+
+    def face(name, caption, colour, size, active=True, sub=None):
+        # A round button face: a coloured disc with its caption.
+        kids = [text("caption", 0, 0, size, 40, 0.5, 0.5, caption, 22)]
+        if sub:
+            kids.append(text("sub", 0, -24, size, 30, 0.5, 0.5, sub, 16))
+        return image(name, 0, 0, size, size, 0.5, 0.5, "dot", active, colour=colour, raycast=False, children=kids)
+
+    # Offered near the ground, centre bottom: the gear toggle (left) and the brake (right).
+    gear_btn = image("landingGear", -110, 120, 124, 124, 0.5, 0.0, "ring", active=False, colour=[1, 1, 1, 0.9],
+                     extra=[{"type": "Button"},
+                            {"type": "Animation", "fields": {"clips": [
+                                clip("landing_gear_btn", 1.0, "", "scale", [0, 0, 0], [1, 1, 1]),
+                                {"name": "landing_gear_btn_blink", "length": 1.0, "loop": True, "curves": [
+                                    {"path": "", "property": "alpha", "keys": [[0, [1]], [0.5, [0.4]], [1.0, [1]]]}]}]}}])
     gear_btn["children"] = [
-        image("landingGearPressed", 0, 0, 120, 120, 0.5, 0.5),
-        image("landingGearUnpressed", 0, 0, 120, 120, 0.5, 0.5, active=False),
-        text("landingGearUnpressed_txt", 0, -80, 260, 40, 0.5, 0.5, "Gear up", 22, active=False),
+        face("landingGearPressed", "GEAR", GREEN, 108, sub="down"),
+        face("landingGearUnpressed", "GEAR", AMBER, 108, active=False, sub="up"),
+        text("landingGearUnpressed_txt", 0, -86, 260, 36, 0.5, 0.5, "Gear up", 22, active=False, colour=AMBER),
     ]
-    brake = image("brakeObj", -230, 330, 120, 120, active=False, extra=[
+    brake = image("brakeObj", 110, 120, 124, 124, 0.5, 0.0, "dot", active=False, colour=RED, extra=[
         {"type": "Button"},
         {"type": "Animation", "fields": {"clips": [
-            clip("brake_anim", 0.67, "", "scale", [0, 0, 0], [1, 1, 1])]}}])
-    boost = image("boostButton", -90, 480, 120, 120, extra=[{"type": "Button"}])
-    boost["children"] = [image("x1Btn", 0, 0, 120, 120, 0.5, 0.5),
-                         image("xxBtn", 0, 0, 120, 120, 0.5, 0.5, active=False)]
-    route = image("alert_for_route", 0, -160, 520, 90, 0.5, 1.0, active=False)
-    route["children"] = [text("counter_text", 0, 0, 200, 60, 0.5, 0.5, "", 36)]
+            clip("brake_anim", 0.67, "", "scale", [0, 0, 0], [1, 1, 1])]}}],
+        children=[text("caption", 0, 0, 124, 40, 0.5, 0.5, "BRAKE", 24)])
+    # Boost left of the stick: x1 shown at normal speed, xx while boosting.
+    boost = image("boostButton", -330, 95, 116, 116, 1.0, 0.0, "ring", extra=[{"type": "Button"}],
+                  colour=[1, 1, 1, 0.85])
+    boost["children"] = [face("x1Btn", "BOOST", [0.16, 0.45, 0.85, 0.95], 100, sub="x1"),
+                         face("xxBtn", "BOOST", AMBER, 100, active=False, sub="x2")]
+    route = image("alert_for_route", 0, -170, 520, 84, 0.5, 1.0, active=False, colour=[0.75, 0.2, 0.1, 0.8],
+                  raycast=False, children=[
+                      text("route_caption", 0, 14, 500, 40, 0.5, 0.5, "Back to the route!", 30),
+                      text("counter_text", 0, -22, 200, 36, 0.5, 0.5, "", 28)])
     joystick = {"name": "joyStick", "components": [
-        {"type": "ScreenImage", "fields": {"texture": "handle"}},
+        {"type": "ScreenImage", "fields": {"texture": "handle", "color": [1, 1, 1, 0.92]}},
         {"type": "Aircraft_Handle", "fields": {"deadZone": [0.05, 0.05], "normalize": True}}]}
+    # Attitude indicator at the top left: the horizon bar moves (HeliController sets its y offset
+    # and rotation), so it is anchored at the dial's centre.
+    dial_anchor = (240 / 1280, (720 - 160) / 720)
+    dial = image("attitude_dial", 240, -160, 130, 130, 0.0, 1.0, "dial", colour=[0.1, 0.14, 0.22, 0.85],
+                 raycast=False, children=[text("attitude_caption", 0, -80, 150, 26, 0.5, 0.5, "ATTITUDE", 16)])
+    horizon = image("angleMeter", 0, 0, 104, 6, dial_anchor[0], dial_anchor[1], colour=[0.35, 0.85, 1, 1],
+                    raycast=False)
+    marker = image("attitude_marker", 0, 0, 60, 4, dial_anchor[0], dial_anchor[1], colour=AMBER, raycast=False)
+    speed = text("speedText", 0, -100, 220, 64, 0.5, 1.0, "000", 52)
+    speed["children"] = [text("speed_unit", 0, -38, 220, 24, 0.5, 0.5, "SPEED", 18, colour=[0.8, 0.9, 1, 0.9])]
     return {"name": "flight_hud",
             "components": [{"type": "Canvas"},
                            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                                 "sizeDelta": [0, 0]}}],
             "children": [
-                joystick, gear_btn, brake, boost,
-                image("btnHold", -230, 480, 120, 120, active=False),
-                text("speedText", 0, -50, 200, 60, 0.5, 1.0, "000", 40),
-                text("counter_val", 0, -240, 900, 60, 0.5, 1.0, "", 36),
-                image("angleMeter", 140, 120, 200, 200, 0.0, 0.0),
+                image("speed_bg", 0, -112, 200, 100, 0.5, 1.0, colour=PANEL, raycast=False),
+                speed, dial, horizon, marker,
+                gear_btn, brake, boost,
+                image("btnHold", 0, 150, 260, 60, 0.5, 0.5, active=False, colour=[0.9, 0.6, 0.1, 0.85],
+                      raycast=False, children=[text("caption", 0, 0, 260, 50, 0.5, 0.5, "HOLDING", 30)]),
+                text("counter_val", 0, -250, 900, 56, 0.5, 1.0, "", 36, colour=[1, 0.45, 0.35, 1]),
                 route,
-                text("alert_for_Altitude", 0, -320, 600, 50, 0.5, 1.0, "Altitude too high", 30, active=False),
+                text("alert_for_Altitude", 0, -320, 600, 50, 0.5, 1.0, "Altitude too high", 30, active=False,
+                     colour=AMBER),
+                joystick,
             ]}
 
 

@@ -150,6 +150,7 @@ def splash_scene():
         obj("splash_plane", [comp("MeshRenderer", mesh="aircraft_0", color=AIRCRAFT_COLOURS[0])],
             position=[0, 0, 0], rotation=[-10, 30, 0]),
         loading_screen("SplashScreen", True, True),
+        {"template": "device_spec", "name": "device_spec"},
     ] + ads_objects()
     return {"name": "Splash", "objects": objects}
 
@@ -321,7 +322,10 @@ def menu_scene():
                                              castShadow=True)],
                     active=(k == 0), position=[0, 1.2, 0], rotation=[0, 35, 0]) for k in range(7)]
     objects = [
-        camera([0, 3, -9], [12, 0, 0]),
+        {"template": "showroom_camera", "name": "Main Camera", "position": [0, 3, -9], "rotation": [12, 0, 0],
+         "tag": "MainCamera", "components": [{"type": "AudioListener"}],
+         "override": {"": {"components": {"Showroom.CameraRotateFinal": {"target": "/Showroom/stand", "distanceInitial": 16, "distanceMin": 10, "distanceMax": 24, "y": 14}}}}},
+        {"template": "fps_counter", "name": "fps_counter"},
         obj("Light", [comp("Light", intensity=1.1)], rotation=[50, -30, 0]),
         obj("Showroom", [], [obj("stand", [comp("MeshRenderer", mesh="cylinder", color=[0.3, 0.32, 0.36, 1])],
                                  scale=[5, 0.4, 5])] + aircraft, position=[0, 0, 0]),

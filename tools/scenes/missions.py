@@ -1,31 +1,38 @@
 #!/usr/bin/env python3
-"""Generates the six mission scenes (build indices 2..7): ground and runway, landing zone,
+"""Generates the six mission scenes (build indices 2..7): an island with hills and sea (terrain
+heightfield, water), the airfield (runway, hangars, tower, buildings, trees), the landing zone,
 route boxes, collectibles with their route markers, the seven aircraft from the aircraft
-templates, the HUD with the mission panels, the loader object, camera and listener.
-Usage: missions.py OUT_DIR"""
+templates, the HUD with the mission panels, the loader object, camera and light, and a sky per
+mission. Usage: missions.py OUT_DIR. Deterministic (fixed seeds)."""
 import json
+import math
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from aircraft import hud_overrides  # noqa: E402
+from mission_world import (CENTER, BOUNDARY, RUNWAY_LEN, RUNWAY_W, ZONE_Z, height, world_objects)  # noqa: E402
+from mission_ui import canvas  # noqa: E402
 
-# Per mission: air start, timer seconds (0 none), bird strike, runway z of the landing zone.
+# Per mission: air start, timer seconds (0 none), bird strike, sky.
 MISSIONS = {
-    1: dict(fly=False, timer=0, bird=False),
-    2: dict(fly=True, timer=0, bird=False),
-    3: dict(fly=False, timer=240, bird=False),
-    4: dict(fly=False, timer=0, bird=True),
-    5: dict(fly=True, timer=300, bird=False),
-    6: dict(fly=False, timer=0, bird=False),
+    1: dict(fly=False, timer=0, bird=False, sky="morning"),
+    2: dict(fly=True, timer=0, bird=False, sky="sunset"),
+    3: dict(fly=False, timer=240, bird=False, sky="haze"),
+    4: dict(fly=False, timer=0, bird=True, sky="clear"),
+    5: dict(fly=True, timer=300, bird=False, sky="dusk"),
+    6: dict(fly=False, timer=0, bird=False, sky="overcast"),
 }
 
 
-def obj(name, pos=(0, 0, 0), comps=(), children=(), active=True, tag="Untagged", scale=None):
+def obj(name, pos=(0, 0, 0), comps=(), children=(), active=True, tag="Untagged", scale=None, rot=None):
     o = {"name": name, "position": list(pos), "active": active, "tag": tag,
          "components": list(comps), "children": list(children)}
     if scale:
         o["scale"] = list(scale)
+    if rot:
+        o["rotation"] = list(rot)
     return o
 
 
@@ -33,101 +40,85 @@ def comp(kind, **fields):
     return {"type": kind, "fields": fields}
 
 
-def mesh(name, color=(1, 1, 1, 1)):
-    return comp("MeshRenderer", mesh=name, color=list(color))
+def mesh(name, color=(1, 1, 1, 1), **extra):
+    return comp("MeshRenderer", mesh=name, color=list(color), **extra)
 
 
-def panel(name, active=False, comps=(), children=()):
-    return obj(name, comps=[comp("RectTransform")] + list(comps), children=children, active=active)
+def start_of(m, cfg):
+    """Ground start at height 2 on the runway's south end, heading north; air starts north-west
+    of the island heading for the runway, above 2.3."""
+    if cfg["fly"]:
+        return (-700, 90, 2000), (0, 160, 0)
+    return (0, 2, -RUNWAY_LEN / 2 + 40), (0, 0, 0)
 
 
-def button(name, op, target="GameManager", active=True):
-    return panel(name, active, [comp("Image"), comp("Button", onClick=[{"target": target, "op": op}])])
+def route_for(m, cfg, start):
+    """Route boxes, collectibles and checkpoints along the mission's way round."""
+    rng = random.Random(100 + m)
+    if cfg["fly"]:
+        # From the north-west, down the west coast, round to the south and up to the runway.
+        way = [(-900, 80, 1300), (-1100, 70, 500), (-800, 60, -400), (-300, 50, -1100)]
+    else:
+        # Take off north, swing east and back down to approach from the south.
+        way = [(0, 60, 1200), (700, 80, 1700), (1200, 80, 800), (700, 60, -700)]
+    if m in (3, 6):  # the longer way round, over the hills
+        way = [(x * 1.15, y + 20, z * 1.1) for x, y, z in way]
+    way = [(x + rng.uniform(-60, 60), y, z + rng.uniform(-60, 60)) for x, y, z in way]
+    # Well clear of the ground below, under the 150 ceiling.
+    return [(x, min(130, max(y, height(x, z) + 45)), z) for x, y, z in way]
 
 
-def text(name, value="", active=True):
-    return panel(name, active, [comp("Text", text=value)])
+def heading(a, b):
+    return math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
 
 
 def mission(m):
     cfg = MISSIONS[m]
     index = m + 1
-    runway_len = 700
-    stars = [panel("star_%d" % i, False, [comp("Image")]) for i in range(3)]
-    fuel = [panel("fuel_%d" % i, i == 11, [comp("Image")]) for i in range(12)]
-    canvas_children = [
-        panel("gamePlay", False, [comp("Animation", clips=["game_play", "throttle_slide"])], [
-            panel("throtle_Slider", True, [comp("Slider", value=0.5 if cfg["fly"] else 0)]),
-            button("onPauseClick", "onPauseClick"),
-            panel("BreakButton", True, [comp("Image"), comp("Button",
-                  onPress=[{"target": "GameManager", "op": "BreakPressedDown"}],
-                  onRelease=[{"target": "GameManager", "op": "BreakPressedUp"}])]),
-            button("landing_DownGear", "landing_DownGear"),
-            button("switch_camera", "switch_camera"),
-            panel("btnHoldPress", True, [comp("Image"), comp("Button",
-                  onPress=[{"target": "GameManager", "op": "pressed"}],
-                  onRelease=[{"target": "GameManager", "op": "notpressed"}])]),
-            panel("handle_anim", m == 1, [comp("Image")]),
-            panel("hand", m == 1, [comp("Image")]),
-        ] + fuel),
-        panel("instructionBG", False, [comp("Image")], [button("InstructionClose", "InstructionClose")]),
-        panel("pauseDialogue", False, [comp("Image")], [
-            button("onResumeClick", "onResumeClick"), button("onMenuClick", "onMenuClick"),
-            button("onRestartClick", "onRestartClick")]),
-        panel("completeDialogue", False, [comp("Image")], stars + [
-            text("cashEarned"), text("lifeCash"), button("Continue", "Continue"),
-            button("onNextClick", "onNextClick")]),
-        panel("failedDialogue", False, [comp("Image")], [
-            button("onRestartClick", "onRestartClick"), button("onMenuClick", "onMenuClick"),
-            button("skipLevel", "skipLevel"), text("GO_rewardedfailed"),
-            panel("fuel_end_text", False, [comp("Text", text="Out of fuel")]),
-            panel("Wrong_Landing", False, [comp("Text", text="Crashed")]),
-            panel("time_end_text", False, [comp("Text", text="Time is over")])]),
-        panel("Alert", False, [comp("Image")], [button("Bonus_health", "Bonus_health"),
-                                                 button("onMenuClick", "onMenuClick")]),
-        panel("alert_fuel", False, [comp("Image")], [button("Bonus_fuel", "Bonus_fuel"),
-                                                      button("close_fuel_bonus", "close_fuel_bonus")]),
-        panel("fuel_Counter_bg", False, [comp("Fuel_count_down", fuel_counter_bg="Canvas/fuel_Counter_bg",
-                                                count_down_text="Canvas/fuel_Counter_bg/count_down_text")],
-              [text("count_down_text", "3")]),
-        panel("loading", False, [comp("Image")]),
-        panel("LandingPanel", False, [comp("Image")], [button("LandingInstructionClose", "LandingInstructionClose",
-                                                               target="LandingInstructions")]),
-        text("life_Health"), text("current_level_text"), text("Score", active=False),
-        panel("joyStick", False),
-    ]
-    canvas = obj("Canvas", comps=[comp("Canvas"), comp("RectTransform")], children=canvas_children)
+    start, start_rot = start_of(m, cfg)
+    way = route_for(m, cfg, start)
+    hud = "/Canvas/gamePlay/flight_hud"
 
-    # Aircraft: ground start at height 2 on the runway's far end, or an air start at 60.
-    start = (0, 60, -900) if cfg["fly"] else (0, 2, -runway_len / 2 - 200)
     aircraft = []
     for n in range(7):
-        fields = hud_overrides("/flight_hud", throttle="/Canvas/gamePlay/throtle_Slider",
-                               center="/MissionCenter", boundary=3000, is_fly=cfg["fly"])
+        fields = hud_overrides(hud, throttle="/Canvas/gamePlay/throtle_Slider",
+                               center="/MissionCenter", boundary=BOUNDARY, is_fly=cfg["fly"])
         aircraft.append({"template": "aircraft_%d" % n, "name": "aircraft_%d" % n, "position": list(start),
+                         "rotation": list(start_rot),
                          "override": {"": {"components": {"HeliController": fields}}}})
     names = ["aircraft_%d" % n for n in range(7)]
 
-    ground = obj("Ground", (0, -0.5, 0), [comp("BoxCollider", size=[8000, 1, 8000]), mesh("terrain", (0.35, 0.5, 0.3, 1))],
-                 tag="Environment", scale=None)
-    water = obj("Water", (0, -0.4, 2500), [comp("BoxCollider", size=[3000, 1, 1000]), mesh("water", (0.2, 0.4, 0.7, 1))],
-                tag="Water")
-    runway = obj("Runway", (0, 0.01, 0), [mesh("runway", (0.25, 0.25, 0.28, 1))], scale=(30, 1, runway_len))
-    land = obj("LandingZone", (0, 1.5, 150), [comp("BoxCollider", isTrigger=True, size=[30, 3, 400])], tag="landstay")
-    instr = obj("LandingInstructions", (0, 40, -1200) if not cfg["fly"] else (0, 40, -600),
-                [comp("BoxCollider", isTrigger=True, size=[200, 80, 20]), comp("landingdetect", LandingPanel="Canvas/LandingPanel")])
-    if not cfg["fly"]:
-        instr["position"] = [0, 40, 1200]
-    route = [obj("box_Trig_%d" % i, (0, 80, 800 + 300 * i), [comp("BoxCollider", isTrigger=True, size=[60, 60, 10]),
-                                                          mesh("route_box", (1, 1, 0, 0.4))], tag="box_Trig") for i in range(2)]
-    checkpoints = [obj("checkpoint_%d" % i, (-200 + 100 * i, 90, 1600), [mesh("arrow", (0, 1, 0, 1))], active=i < 2)
-                   for i in range(4)]
-    coins = [obj("collectible_%d" % i, (-200 + 100 * i, 90, 1400),
-                 [comp("BoxCollider", isTrigger=True, size=[12, 12, 12]), comp("SpriteRenderer", sprite="coin"),
-                  comp("destroy_this", this_number=min(i, 2))]) for i in range(4)]
+    # Landing zone: the north half of the runway, up to y 3.
+    zone_len = RUNWAY_LEN / 2 - 20
+    land = obj("LandingZone", (0, 1.5, ZONE_Z), [comp("BoxCollider", isTrigger=True, size=[RUNWAY_W, 3, zone_len])],
+               tag="landstay", children=[
+                   obj("zone_arrow_%d" % k, (0, 16, -zone_len / 2 + 40 + k * (zone_len - 80) / 2),
+                       [mesh("arrow:8", (1, 0.45, 0.05, 1), unlit=True)]) for k in range(3)])
+    # Landing instructions: a gate on the approach from the south, clear of every start.
+    instr = obj("LandingInstructions", (0, 45, -1150),
+                [comp("BoxCollider", isTrigger=True, size=[400, 90, 30]),
+                 comp("landingdetect", LandingPanel="Canvas/LandingPanel")])
+    # Route boxes: the first two legs, each a gate facing along the route.
+    route = []
+    for i in range(2):
+        a, b = way[i], way[i + 1]
+        route.append(obj("box_Trig_%d" % i, a, [comp("BoxCollider", isTrigger=True, size=[60, 50, 10]),
+                                                 mesh("route_box:60:50:10", (0.2, 0.9, 1, 1), unlit=True)],
+                         tag="box_Trig", rot=(0, heading(a, b), 0)))
+    # Collectibles between the route points; checkpoints (arrows) above the next ones, [2] and [3]
+    # shown as collectibles are taken.
+    coins, checkpoints = [], []
+    for i in range(4):
+        a, b = way[min(i, 3)], way[min(i + 1, 3)] if i < 3 else (0, 40, -700)
+        p = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2)
+        coins.append(obj("collectible_%d" % i, p,
+                         [comp("BoxCollider", isTrigger=True, size=[14, 14, 14]),
+                          mesh("ring:6:0.8", (1, 0.8, 0.1, 1)),
+                          comp("SpriteRenderer", sprite="dot", size=[3, 3], color=[1, 0.9, 0.3, 0.9]),
+                          comp("destroy_this", this_number=min(i, 2))], rot=(0, heading(a, b), 0)))
+        checkpoints.append(obj("checkpoint_%d" % i, (p[0], p[1] + 22, p[2]),
+                               [mesh("arrow:10", (0.2, 1, 0.3, 1), unlit=True)], active=i < 2))
     follow = obj("Route", comps=[comp("Follow_Checkpoints", checkpoints=["checkpoint_%d" % i for i in range(4)])])
-    trees = [obj("tree_%d" % i, (120 * (1 if i % 2 else -1), 5, -600 + 200 * i),
-                 [comp("BoxCollider", size=[6, 10, 6]), mesh("tree", (0.2, 0.5, 0.2, 1))], tag="Environment") for i in range(8)]
 
     gm = dict(current_Level=index, menuLevelNumber=1, isDemo_level=m == 1, isSegull_level=cfg["bird"],
               Player_Collection=names, gamePlay="Canvas/gamePlay", instructionBG="Canvas/instructionBG",
@@ -149,17 +140,19 @@ def mission(m):
         gm["segull"] = "Bird"
     manager = obj("GameManager", comps=[comp("Game_Manager", **gm), comp("plane_activator", **pa)])
 
-    objects = [ground, water, runway, land, instr, follow, obj("MissionCenter", (0, 0, 600)), canvas,
-               {"template": "flight_hud", "name": "flight_hud"}, manager,
-               obj("SoundPlayer", comps=[comp("PlaySound")]), {"template": "SliderMgr"},
-               {"template": "ads_manager", "name": "AdsManager"}, {"template": "ads", "name": "Ads"},
-               obj("MainCamera", (0, 8, -30), [comp("Camera"), comp("AudioListener")]),
-               obj("Sun", comps=[comp("Light")])] + route + checkpoints + coins + trees + aircraft
+    cam_pos = (start[0], start[1] + 6, start[2] - 24)
+    objects = world_objects(m, cfg["sky"]) + [
+        land, instr, follow, obj("MissionCenter", CENTER), canvas(m, cfg, hud), manager,
+        obj("SoundPlayer", comps=[comp("PlaySound")]), {"template": "SliderMgr"},
+        {"template": "ads_manager", "name": "AdsManager"}, {"template": "ads", "name": "Ads"},
+        obj("MainCamera", cam_pos, [comp("Camera", fieldOfView=60, farClip=4000), comp("AudioListener")],
+            rot=(8, start_rot[1], 0)),
+    ] + route + checkpoints + coins + aircraft
     if cfg["bird"]:
         # The bird crosses the strike trigger, on an object of its own, in front of the start.
         aims = [obj("aim_%d" % n, (start[0], start[1] + 1, start[2] + 40)) for n in range(7)]
         objects += aims
-        objects.append(obj("Bird", (0, start[1] + 1, start[2] + 140), [mesh("bird"),
+        objects.append(obj("Bird", (0, start[1] + 1, start[2] + 140), [mesh("bird", (0.95, 0.95, 0.95, 1)),
                            comp("SphereCollider", isTrigger=True, radius=1),
                            comp("segal_mov", target_obj=["aim_%d" % n for n in range(7)])], active=False, tag="segull"))
         objects.append(obj("StrikeTrigger", (0, start[1] + 1, start[2] + 60),

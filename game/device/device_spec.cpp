@@ -1,0 +1,118 @@
+#include "game/device/device_spec.h"
+
+#include <algorithm>
+
+#include "engine/core/time.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/components.h"
+#include "engine/services/app_services.h"
+#include "engine/ui/gui.h"
+#include "game/flight/instruments.h"
+
+namespace gp {
+
+std::optional<int> Device_Spec::qualityOverride;
+
+GP_REGISTER(Device_Spec) {
+  c.statics([] { Device_Spec::qualityOverride.reset(); });
+}
+
+GP_REGISTER(FPS) {
+  c.field("startRect", &FPS::startRect);
+  c.field("updateColor", &FPS::updateColor);
+  c.field("allowDrag", &FPS::allowDrag);
+  c.field("frequency", &FPS::frequency);
+  c.field("nbDecimal", &FPS::nbDecimal);
+}
+
+GP_REGISTER(FPS_switch) {
+  c.field("fps", &FPS_switch::fps);
+  c.field("showAtStart", &FPS_switch::showAtStart);
+  c.op("toggle", &FPS_switch::toggle);
+}
+
+// --- Device_Spec
+
+int Device_Spec::qualityFor(int api) {
+  if (api >= 26) return 5;
+  if (api == 25) return 4;
+  if (api == 24) return 3;
+  if (api == 23) return 2;
+  if (api >= 20) return 1;
+  return 0;
+}
+
+void Device_Spec::awake() {
+  std::optional<int> api;
+  guarded(this, "apiLevel", [&] { api = appServices().apiLevel(); });
+  if (api) SDK_INT = *api;
+  std::optional<int> level = qualityOverride;
+  if (!level && api) level = qualityFor(*api);
+  if (!level) {
+    logLine("Device_Spec: the API level could not be read; quality level left at " +
+            std::to_string(QualitySettings::level()));
+    return;
+  }
+  const int q = std::clamp(*level, 0, QualitySettings::count() - 1);
+  QualitySettings::setLevel(q);
+  logLine("Quality level " + std::to_string(q) + " for API level " +
+          (api ? std::to_string(*api) : std::string("unknown")));
+}
+
+// --- FPS
+
+Color FPS::colorFor(float rate) {
+  if (rate >= 30) return Color(0, 1, 0, 1);
+  if (rate > 10) return Color(1, 0, 0, 1);
+  return Color(1, 0.92f, 0.016f, 1);
+}
+
+void FPS::start() { startRoutine(measure(), "measure"); }
+
+void FPS::update() {
+  // At time scale 0 the frame has no game time: it adds nothing (no division by zero).
+  const float dt = time().deltaTime;
+  if (dt > 0) accum += time().timeScale() / dt;
+  ++frames;
+}
+
+Routine FPS::measure() {
+  accum = 0;
+  frames = 1;
+  for (;;) {
+    const float rate = accum / float(frames > 0 ? frames : 1);
+    sFPS = formatFixed(rate, std::clamp(nbDecimal, 0, 10));
+    color = colorFor(rate);
+    accum = 0;
+    frames = 0;
+    // Real time, so the counter keeps measuring (and shows 0) while the game is paused.
+    co_await WaitRealtime(frequency > 0 ? frequency : 0.5f);
+  }
+}
+
+void FPS::onGUI() {
+  styleCreated = true;
+  Gui::setColor(updateColor ? color : Color(1));
+  const Rect r = Gui::window(0, startRect, "", [this] {
+    Gui::label(Rect{0, 0, startRect.w, startRect.h}, sFPS + " FPS", Color(1));
+  });
+  if (allowDrag) startRect = r;
+  Gui::setColor(Color(1));
+}
+
+// --- FPS_switch
+
+void FPS_switch::start() {
+  if (fps) fps->setActive(showAtStart);
+}
+
+void FPS_switch::update() {
+  if (Input::getKeyDown("F3")) toggle();
+}
+
+void FPS_switch::toggle() {
+  if (fps) fps->setActive(!fps->activeSelf());
+}
+
+}  // namespace gp

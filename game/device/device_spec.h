@@ -1,0 +1,58 @@
+#pragma once
+// Device_Spec picks the rendering quality level from the OS API level when its scene loads;
+// FPS is the draggable frame-rate window; FPS_switch shows and hides it (F3 or a button).
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/ui/ui.h"
+
+namespace gp {
+
+class Device_Spec : public Component {
+  GP_COMPONENT(Device_Spec, Component)
+ public:
+  // Set by the runner from --quality N: used instead of the API level's choice.
+  static std::optional<int> qualityOverride;
+  int SDK_INT = 0;
+  void awake() override;
+  // The quality level for an API level (26+ → 5, 25 → 4, 24 → 3, 23 → 2, 20..22 → 1, else 0).
+  static int qualityFor(int apiLevel);
+};
+
+class FPS : public Component {
+  GP_COMPONENT(FPS, Component)
+ public:
+  Rect startRect{10, 10, 75, 50};  // GUI pixels, top-left origin
+  bool updateColor = true;
+  bool allowDrag = true;
+  float frequency = 0.5f;
+  int nbDecimal = 1;
+  float accum = 0;
+  int frames = 0;
+  Color color{1, 1, 1, 1};
+  std::string sFPS;
+  bool styleCreated = false;  // the label style: white, centred
+
+  void start() override;
+  void update() override;
+  void onGUI() override;
+  // Colour for a measured rate: green from 30, red above 10, yellow at 10 or less.
+  static Color colorFor(float rate);
+
+ private:
+  Routine measure();
+};
+
+// Shows or hides the FPS object: F3 on the keyboard, or the `toggle` operation from a control.
+class FPS_switch : public Component {
+  GP_COMPONENT(FPS_switch, Component)
+ public:
+  GameObject* fps = nullptr;
+  bool showAtStart = false;
+  void start() override;
+  void update() override;
+  void toggle();
+};
+
+}  // namespace gp

@@ -1,0 +1,120 @@
+// The front end end to end: splash, menu, store, buying and choosing aircraft 1, the mission
+// selection and mission 1 starting with it; the store's rewarded videos; two UI panels clicked
+// through; and a recorded run replayed to the same trace.
+#include "tests/e2e/e2e_support.h"
+
+namespace gp::e2e {
+namespace {
+
+// The menu is up at about 7 s (the splash's wait); Play opens the store one second later.
+constexpr const char* kToStore =
+    "at 9 click play\n";
+
+TEST(FrontEnd, SplashToMissionOneWithABoughtAircraft) {
+  GameRun run;
+  run.go(std::string(kToStore) +
+         "at 11 click Next_player\n"
+         "at 12 click buy_plane\n"
+         "at 13 click select_level_dialogue\n"
+         "at 14 click load_level\n"
+         "at 20 quit\n");
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+  const Trace& t = run.trace;
+  double splash = timeOf(find(t, sceneLoaded(0))), menu = timeOf(find(t, sceneLoaded(1))),
+         mission = timeOf(find(t, sceneLoaded(2)));
+  ASSERT_GE(splash, 0);
+  ASSERT_GT(menu, splash);
+  ASSERT_GT(mission, 14.0) << "mission 1 loads after START";
+  EXPECT_GT(timeOf(find(t, active("store_obj", true))), menu);
+  EXPECT_GT(timeOf(find(t, active("levelsDialogue", true))), 13.0);
+  // Mission 1 keeps aircraft 1 and hides aircraft 0 (the scene places all seven).
+  bool hidden1 = false, hidden0 = false;
+  for (const Json& j : t) {
+    if (j["event"] != "active" || j["t"].get<double>() < mission) continue;
+    if (j["object"] == "aircraft_1" && j["value"] == false) hidden1 = true;
+    if (j["object"] == "aircraft_0" && j["value"] == false) hidden0 = true;
+  }
+  EXPECT_TRUE(hidden0);
+  EXPECT_FALSE(hidden1);
+  EXPECT_EQ(run.settingInt("plane_1"), 1);
+  EXPECT_EQ(run.settingInt("p_Cash"), 50000 - 40000) << "first-run cash less aircraft 1's price";
+}
+
+TEST(FrontEnd, StoreVideosGrantCashAndLifeOnlyWhenFinished) {
+  struct Case {
+    const char* name;
+    const char* clicks;
+    const char* ads;
+    const char* key;
+    int expected;
+  } cases[] = {
+      {"cash", "at 11 click buy_Coins_From_View_add\n", "rewarded=finished", "p_Cash", 50000 + 10000},
+      {"life", "at 11 click Show_ad_life_dialogue\nat 12 click buy_life_From_View_add\n", "rewarded=finished",
+       "health_Index", 30000 + 10000},
+      {"skipped cash", "at 11 click buy_Coins_From_View_add\n", "rewarded=skipped", "p_Cash", 50000},
+      {"skipped life", "at 11 click Show_ad_life_dialogue\nat 12 click buy_life_From_View_add\n", "rewarded=skipped",
+       "health_Index", 30000},
+  };
+  for (const Case& c : cases) {
+    GameRun run;
+    run.go(std::string(kToStore) + c.clicks + "at 18 quit\n", {"--ads", c.ads});
+    ASSERT_EQ(run.result.exitCode, 0) << c.name << "\n" << run.result.output;
+    EXPECT_TRUE(find(run.trace, [](const Json& j) { return j["event"] == "ad" && j["format"] == "rewarded" && j["action"] == "show"; }))
+        << c.name << ": a rewarded video was shown";
+    EXPECT_EQ(run.settingInt(c.key), c.expected) << c.name;
+  }
+}
+
+TEST(FrontEnd, ScriptClicksThroughTwoPanels) {
+  GameRun run;
+  run.go("at 9 click setting\nat 11 click backToMenu\nat 13 click store_View\nat 15 quit\n");
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+  const Trace& t = run.trace;
+  double settingsOpen = timeOf(find(t, active("settingDialogue", true)));
+  double settingsShut = timeOf(find(t, active("settingDialogue", false)));
+  double store = timeOf(find(t, active("store_obj", true)));
+  EXPECT_GE(settingsOpen, 9.0);
+  EXPECT_GT(settingsShut, settingsOpen);
+  EXPECT_GE(store, 13.0);
+}
+
+TEST(Recording, ReplayReproducesTheTraceExactly) {
+  GameRun first;
+  test::TempDir rec;
+  first.go(std::string(kToStore) + "at 11 click Next_player\nat 12 click buy_plane\nat 13 click select_level_dialogue\n"
+           "at 14 click load_level\nat 16 quit\n",
+           {"--record", rec.file("input.rec")});
+  ASSERT_EQ(first.result.exitCode, 0) << first.result.output;
+  GameRun again;
+  std::vector<std::string> args{"--headless", "--data-dir", again.data(), "--replay", rec.file("input.rec"),
+                                "--trace", again.dir.file("trace.jsonl")};
+  auto r = test::runGame(args);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::string a = test::readFile(first.dir.file("trace.jsonl")), b = test::readFile(again.dir.file("trace.jsonl"));
+  // Only the wall-clock stamp of the timed bonus may differ; everything else is the same to the bit.
+  auto strip = [](std::string s) {
+    std::string out, line;
+    std::istringstream in(s);
+    while (std::getline(in, line))
+      if (line.find("\"lastTime\"") == std::string::npos) out += line + "\n";
+    return out;
+  };
+  EXPECT_GT(a.size(), 1000u);
+  EXPECT_EQ(strip(a), strip(b));
+}
+
+TEST(Recording, AutopilotFlightReplaysIdentically) {
+  GameRun first;
+  test::TempDir rec;
+  first.go("", {"--scene", "2", "--autopilot", "--seconds", "80", "--record", rec.file("f.rec")});
+  ASSERT_EQ(first.result.exitCode, 0) << first.result.output;
+  ASSERT_TRUE(find(first.trace, active("completeDialogue", true)));
+  GameRun again;
+  auto r = test::runGame({"--headless", "--scene", "2", "--data-dir", again.data(), "--replay", rec.file("f.rec"),
+                          "--trace", again.dir.file("trace.jsonl")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(test::readFile(first.dir.file("trace.jsonl")), test::readFile(again.dir.file("trace.jsonl")));
+}
+
+}  // namespace
+}  // namespace gp::e2e

@@ -1,0 +1,215 @@
+// Yoke, tilt calibration, propellers, the speedometer and the direction indicator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/gui.h"
+#include "game/flight/aircraft_handle.h"
+#include "game/flight/instruments.h"
+#include "game/flight/yoke.h"
+#include "tests/support/fixture.h"
+
+namespace gp::test {
+namespace {
+
+using json = nlohmann::json;
+
+GameObject* one(Fixture& f, const std::string& text) {
+  f.load(json::parse(text));
+  return f.world->roots().front();
+}
+
+TEST(Yoke, FollowsTheStickAndEasesBackToRest) {
+  Fixture f;
+  GameObject* y = one(f, R"({"name":"Cockpit","objects":[{"name":"yoke","position":[1,2,3],"rotation":[0,10,0],
+      "components":[{"type":"Yoke"}]}]})");
+  Aircraft_Handle::position = Vec2(1, 1);
+  f.step(600);
+  Vec3 p = y->transform().localPosition();
+  EXPECT_NEAR(p.y, 2.3f, 1e-3f) << "full forward stick: 0.3 along the (normalised) pitch axis";
+  Quat expected = quatFromEuler({0, 10, 0}) * angleAxis(-30, kForward);
+  EXPECT_GT(std::fabs(glm::dot(y->transform().localRotation(), expected)), 0.99999f) << "full right: -30° about roll";
+  Aircraft_Handle::position = Vec2(0);
+  f.step(900);
+  EXPECT_NEAR(glm::length(y->transform().localPosition() - Vec3(1, 2, 3)), 0, 1e-3f);
+  EXPECT_GT(std::fabs(glm::dot(y->transform().localRotation(), quatFromEuler({0, 10, 0}))), 0.99999f);
+}
+
+TEST(Yoke, EasesByDtAndNormalisesItsAxes) {
+  struct Case {
+    Vec3 axis, slideAt30;
+  } cases[] = {{{0, 0, 2}, {0, 0, 0.3f}}, {{0, 0.3f, 0}, {0, 0.3f, 0}}, {{3, 0, 4}, {0.18f, 0, 0.24f}}};
+  for (const Case& c : cases) {
+    Fixture f;
+    json scene = json::parse(R"({"name":"Cockpit","objects":[{"name":"yoke","components":[{"type":"Yoke"}]}]})");
+    scene["objects"][0]["components"][0]["fields"] = {{"PitchAxis", {c.axis.x, c.axis.y, c.axis.z}}};
+    f.load(scene);
+    GameObject* y = f.world->find("yoke");
+    Aircraft_Handle::position = Vec2(0, 1);
+    f.step();
+    auto* yoke = y->get<Yoke>();
+    EXPECT_NEAR(yoke->pitch, 0.3f / 60, 1e-6f) << "one frame: Lerp by dt";
+    f.step(900);
+    Vec3 p = y->transform().localPosition();
+    EXPECT_NEAR(glm::length(p - c.slideAt30), 0, 1e-3f) << c.axis.x << "," << c.axis.y << "," << c.axis.z;
+    EXPECT_NEAR(glm::length(yoke->PitchAxis), 1, 1e-6f);
+  }
+}
+
+TEST(Tilt, CalibratedReadingIsZeroAtStartAndAfterCalibrating) {
+  Fixture f;
+  f.input.setAcceleration({0.2f, -0.6f, -0.7f});
+  GameObject* g = one(f, R"({"name":"T","objects":[{"name":"tilt","components":[{"type":"AccelerometerCalibrator"}]}]})");
+  f.step();
+  EXPECT_EQ(AccelerometerCalibrator::CalliberatedInput, Vec3(0));
+  f.input.setAcceleration({0.5f, -0.6f, -0.5f});
+  f.step();
+  EXPECT_NEAR(glm::length(AccelerometerCalibrator::CalliberatedInput - Vec3(0.3f, 0, 0.2f)), 0, 1e-6f);
+  g->sendMessage("Calliberate");
+  f.step();
+  EXPECT_EQ(AccelerometerCalibrator::CalliberatedInput, Vec3(0));
+}
+
+TEST(Propellers, TurnPerFrameAndStopInTheFrameFailedIsSet) {
+  Fixture f;
+  Settings::SetInt("Failed", 1);
+  f.load(json::parse(R"({"name":"P","objects":[
+      {"name":"a","components":[{"type":"RotateProperller","fields":{"speed":10}}]},
+      {"name":"b","components":[{"type":"Rotate_propeller_new","fields":{"speed_Rot":5,"y":true}}]}]})"));
+  f.step();
+  EXPECT_EQ(Settings::GetInt("Failed"), 0) << "a propeller's start clears the crash flag";
+  GameObject* a = f.world->find("a");
+  GameObject* b = f.world->find("b");
+  f.step(2);
+  EXPECT_NEAR(a->transform().localEulerAngles().z, 30, 1e-3f) << "10 a frame, three frames";
+  EXPECT_NEAR(b->transform().localEulerAngles().y, 15, 1e-3f);
+  // The same at 120 fps: per frame, not per second.
+  f.input.beginFrame(1.0f / 120);
+  f.world->step(1.0f / 120);
+  EXPECT_NEAR(a->transform().localEulerAngles().z, 40, 1e-3f);
+  Settings::SetInt("Failed", 1);
+  f.step(5);
+  EXPECT_NEAR(a->transform().localEulerAngles().z, 40, 1e-3f);
+  EXPECT_NEAR(b->transform().localEulerAngles().y, 20, 1e-3f);
+}
+
+TEST(Propellers, FirstAxisSetWins) {
+  struct Case {
+    bool x, y, z;
+    Vec3 turned;
+  } cases[] = {{true, false, true, {5, 0, 0}}, {false, true, true, {0, 5, 0}}, {false, false, true, {0, 0, 5}},
+               {true, true, true, {5, 0, 0}}, {false, false, false, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    Fixture f;
+    json scene = json::parse(R"({"name":"P","objects":[{"name":"p","components":[{"type":"Rotate_propeller_new"}]}]})");
+    scene["objects"][0]["components"][0]["fields"] = {{"speed_Rot", 5}, {"x", c.x}, {"y", c.y}, {"z", c.z}};
+    f.load(scene);
+    f.step();
+    Vec3 e = f.world->find("p")->transform().localEulerAngles();
+    EXPECT_NEAR(glm::length(e - c.turned), 0, 1e-3f) << c.x << c.y << c.z;
+  }
+}
+
+class SpeedoFixture : public Fixture {
+ public:
+  SpeedoFixture() : physics(*world) {
+    RecordingGui* g = &gui;
+    Gui::setBackend(g);
+    load(json::parse(R"({"name":"S","objects":[
+        {"name":"readout","components":[{"type":"Text"}]},
+        {"name":"plane","components":[{"type":"Rigidbody","fields":{"useGravity":false}},
+          {"type":"speedometer","fields":{"dialTex":"dial","needleTex":"needle","needleHeight":100,
+            "topSpeed":200,"stopAngle":-120,"topSpeedAngle":120,"speedText":"readout"}}]}]})"));
+    plane = world->find("plane");
+    meter = plane->get<speedometer>();
+    step();
+  }
+  ~SpeedoFixture() { Gui::setBackend(nullptr); }
+  void fly(float v) {
+    plane->get<Rigidbody>()->setVelocity({0, 0, v});
+    step();
+  }
+  PhysicsSystem physics;
+  RecordingGui gui;
+  GameObject* plane = nullptr;
+  speedometer* meter = nullptr;
+};
+
+TEST(Speedometer, ReadsTheSameAtAnyFrameRate) {
+  SpeedoFixture f;
+  f.fly(50);
+  const double at60 = f.meter->kph;
+  EXPECT_NEAR(at60, 50 * 3.6 / 60, 1e-4);
+  EXPECT_NEAR(f.meter->mph, 50 * 2.237 / 60, 1e-4);
+  EXPECT_EQ(f.world->find("readout")->get<Text>()->text(), formatFixed(f.meter->displayV, 3));
+  f.input.beginFrame(1.0f / 120);
+  f.world->step(1.0f / 120);
+  EXPECT_NEAR(f.meter->kph, at60, 1e-4) << "the frame rate no longer changes the reading";
+  EXPECT_FLOAT_EQ(f.meter->speedMov, f.meter->displayV * 2);
+}
+
+TEST(Speedometer, MeasuredMotionReadsAnAircraftMovedByCode) {
+  Fixture f;
+  f.load(json::parse(R"({"name":"S","objects":[{"name":"plane"},
+      {"name":"meter","components":[{"type":"speedometer","fields":{"body":"plane","measureMotion":true}}]}]})"));
+  GameObject* plane = f.world->find("plane");
+  auto* m = f.world->find("meter")->get<speedometer>();
+  for (int i = 1; i <= 3; ++i) {
+    plane->transform().setPosition({0, 0, float(i)});  // 1 unit a frame: 60 units/s
+    f.step();
+  }
+  EXPECT_NEAR(m->kph, 60 * 3.6 / 60, 1e-3);
+  f.step();
+  EXPECT_NEAR(m->kph, 0, 1e-9) << "standing still";
+}
+
+TEST(Speedometer, NeedleFollowsSpeedAndStopsAtTheEnds) {
+  struct Case {
+    float speedMov, topSpeed, angle;
+  } cases[] = {{0, 200, -120}, {100, 200, 0}, {200, 200, 120}, {500, 200, 120}, {100, 0, -120}, {-5, 200, -120}};
+  for (const Case& c : cases) {
+    SpeedoFixture f;
+    f.meter->topSpeed = c.topSpeed;
+    f.meter->speedMov = c.speedMov;
+    f.gui.calls.clear();
+    Gui::beginFrame();
+    f.meter->onGUI();
+    ASSERT_EQ(f.gui.calls.size(), 2u);
+    const GuiCall& dial = f.gui.calls[0];
+    const GuiCall& needle = f.gui.calls[1];
+    EXPECT_EQ(dial.text, "dial");
+    EXPECT_FLOAT_EQ(dial.rect.x, 0.45f * 1280);
+    EXPECT_FLOAT_EQ(dial.rect.w, 0.15f * 1280);
+    EXPECT_FLOAT_EQ(dial.rotation, 0);
+    EXPECT_EQ(needle.text, "needle");
+    EXPECT_NEAR(needle.rotation, c.angle, 1e-4f) << c.speedMov << " of " << c.topSpeed;
+    Vec2 pivot{0.45f * 1280 + 0.075f * 1280, 0.75f * 720 + 0.075f * 1280};
+    EXPECT_NEAR(glm::length(needle.pivot - pivot), 0, 1e-3f);
+    EXPECT_FLOAT_EQ(needle.rect.y, pivot.y - 50);
+    EXPECT_FLOAT_EQ(needle.rect.h, 50);
+  }
+}
+
+TEST(DirectionIndicator, LastTargetDecidesAndNoTargetsLeaveItAlone) {
+  Fixture f;
+  f.load(json::parse(R"({"name":"D","objects":[
+      {"name":"plane","position":[10,0,0]},
+      {"name":"t1","rotation":[0,0,0]},
+      {"name":"t2","rotation":[0,90,0]},
+      {"name":"arrow","rotation":[0,0,33],"components":[{"type":"indictorDir","fields":{"player_obj":"plane","targets":[]}}]},
+      {"name":"arrow2","components":[{"type":"indictorDir","fields":{"player_obj":"plane","targets":["t1","t2"]}}]}]})"));
+  Quat before = f.world->find("arrow")->transform().rotation();
+  f.step(3);
+  EXPECT_EQ(f.world->find("arrow")->transform().rotation(), before) << "empty targets: unchanged";
+  auto* d = f.world->find("arrow2")->get<indictorDir>();
+  EXPECT_NEAR(d->angleVal, 0, 1e-3f) << "t2 faces +x, along the aircraft's position";
+  EXPECT_EQ(d->player, Vec3(10, 0, 0));
+  EXPECT_NEAR(f.world->find("arrow2")->transform().eulerAngles().z, 270, 1e-2f) << "angle - 90";
+}
+
+}  // namespace
+}  // namespace gp::test

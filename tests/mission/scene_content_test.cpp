@@ -1,0 +1,178 @@
+// The six generated mission scenes: they load without a missing clip, mesh or texture, and keep
+// the scene rules the mission components rely on (starts clear of triggers and inside the area,
+// ground and air starts, ground under every point of the area, indices, disabled controllers).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/components.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_renderer.h"
+#include "game/flight/heli_controller.h"
+#include "game/mission/game_manager.h"
+#include "game/mission/plane_activator.h"
+#include "game/progress/keys.h"
+#include "tests/support/fixture.h"
+
+namespace gp::test {
+namespace {
+
+struct MissionCase {
+  int buildIndex;
+  bool airStart;
+  bool timed;
+  bool birdStrike;
+};
+
+const MissionCase kMissions[] = {
+    {2, false, false, false}, {3, true, false, false}, {4, false, true, false},
+    {5, false, false, true},  {6, true, true, false},  {7, false, false, false},
+};
+
+class MissionContent : public ::testing::TestWithParam<MissionCase> {
+ protected:
+  void SetUp() override {
+    sink = addLogSink([this](std::string_view l) { lines.emplace_back(l); });
+    Settings::SetInt(keys::level_played, 6);  // every mission already paid: play begins
+  }
+  void TearDown() override { removeLogSink(sink); }
+
+  template <class T>
+  std::vector<T*> all() {
+    std::vector<T*> out;
+    for (GameObject* root : f.world->roots())
+      for (T* c : root->getAllInChildren<T>(true)) out.push_back(c);
+    return out;
+  }
+  // The aircraft start positions (all seven start together).
+  std::vector<GameObject*> aircraft() { return Game_Manager::instance->Player_Collection; }
+  static bool insideBox(const BoxCollider& b, const Vec3& p) {
+    Vec3 local = b.transform().inverseTransformPoint(p) - b.center;
+    return std::fabs(local.x) <= b.size.x / 2 && std::fabs(local.y) <= b.size.y / 2 &&
+           std::fabs(local.z) <= b.size.z / 2;
+  }
+
+  Fixture f;
+  PhysicsSystem physics{*f.world};
+  std::vector<std::string> lines;
+  int sink = 0;
+};
+
+TEST_P(MissionContent, LoadsWithEveryAssetAndControllersDisabled) {
+  const MissionCase& c = GetParam();
+  ASSERT_NO_THROW(f.world->scenes().loadScene(c.buildIndex));
+  ASSERT_NE(Game_Manager::instance, nullptr);
+  EXPECT_EQ(Game_Manager::instance->current_Level, c.buildIndex);
+  EXPECT_EQ(Game_Manager::instance->isSegull_level, c.birdStrike);
+  ASSERT_NE(plane_activator::instance, nullptr);
+  EXPECT_EQ(plane_activator::instance->isTime_Based, c.timed);
+  ASSERT_EQ(aircraft().size(), 7u);
+  for (GameObject* a : aircraft()) {
+    ASSERT_NE(a, nullptr);
+    auto* h = a->get<HeliController>();
+    ASSERT_NE(h, nullptr) << a->name();
+    EXPECT_FALSE(h->enabled()) << a->name() << " starts disabled";
+  }
+
+
+  // Every mesh and texture resolves, including those of hidden objects.
+  auto renderer = render::createHeadlessRenderer();
+  SceneRenderer scene(*renderer);
+  for (MeshRenderer* m : all<MeshRenderer>()) {
+    render::MeshData data;
+    EXPECT_TRUE(SceneRenderer::meshData(m->mesh, &m->gameObject(), data)) << m->gameObject().name() << ": " << m->mesh;
+  }
+  for (Image* i : all<Image>()) scene.texture(i->sprite);
+  for (SpriteRenderer* s : all<SpriteRenderer>()) scene.texture(s->sprite);
+  for (ScreenImage* s : all<ScreenImage>()) scene.texture(s->texture);
+
+  f.stepSeconds(3);
+  scene.draw(*f.world, 1280, 720);
+
+  // Every clip an Animation names is there once its object wakes (hidden ones are shown here);
+  // the control panel has the two the manager plays.
+  for (Animation* anim : all<Animation>())
+    for (GameObject* g = &anim->gameObject(); g; g = g->parent()) g->setActive(true);
+  for (Animation* anim : all<Animation>())
+    for (const std::string& n : anim->clipNames) EXPECT_TRUE(anim->has(n)) << anim->gameObject().name() << ": " << n;
+  Animation* panel = f.world->findAny("gamePlay")->get<Animation>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->has("game_play"));
+  EXPECT_TRUE(panel->has("throttle_slide"));
+  panel->play("game_play");
+  panel->play("throttle_slide");
+  f.step();
+  for (const std::string& l : lines)
+    for (const char* bad : {"not loaded", "has no clip", "No mesh", "No texture", "physics:"})
+      EXPECT_EQ(l.find(bad), std::string::npos) << l;
+}
+
+TEST_P(MissionContent, StartsKeepTheSceneRules) {
+  const MissionCase& c = GetParam();
+  f.world->scenes().loadScene(c.buildIndex);
+  GameObject* first = aircraft()[0];
+  const Vec3 start = first->transform().position();
+  std::vector<Vec3> starts;
+  for (GameObject* a : aircraft()) starts.push_back(a->transform().position());
+  const float throttle = first->get<HeliController>()->Throttle->value();
+  f.step();  // the physics world holds the colliders from here
+  auto* heli = first->get<HeliController>();
+  ASSERT_NE(heli->center_object, nullptr);
+  ASSERT_NE(heli->Throttle, nullptr);
+  EXPECT_EQ(heli->isFly, c.airStart);
+  const float area = float(heli->boundry_val);
+  EXPECT_GE(area, 1000.0f) << "a generous mission area";
+  const Vec3 centre = heli->center_object->transform().position();
+  EXPECT_LT(glm::length(Vec2(start.x - centre.x, start.z - centre.z)), area * 0.9f) << "start inside the area";
+
+  if (c.airStart) {
+    EXPECT_GT(start.y, 2.3f);
+    EXPECT_GE(throttle, 0.4f);
+  } else {
+    EXPECT_FLOAT_EQ(start.y, 2.0f);
+    RaycastHit hit;
+    // From just below the aircraft's own boxes (1.6 high): ground, and a gap to it.
+    ASSERT_TRUE(Physics::raycast(start - Vec3(0, 0.81f, 0), Vec3(0, -1, 0), &hit, 10));
+    EXPECT_TRUE(hit.gameObject->compareTag("Environment")) << "a ground start stands over ground";
+    EXPECT_GT(hit.distance, 0.5f) << "and touches nothing";
+  }
+
+  // Clear of the landing zone, the route boxes and the landing instructions.
+  int triggers = 0;
+  for (BoxCollider* b : all<BoxCollider>()) {
+    GameObject& g = b->gameObject();
+    bool rule = g.compareTag("landstay") || g.compareTag("box_Trig") || g.getByName("landingdetect");
+    if (!rule) continue;
+    ++triggers;
+    for (const Vec3& p : starts) EXPECT_FALSE(insideBox(*b, p)) << g.name();
+    if (g.compareTag("landstay")) EXPECT_LE(b->transform().position().y + b->size.y / 2, 3.5f) << "zone up to y 3";
+  }
+  EXPECT_GE(triggers, 4) << "landing zone, instructions and route boxes";
+  for (const Vec3& p : starts) EXPECT_EQ(p, start) << "the seven aircraft start together";
+
+  // Ground or sea under every point of the mission area (a 150 m grid).
+  int misses = 0;
+  for (float x = -area; x <= area; x += 150) {
+    for (float z = -area; z <= area; z += 150) {
+      if (x * x + z * z > area * area) continue;
+      RaycastHit hit;
+      Vec3 from(centre.x + x, 600, centre.z + z);
+      bool ok = Physics::raycast(from, Vec3(0, -1, 0), &hit) && hit.gameObject &&
+                (hit.gameObject->compareTag("Environment") || hit.gameObject->compareTag("Water"));
+      if (!ok && ++misses < 5) ADD_FAILURE() << "nothing tagged under " << from.x << ", " << from.z;
+    }
+  }
+  EXPECT_EQ(misses, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionContent, ::testing::ValuesIn(kMissions),
+                         [](const auto& info) { return "mission" + std::to_string(info.param.buildIndex - 1); });
+
+}  // namespace
+}  // namespace gp::test

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Writes the scenery, instrument and camera templates that mission and menu scenes place
+(see SCENERY.md): hud_instruments, landing_arrows, collectible_bob, traffic, flythrough,
+showroom_camera, menu_camera, fps_counter, device_spec. Usage: scenery.py OUT_DIR
+Deterministic: no randomness."""
+import json
+import os
+import sys
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def obj(name, comps=(), children=(), position=None, rotation=None, scale=None, active=True):
+    o = {"name": name, "components": list(comps)}
+    if children:
+        o["children"] = list(children)
+    if position is not None:
+        o["position"] = position
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    if not active:
+        o["active"] = False
+    return o
+
+
+def hud_instruments():
+    """Dial speedometer (immediate-mode GUI) and a direction arrow. The scene sets
+    speedometer.body and direction_arrow.player_obj to the aircraft, and the arrow's targets."""
+    speedo = obj("speedometer", [comp("speedometer", dialTex="dial", needleTex="needle",
+                                      needleHeight=64, topSpeed=240, stopAngle=-135, topSpeedAngle=135,
+                                      measureMotion=True)])
+    arrow = obj("direction_arrow", [comp("MeshRenderer", mesh="arrow", color=[1, 0.8, 0.1, 1], unlit=True),
+                                    comp("indictorDir", targets=[])], scale=[0.6, 0.6, 0.6])
+    return obj("hud_instruments", children=[speedo, arrow])
+
+
+def landing_arrows():
+    """Over the landing zone: a blinking marker sprite and two arrows that take turns."""
+    return obj("landing_arrows", [comp("animateArrow", Arrow1="Arrow1", Arrow2="Arrow2")], children=[
+        obj("marker", [comp("SpriteRenderer", sprite="dot", size=[6, 6], color=[1, 1, 0, 1]), comp("blink")],
+            position=[0, 14, 0]),
+        obj("Arrow1", [comp("MeshRenderer", mesh="arrow", color=[0, 1, 0, 1], unlit=True)],
+            position=[0, 8, -20], rotation=[90, 0, 0], scale=[4, 4, 4]),
+        obj("Arrow2", [comp("MeshRenderer", mesh="arrow", color=[0, 1, 0, 1], unlit=True)],
+            position=[0, 8, 20], rotation=[90, 0, 0], scale=[4, 4, 4]),
+    ])
+
+
+def collectible_bob():
+    """A ring that bobs and nods; placed as a child of a collectible."""
+    return obj("collectible_bob", [comp("MeshRenderer", mesh="ring", color=[1, 0.85, 0.2, 1]),
+                                   comp("FloatScript", height=0.03)], scale=[3, 3, 3])
+
+
+def traffic():
+    """A small aircraft circling a square route (looping WayPoint). The route points are
+    siblings of the mover, so they stay put while it flies."""
+    side = 300
+    points = [[-side, 0, -side], [side, 0, -side], [side, 0, side], [-side, 0, side]]
+    route = obj("route", children=[obj("p%d" % i, position=p) for i, p in enumerate(points)])
+    mover = obj("mover", [comp("MeshRenderer", mesh="aircraft_0", color=[0.9, 0.9, 0.95, 1]),
+                          comp("WayPoint", waypoints=["route/p%d" % i for i in range(4)], loop=True,
+                               speed=0.25, damping=1.5, waypointRadius=40)],
+                children=[obj("propeller", [comp("MeshRenderer", mesh="propeller"), comp("rotate_me")],
+                              position=[0, 0, 2.25])],
+                position=[-side, 0, -side - 60])
+    return obj("traffic", children=[route, mover])
+
+
+def flythrough():
+    """A camera that flies a route of markers (FlyCam over WaypointCam); off until a scene
+    switches its Camera on."""
+    pts = [[0, 60, 0], [400, 80, 400], [0, 120, 800], [-400, 80, 400]]
+    route = obj("route", [comp("WaypointCam")], position=pts[0],
+                children=[obj("w%d" % i, position=[p[j] - pts[0][j] for j in range(3)])
+                          for i, p in enumerate(pts[1:], 1)])
+    cam = obj("flyCam", [{"type": "Camera", "enabled": False, "fields": {"fieldOfView": 55}},
+                         comp("FlyCam", moveSpeed=25, rotateSpeed=0.8, magnitudeMax=30)],
+              position=[0, 60, -200])
+    return obj("flythrough", children=[route, cam])
+
+
+def showroom_camera():
+    """The store's orbit camera; the scene sets `target` (the aircraft on show)."""
+    return obj("showroom_camera", [comp("Camera", fieldOfView=50),
+                                   {"type": "Showroom.CameraRotateFinal",
+                                    "fields": {"rotateOnStart": True, "distanceInitial": 12.5}}],
+               position=[0, 3, -12], rotation=[12, 0, 0])
+
+
+def menu_camera():
+    """The menu's drifting camera (start x 295: the drift window is 282..308 in x); the scene
+    sets `Look_At`."""
+    return obj("menu_camera", [comp("Camera", fieldOfView=50), comp("SmoothMouseLook")],
+               position=[295, 4, -10])
+
+
+def fps_counter():
+    """The frame-rate window, hidden until F3 (or a control calling FPS_switch.toggle)."""
+    return obj("fps_counter", [comp("FPS_switch", fps="FPS")], children=[obj("FPS", [comp("FPS")])])
+
+
+def device_spec():
+    """Picks the quality level from the API level when its scene loads."""
+    return obj("device_spec", [comp("Device_Spec")])
+
+
+TEMPLATES = {
+    "hud_instruments": hud_instruments, "landing_arrows": landing_arrows,
+    "collectible_bob": collectible_bob, "traffic": traffic, "flythrough": flythrough,
+    "showroom_camera": showroom_camera, "menu_camera": menu_camera, "fps_counter": fps_counter,
+    "device_spec": device_spec,
+}
+
+
+def write(path, data):
+    text = json.dumps(data, indent=1, sort_keys=True) + "\n"
+    if os.path.exists(path) and open(path).read() == text:
+        return
+    with open(path, "w") as fh:
+        fh.write(text)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: scenery.py OUT_DIR")
+    out = os.path.join(sys.argv[1], "templates")
+    os.makedirs(out, exist_ok=True)
+    for name, make in TEMPLATES.items():
+        write(os.path.join(out, name + ".json"), make())
+
+
+if __name__ == "__main__":
+    main()
