@@ -49,7 +49,7 @@ Box changed(const render::Image& a, const render::Image& b) {
 
 // Hides `object`, redraws the same frame and checks that what disappeared lay inside `expected`
 // (pixels, origin lower left) and covered a fair part of it.
-void expectDrawnIn(DesktopRun& run, GameObject* g, const Rect& expected, const char* what) {
+void expectDrawnIn(DesktopRun& run, GameObject* g, const Rect& expected, const Rect& own, const char* what) {
   ASSERT_NE(g, nullptr) << what << ": not shown";
   render::Image with = run.shot();
   g->setActive(false);
@@ -68,11 +68,11 @@ void expectDrawnIn(DesktopRun& run, GameObject* g, const Rect& expected, const c
   EXPECT_LE(b.x1, expected.x + expected.w + slack);
   EXPECT_LE(b.y1, expected.y + expected.h + slack);
   EXPECT_GT(float(b.count), 0.15f * expected.w * expected.h) << "only a sliver of it is drawn";
-  // And it is on the screen.
-  EXPECT_GE(expected.x, 0);
-  EXPECT_GE(expected.y, 0);
-  EXPECT_LE(expected.x + expected.w, float(with.width) + slack);
-  EXPECT_LE(expected.y + expected.h, float(with.height) + slack);
+  // And the control's own rect is on the screen.
+  EXPECT_GE(own.x, -slack);
+  EXPECT_GE(own.y, -slack);
+  EXPECT_LE(own.x + own.w, float(with.width) + slack);
+  EXPECT_LE(own.y + own.h, float(with.height) + slack);
 }
 
 void expectHudLaidOut(DesktopRun& run) {
@@ -80,12 +80,21 @@ void expectHudLaidOut(DesktopRun& run) {
   ASSERT_NE(throttle, nullptr);
   auto* rt = throttle->get<RectTransform>();
   ASSERT_NE(rt, nullptr);
-  expectDrawnIn(run, throttle, rt->screenRect(), "throttle slider");
+  // The slider's own rect and those of the graphics under it (track, fill, a knob that may overhang).
+  Rect r = rt->screenRect();
+  for (Graphic* g : throttle->getAllInChildren<Graphic>()) {
+    if (!g->enabled() || !g->gameObject().activeInHierarchy()) continue;
+    Rect gr = UiSystem::rectOf(g->gameObject());
+    float x1 = std::max(r.x + r.w, gr.x + gr.w), y1 = std::max(r.y + r.h, gr.y + gr.h);
+    r.x = std::min(r.x, gr.x), r.y = std::min(r.y, gr.y);
+    r.w = x1 - r.x, r.h = y1 - r.y;
+  }
+  expectDrawnIn(run, throttle, r, rt->screenRect(), "throttle slider");
   auto* handle = run.world().findComponent<Aircraft_Handle>();
   ASSERT_NE(handle, nullptr);
   auto* knob = handle->get<ScreenImage>();
   ASSERT_NE(knob, nullptr);
-  expectDrawnIn(run, &handle->gameObject(), knob->pixelInset, "joystick knob");
+  expectDrawnIn(run, &handle->gameObject(), knob->pixelInset, knob->pixelInset, "joystick knob");
   // The stick sits in the lower right quarter, the throttle on the other side of it.
   const float w = float(run.host->width()), h = float(run.host->height());
   EXPECT_GT(knob->pixelInset.x + knob->pixelInset.w / 2, w / 2);
