@@ -54,8 +54,10 @@ size_t linesWith(const std::string& text, const std::string& needle) {
 // The environment of a CI machine: offscreen video, null sound, config and logs in `d`.
 std::vector<std::string> ciEnv(const TempDir& d, const std::string& video = "offscreen",
                                const std::string& sound = "null") {
+  // In a sanitizer build the Mesa driver's allocations at exit come from libraries already unloaded,
+  // so no suppression can name them: the child skips the leak check (the in-process tests keep it).
   return {"SDL_VIDEODRIVER=" + video, "ALSOFT_DRIVERS=" + sound, "XDG_CONFIG_HOME=" + d.file("config"),
-          "XDG_DATA_HOME=" + d.file("data"), "XDG_STATE_HOME=" + d.file("state")};
+          "XDG_DATA_HOME=" + d.file("data"), "XDG_STATE_HOME=" + d.file("state"), "ASAN_OPTIONS=detect_leaks=0"};
 }
 
 bool noOffscreenGl(const test::RunResult& r) {
