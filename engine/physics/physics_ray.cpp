@@ -35,6 +35,43 @@ bool containsPoint(const ColliderRec& c, const btVector3& world) {
   }
 }
 
+// Exact ray against a box (slab method in the box's frame). Bullet's convex ray cast loses
+// precision on very large boxes (a sea or a ground slab kilometres wide): hits come back
+// metres off, or for rays that pass above the box.
+bool exactBoxHit(const ColliderRec& c, const btVector3& from, const btVector3& to, btScalar& t, btVector3& n) {
+  const btTransform tr = shapeWorld(c);
+  const btVector3 p0 = tr.invXform(from), p1 = tr.invXform(to), d = p1 - p0;
+  const btScalar h[3] = {c.halfExtents.x, c.halfExtents.y, c.halfExtents.z};
+  btScalar tmin = 0, tmax = 1;
+  int axis = -1;
+  btScalar sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < btScalar(1e-12)) {
+      if (std::abs(p0[i]) > h[i]) return false;
+      continue;
+    }
+    btScalar t1 = (-h[i] - p0[i]) / d[i], t2 = (h[i] - p0[i]) / d[i];
+    btScalar s = -1;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+      sign = s;
+    }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0) return false;  // starts inside: not a hit
+  btVector3 local(0, 0, 0);
+  local[axis] = sign;
+  t = tmin;
+  n = tr.getBasis() * local;
+  return true;
+}
+
 struct NearestRay : btCollisionWorld::RayResultCallback {
   const PhysicsWorld::Impl& w;
   btVector3 from, to;
@@ -62,8 +99,19 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     const ColliderRec* c = w.resolve(r.m_collisionObject, child);
-    if (!c || !accepts(*c) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    if (!c || !accepts(*c)) return m_closestHitFraction;
+    if (c->type != ShapeType::Box && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     if (containsPoint(*c, from)) return m_closestHitFraction;
+    if (c->type == ShapeType::Box) {
+      btScalar t;
+      btVector3 n;
+      if (!exactBoxHit(*c, from, to, t, n) || t >= m_closestHitFraction) return m_closestHitFraction;
+      m_closestHitFraction = t;
+      m_collisionObject = r.m_collisionObject;
+      normal = n;
+      best = c;
+      return t;
+    }
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     normal = normalInWorldSpace ? r.m_hitNormalLocal

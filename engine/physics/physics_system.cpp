@@ -206,6 +206,11 @@ void PhysicsSystem::createCollider(Collider& c) {
       d.pose.rotation = Quat(1, 0, 0, 0);
     }
   }
+  // Bullet's capsule runs along its local y; a capsule along x or z turns onto that axis.
+  if (auto* cap = dynamic_cast<CapsuleCollider*>(&c)) {
+    if (cap->direction == 0) d.pose.rotation = d.pose.rotation * angleAxis(90, kForward);
+    if (cap->direction == 2) d.pose.rotation = d.pose.rotation * angleAxis(90, kRight);
+  }
   phys::ColliderId id = world_.addCollider(d);
   if (!id) {
     logLine("physics: cannot create " + c.describe());

@@ -10,9 +10,12 @@ namespace {
 // Mission 1 with the landing zone moved to where the scripted turn back comes down: beside
 // the start, behind it, off the runway's line (the start stays outside it).
 void zoneBesideTheStart(Json& scene) {
+  Json start = {0, 2, 0};
+  for (Json& o : scene["objects"])
+    if (o.value("name", "") == "aircraft_0") start = o["position"];
   for (Json& o : scene["objects"]) {
     if (o.value("name", "") != "LandingZone") continue;
-    o["position"] = {150, 1.5, -530};
+    o["position"] = {start[0].get<double>() + 150, 1.5, start[2].get<double>() + 20};
     for (Json& c : o["components"])
       if (c["type"] == "BoxCollider") c["fields"]["size"] = {80, 3, 120};
   }

@@ -92,6 +92,50 @@ TEST(PhysicsComponents, RaycastReturnsHitObjectAndIgnoresItsStartCollider) {
   EXPECT_FALSE(Physics::raycast({0, 6, 0}, {0, 1, 0}, nullptr));
 }
 
+TEST(PhysicsComponents, CapsuleLiesAlongItsDirection) {
+  test::Fixture f;
+  PhysicsSystem physics(*f.world);
+  f.load(json::parse(R"({"name":"caps","objects":[
+    {"name":"AlongZ","position":[0,2,0],
+     "components":[{"type":"CapsuleCollider","fields":{"radius":0.5,"height":6,"direction":2}}]},
+    {"name":"AlongX","position":[20,2,0],
+     "components":[{"type":"CapsuleCollider","fields":{"radius":0.5,"height":6,"direction":0}}]}]})"));
+  f.step();
+  RaycastHit hit;
+  // Long along its axis, thin across it: a ray 2.5 along the axis still hits, just above the top.
+  ASSERT_TRUE(Physics::raycast({0, 10, 2.4f}, {0, -1, 0}, &hit));
+  EXPECT_EQ(hit.gameObject->name(), "AlongZ");
+  EXPECT_NEAR(hit.point.y, 2.5f, 0.1f);
+  EXPECT_FALSE(Physics::raycast({1.5f, 10, 0}, {0, -1, 0}, nullptr)) << "not standing up along y";
+  ASSERT_TRUE(Physics::raycast({22.4f, 10, 0}, {0, -1, 0}, &hit));
+  EXPECT_EQ(hit.gameObject->name(), "AlongX");
+  EXPECT_FALSE(Physics::raycast({20, 10, 1.5f}, {0, -1, 0}, nullptr));
+}
+
+TEST(PhysicsComponents, RayHitsOnAVeryLargeBoxAreExact) {
+  // A sea kilometres wide just under a ground slab: the ground is nearer and the sea's surface
+  // is where it is, to the millimetre.
+  test::Fixture f;
+  PhysicsSystem physics(*f.world);
+  f.load(json::parse(R"({"name":"sea","objects":[
+    {"name":"Sea","tag":"Water","position":[0,-2.3,300],"components":[{"type":"BoxCollider","fields":{"size":[14000,4,14000]}}]},
+    {"name":"Ground","tag":"Environment","position":[0,-0.5,-400],"components":[{"type":"BoxCollider","fields":{"size":[100,1,100]}}]}]})"));
+  f.step();
+  const struct {
+    Vec3 from;
+    const char* name;
+    float y;
+  } cases[] = {{{0, 10, -400}, "Ground", 0.0f}, {{0, 2, -400}, "Ground", 0.0f}, {{3000, 10, 2000}, "Sea", -0.3f},
+               {{-6000, 50, 300}, "Sea", -0.3f}};
+  for (const auto& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(c.from, {0, -1, 0}, &hit)) << c.name;
+    EXPECT_EQ(hit.gameObject->name(), c.name);
+    EXPECT_NEAR(hit.point.y, c.y, 1e-3f) << c.name;
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+  }
+}
+
 TEST(PhysicsComponents, RemovedObjectLeavesTheWorld) {
   test::Fixture f;
   PhysicsSystem physics(*f.world);

@@ -90,16 +90,17 @@ def throttle(fly):
     fill = node("fill_area", [stretch(8)], [node("fill", [
         comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, v], pivot=[0.5, 0], anchoredPosition=[0, 0],
              sizeDelta=[0, 0]), image([0.3, 0.8, 1, 0.9])])])
-    handle = node("handle_area", [stretch(0, (0, 0), (1, 1))], [node("handle", [
+    handle = node("handle_area", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                                       anchoredPosition=[0, 0], sizeDelta=[0, -44])], [node("handle", [
         comp("RectTransform", anchorMin=[0.5, v], anchorMax=[0.5, v], pivot=[0.5, 0.5], anchoredPosition=[0, 0],
              sizeDelta=[104, 44]), image([0.95, 0.96, 1, 1])],
         [node("grip", [stretch(0), text("=", 30, [0.2, 0.3, 0.45, 1])])])])
     return node("throtle_Slider", [
         rect(80, 60 + SLIDER_H / 2, 64, SLIDER_H, (0, 0)), image([0.08, 0.1, 0.16, 0.75], raycast=True),
         comp("Slider", value=v, direction=1, handle=base + "/handle_area/handle", fill=base + "/fill_area/fill")],
-        [fill, handle, label("throttle_caption", "THROTTLE", 0, SLIDER_H / 2 + 26, 160, 30, 20),
-         label("throttle_max", "MAX", 52, SLIDER_H / 2 - 12, 60, 24, 14, align=LEFT),
-         label("throttle_idle", "IDLE", 52, -SLIDER_H / 2 + 12, 60, 24, 14, align=LEFT)])
+        [fill, handle, label("throttle_caption", "THROTTLE", 0, SLIDER_H / 2 + 34, 160, 30, 20),
+         label("throttle_max", "MAX", 62, SLIDER_H / 2 - 12, 60, 24, 14, align=LEFT),
+         label("throttle_idle", "IDLE", 62, -SLIDER_H / 2 + 12, 60, 24, 14, align=LEFT)])
 
 
 def fuel_gauge():

@@ -9,7 +9,7 @@ CENTER = (0, 0, 300)          # mission-area centre (MissionCenter)
 BOUNDARY = 2300               # mission-area radius (boundry_val)
 RUNWAY_LEN, RUNWAY_W = 1000, 40
 ZONE_Z = RUNWAY_LEN / 4 + 10  # landing zone: the runway's north half
-SEA_Y = -0.3                  # water surface
+SEA_Y = -2.5                  # water surface, well under the airfield's waves
 RES, CELL = 161, 40.0         # terrain samples per side and their spacing (6400 m square)
 FLAT_X, FLAT_Z = 260, 700     # the flat airfield: |x| <= FLAT_X, |z| <= FLAT_Z
 

@@ -149,10 +149,11 @@ def mission(m):
             rot=(8, start_rot[1], 0)),
     ] + route + checkpoints + coins + aircraft
     if cfg["bird"]:
-        # The bird crosses the strike trigger, on an object of its own, in front of the start.
+        # The bird crosses the strike trigger, on an object of its own, in front of the start; it
+        # flies at 5 m/s under the intro's half time scale, so it starts 18 m short of the trigger.
         aims = [obj("aim_%d" % n, (start[0], start[1] + 1, start[2] + 40)) for n in range(7)]
         objects += aims
-        objects.append(obj("Bird", (0, start[1] + 1, start[2] + 140), [mesh("bird", (0.95, 0.95, 0.95, 1)),
+        objects.append(obj("Bird", (0, start[1] + 1, start[2] + 78), [mesh("bird", (0.95, 0.95, 0.95, 1)),
                            comp("SphereCollider", isTrigger=True, radius=1),
                            comp("segal_mov", target_obj=["aim_%d" % n for n in range(7)])], active=False, tag="segull"))
         objects.append(obj("StrikeTrigger", (0, start[1] + 1, start[2] + 60),
