@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -322,6 +323,12 @@ bool DesktopHost::screenshot(const std::string& path) {
     return false;
   }
   return true;
+}
+
+bool DesktopHost::readPixels(render::Image& out) { return renderer_ && renderer_->readPixels(out); }
+
+void DesktopHost::resize(int width, int height) {
+  if (window_) window_->setSize(width, height);
 }
 
 void DesktopHost::present() { window_->swap(); }

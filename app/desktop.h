@@ -19,6 +19,7 @@ class UiListGui;
 namespace render {
 class Window;
 class Renderer;
+struct Image;
 }
 
 // Key and gamepad bindings: action names to key names (SDL key names) or controller buttons.
@@ -46,6 +47,10 @@ class DesktopHost {
   void draw(World& world);
   // Writes a PNG of the frame just drawn.
   bool screenshot(const std::string& path);
+  // The frame just drawn, top row first (tests, benchmarks).
+  bool readPixels(render::Image& out);
+  // Resizes the window (with the offscreen driver this replaces the SDL window).
+  void resize(int width, int height);
   void present();
   int width() const;
   int height() const;

@@ -261,6 +261,35 @@ void SceneRenderer::buildUi(World& world, int width, int height) {
       ui_.add(ut);
     }
   }
+  // A slider given no handle, fill or image of its own still shows: a track, a fill to its value
+  // and a knob, so a control the player needs is never invisible.
+  for (GameObject* root : world.roots()) {
+    if (!root->activeInHierarchy()) continue;
+    for (Slider* sl : root->getAllInChildren<Slider>()) {
+      if (!sl->enabled() || sl->handle || sl->fill || sl->gameObject().getInChildren<Graphic>()) continue;
+      auto* rt = sl->get<RectTransform>();
+      if (!rt) continue;
+      Rect r = rt->screenRect();
+      const bool vertical = sl->direction == Slider::BottomToTop;
+      const float n = sl->normalizedValue();
+      render::UiQuad track;
+      track.rect = {r.x, r.y, r.w, r.h};
+      track.color = {0.08f, 0.1f, 0.14f, 0.55f};
+      track.texture = texture("white");
+      render::UiQuad fill = track;
+      fill.color = {0.95f, 0.75f, 0.2f, 0.85f};
+      if (vertical) fill.rect.h *= n;
+      else fill.rect.w *= n;
+      render::UiQuad knob = track;
+      knob.color = {1, 1, 1, 0.95f};
+      knob.texture = texture("handle");
+      const float k = std::min(r.w, r.h);
+      knob.rect = vertical ? render::Rect{r.x, r.y + n * (r.h - k), k, k} : render::Rect{r.x + n * (r.w - k), r.y, k, k};
+      ui_.add(track);
+      ui_.add(fill);
+      ui_.add(knob);
+    }
+  }
   // Screen-space images (pixel rectangles) over the canvases.
   for (GameObject* root : world.roots()) {
     if (!root->activeInHierarchy()) continue;

@@ -38,7 +38,8 @@ std::unique_ptr<Window> Window::create(const WindowConfig& cfg, std::string& err
   w->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 cfg.width, cfg.height, flags);
   if (!w->window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("cannot open a window: ") + SDL_GetError() +
+            "; run it on a desktop, under xvfb-run, or with SDL_VIDEODRIVER=offscreen";
     return nullptr;  // ~Window quits the video subsystem
   }
   const char* want = cfg.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";

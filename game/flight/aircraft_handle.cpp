@@ -44,7 +44,12 @@ GP_REGISTER(Aircraft_Handle) {
 void Aircraft_Handle::start() {
   joy_Texture = assetPath("textures/handle.png").empty() ? std::string() : std::string("handle");
   gui = get<ScreenImage>();
+  layout();
+}
+
+void Aircraft_Handle::layout() {
   const float w = float(Input::screenWidth()), h = float(Input::screenHeight());
+  laidOutFor_ = Vec2(w, h);
   defaultRect = Rect{0.78f * w, 0.09f * h, 0.17f * w, 0.13f * w};  // both sizes from the width
   if (gui) gui->pixelInset = defaultRect;
   if (!touchPad) {
@@ -93,6 +98,11 @@ float Aircraft_Handle::shape(float axis, float dead, bool round) const {
 }
 
 void Aircraft_Handle::update() {
+  // A resized window: place the knob again for the new screen.
+  if (Vec2(float(Input::screenWidth()), float(Input::screenHeight())) != laidOutFor_) {
+    layout();
+    ResetJoystick();
+  }
   if (!enumeratedJoysticks) {
     joysticks.clear();
     for (GameObject* root : world().roots())

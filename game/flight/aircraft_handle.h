@@ -57,6 +57,8 @@ class Aircraft_Handle : public Component {
 
  private:
   float shape(float axis, float dead, bool round) const;
+  void layout();  // default rect and travel for the current screen size
+  Vec2 laidOutFor_{0};
 };
 
 }  // namespace gp

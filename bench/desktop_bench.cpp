@@ -1,0 +1,79 @@
+// The real first mission through the desktop host (game step, UI, scene building, GL draw) at
+// 1280x720 offscreen, uncapped: frames per second and CPU time per frame (all threads: llvmpipe
+// rasterises on its own) at quality 0 and 5.
+//   SDL_VIDEODRIVER=offscreen GP_ASSET_DIR=build/assets build/glidepath_bench --benchmark_filter=Desktop
+//     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// tools/bench_desktop.sh adds the binary's own figures: first frame, peak memory, idle menu.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/desktop.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/resources.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/components.h"
+#include "tests/support/fixture.h"
+
+namespace {
+using namespace gp;
+
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+void DesktopMissionFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const std::string config = (std::filesystem::temp_directory_path() / "glidepath_bench_config").string();
+  auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
+  test::Fixture f;  // after the audio, so the world goes first
+  Options o;
+  o.resolution = std::make_pair(1280, 720);
+  o.fullscreen = false;
+  DesktopHost host;
+  std::string err;
+  if (!host.init(o, config, err)) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  f.world->services().audio = audio.get();
+  PhysicsSystem physics(*f.world);
+  QualitySettings::setLevel(int(state.range(0)));
+  host.pollEvents(*f.world, f.input);
+  f.world->scenes().loadScene(2);
+  for (int i = 0; i < 600 && !f.world->find("InstructionClose"); ++i) f.step();
+  UiSystem::scriptClick(*f.world, "InstructionClose");
+  for (int i = 0; i < 600 && !f.world->find("throtle_Slider"); ++i) f.step();
+  if (!f.world->find("throtle_Slider")) {
+    state.SkipWithError("the mission never showed its flight controls");
+    return;
+  }
+  const float dt = 1.0f / 60;
+  auto frame = [&] {
+    host.pollEvents(*f.world, f.input);
+    host.applyControls(*f.world, f.input, dt);
+    f.input.beginFrame(dt);
+    f.ui.process(*f.world);
+    f.world->step(dt);
+    host.draw(*f.world);
+    host.present();
+    glFinish();
+  };
+  for (int i = 0; i < 10; ++i) frame();  // meshes and textures uploaded
+  double cpu0 = processCpuSeconds();
+  for (auto _ : state) frame();
+  double cpu = processCpuSeconds() - cpu0;
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["cpu_ms_per_frame"] = cpu * 1e3 / double(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(DesktopMissionFrame)->ArgName("quality")->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace

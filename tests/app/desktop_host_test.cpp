@@ -1,0 +1,218 @@
+// The desktop host in process on the offscreen driver: the mission HUD drawn where the scene
+// lays it out (before and after a resize), and keys and a virtual gamepad moving the on-screen
+// stick's published deflection.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/render/components.h"
+#include "game/flight/aircraft_handle.h"
+#include "tests/app/desktop_harness.h"
+#include "tests/render/gl_driver_pin.h"
+
+namespace gp {
+namespace {
+using test::DesktopRun;
+
+// Opens the host or skips the test saying why no offscreen GL context could be made.
+#define OPEN_OR_SKIP(run, w, h)                                                    \
+  do {                                                                             \
+    std::string why_;                                                              \
+    if (!(run).open(w, h, false, why_)) GTEST_SKIP() << "no offscreen GL: " << why_; \
+    render::testing::pinGlDriverLibraries();                                       \
+  } while (0)
+
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // pixels, origin lower left, inclusive
+  int count = 0;
+};
+
+// Where two frames of the same size differ.
+Box changed(const render::Image& a, const render::Image& b) {
+  Box box;
+  for (int row = 0; row < a.height; ++row)
+    for (int x = 0; x < a.width; ++x) {
+      size_t i = (size_t(row) * a.width + x) * 4;
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+      if (d <= 8) continue;
+      int y = a.height - 1 - row;
+      box.x0 = std::min(box.x0, x), box.x1 = std::max(box.x1, x);
+      box.y0 = std::min(box.y0, y), box.y1 = std::max(box.y1, y);
+      ++box.count;
+    }
+  return box;
+}
+
+// Hides `object`, redraws the same frame and checks that what disappeared lay inside `expected`
+// (pixels, origin lower left) and covered a fair part of it.
+void expectDrawnIn(DesktopRun& run, GameObject* g, const Rect& expected, const Rect& own, const char* what) {
+  ASSERT_NE(g, nullptr) << what << ": not shown";
+  render::Image with = run.shot();
+  g->setActive(false);
+  render::Image without = run.shot();
+  g->setActive(true);
+  ASSERT_EQ(with.width, run.host->width());
+  ASSERT_EQ(with.rgba.size(), without.rgba.size());
+  Box b = changed(with, without);
+  SCOPED_TRACE(std::string(what) + " expected at x " + std::to_string(expected.x) + " y " +
+               std::to_string(expected.y) + " size " + std::to_string(expected.w) + "x" + std::to_string(expected.h) +
+               " on " + std::to_string(with.width) + "x" + std::to_string(with.height));
+  ASSERT_GT(b.count, 0) << "nothing of it is drawn";
+  const float slack = 2;
+  EXPECT_GE(b.x0, expected.x - slack);
+  EXPECT_GE(b.y0, expected.y - slack);
+  EXPECT_LE(b.x1, expected.x + expected.w + slack);
+  EXPECT_LE(b.y1, expected.y + expected.h + slack);
+  EXPECT_GT(float(b.count), 0.15f * expected.w * expected.h) << "only a sliver of it is drawn";
+  // And the control's own rect is on the screen.
+  EXPECT_GE(own.x, -slack);
+  EXPECT_GE(own.y, -slack);
+  EXPECT_LE(own.x + own.w, float(with.width) + slack);
+  EXPECT_LE(own.y + own.h, float(with.height) + slack);
+}
+
+void expectHudLaidOut(DesktopRun& run) {
+  GameObject* throttle = run.world().find("throtle_Slider");
+  ASSERT_NE(throttle, nullptr);
+  auto* rt = throttle->get<RectTransform>();
+  ASSERT_NE(rt, nullptr);
+  // The slider's own rect and those of the graphics under it (track, fill, a knob that may overhang).
+  Rect r = rt->screenRect();
+  for (Graphic* g : throttle->getAllInChildren<Graphic>()) {
+    if (!g->enabled() || !g->gameObject().activeInHierarchy()) continue;
+    Rect gr = UiSystem::rectOf(g->gameObject());
+    float x1 = std::max(r.x + r.w, gr.x + gr.w), y1 = std::max(r.y + r.h, gr.y + gr.h);
+    r.x = std::min(r.x, gr.x), r.y = std::min(r.y, gr.y);
+    r.w = x1 - r.x, r.h = y1 - r.y;
+  }
+  expectDrawnIn(run, throttle, r, rt->screenRect(), "throttle slider");
+  auto* handle = run.world().findComponent<Aircraft_Handle>();
+  ASSERT_NE(handle, nullptr);
+  auto* knob = handle->get<ScreenImage>();
+  ASSERT_NE(knob, nullptr);
+  expectDrawnIn(run, &handle->gameObject(), knob->pixelInset, knob->pixelInset, "joystick knob");
+  // The stick sits in the lower right quarter, the throttle on the other side of it.
+  const float w = float(run.host->width()), h = float(run.host->height());
+  EXPECT_GT(knob->pixelInset.x + knob->pixelInset.w / 2, w / 2);
+  EXPECT_LT(knob->pixelInset.y + knob->pixelInset.h / 2, h / 2);
+}
+
+TEST(DesktopHost, MissionHudIsDrawnWhereTheSceneLaysItOutBeforeAndAfterAResize) {
+  DesktopRun run;
+  OPEN_OR_SKIP(run, 1280, 720);
+  ASSERT_TRUE(run.startMission()) << "the mission shows its flight controls";
+  run.frames(3);
+  ASSERT_EQ(run.host->width(), 1280);
+  {
+    SCOPED_TRACE("1280x720");
+    expectHudLaidOut(run);
+  }
+  Rect before = run.world().find("throtle_Slider")->get<RectTransform>()->screenRect();
+  run.host->resize(800, 600);
+  run.frames(3);
+  ASSERT_EQ(run.host->width(), 800);
+  ASSERT_EQ(run.host->height(), 600);
+  {
+    SCOPED_TRACE("resized to 800x600");
+    expectHudLaidOut(run);
+  }
+  Rect after = run.world().find("throtle_Slider")->get<RectTransform>()->screenRect();
+  EXPECT_NE(before.w, after.w) << "the canvas scales with the window";
+}
+
+SDL_Event keyEvent(SDL_Keycode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  return e;
+}
+
+TEST(DesktopHost, KeysMoveTheStickAndLetGo) {
+  DesktopRun run;
+  OPEN_OR_SKIP(run, 320, 240);
+  ASSERT_TRUE(run.startMission()) << "the mission shows its flight controls";
+  run.frames(3);
+  struct Case {
+    SDL_Keycode key;
+    Vec2 direction;
+  } cases[] = {{SDLK_LEFT, {-1, 0}}, {SDLK_RIGHT, {1, 0}}, {SDLK_UP, {0, 1}}, {SDLK_DOWN, {0, -1}},
+               {SDLK_a, {-1, 0}},    {SDLK_d, {1, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.key));
+    SDL_Event down = keyEvent(c.key, true);
+    SDL_PushEvent(&down);
+    run.frames(4);
+    Vec2 p = Aircraft_Handle::position;
+    EXPECT_GT(glm::dot(p, c.direction), 0.5f) << "deflection " << p.x << ", " << p.y;
+    EXPECT_LT(std::fabs(glm::dot(p, Vec2(c.direction.y, c.direction.x))), 0.05f) << "only along the key's axis";
+    SDL_Event up = keyEvent(c.key, false);
+    SDL_PushEvent(&up);
+    run.frames(3);
+    EXPECT_EQ(Aircraft_Handle::position, Vec2(0)) << "released: the stick centres";
+  }
+}
+
+TEST(DesktopHost, VirtualGamepadMovesTheSameStick) {
+  DesktopRun run;
+  OPEN_OR_SKIP(run, 320, 240);
+  ASSERT_TRUE(run.startMission()) << "the mission shows its flight controls";
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  run.frames(3);  // the host sees the controller arrive
+  struct Case {
+    SDL_GameControllerAxis axis;
+    Sint16 value;
+    Vec2 direction;
+  } cases[] = {{SDL_CONTROLLER_AXIS_LEFTX, -32767, {-1, 0}},
+               {SDL_CONTROLLER_AXIS_LEFTX, 32767, {1, 0}},
+               {SDL_CONTROLLER_AXIS_LEFTY, -32767, {0, 1}},  // stick pushed away: nose down input up
+               {SDL_CONTROLLER_AXIS_LEFTY, 32767, {0, -1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SDL_GameControllerGetStringForAxis(c.axis)) + " " + std::to_string(c.value));
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, c.axis, c.value), 0) << SDL_GetError();
+    run.frames(4);
+    Vec2 p = Aircraft_Handle::position;
+    EXPECT_GT(glm::dot(p, c.direction), 0.5f) << "deflection " << p.x << ", " << p.y;
+    SDL_JoystickSetVirtualAxis(pad, c.axis, 0);
+    run.frames(3);
+    EXPECT_EQ(Aircraft_Handle::position, Vec2(0)) << "centred stick";
+  }
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+}
+
+TEST(DesktopHost, FocusLossAndMinimisingSuspendTheGameUntilBack) {
+  DesktopRun run;
+  OPEN_OR_SKIP(run, 320, 240);
+  SDL_Window* window = SDL_GL_GetCurrentWindow();  // the host's context is current on its window
+  ASSERT_NE(window, nullptr);
+  struct Step {
+    Uint8 event;
+    bool suspended;
+  } steps[] = {{SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+               {SDL_WINDOWEVENT_MINIMIZED, true},  {SDL_WINDOWEVENT_RESTORED, false},
+               {SDL_WINDOWEVENT_MINIMIZED, true},  {SDL_WINDOWEVENT_FOCUS_LOST, true},
+               {SDL_WINDOWEVENT_RESTORED, true},   {SDL_WINDOWEVENT_FOCUS_GAINED, false}};
+  EXPECT_FALSE(run.host->suspended());
+  for (const Step& s : steps) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = s.event;
+    SDL_PushEvent(&e);
+    run.host->pollEvents(run.world(), run.input());
+    EXPECT_EQ(run.host->suspended(), s.suspended) << "after window event " << int(s.event);
+  }
+}
+
+}  // namespace
+}  // namespace gp

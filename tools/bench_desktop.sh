@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Desktop figures in one run, offscreen (SDL_VIDEODRIVER=offscreen; llvmpipe without a GPU), 1280x720:
+#   mission frames per second and CPU time per frame at quality 0 and 5 (glidepath_bench, uncapped),
+#   launch to the first splash frame, peak memory in a mission, CPU use while the menu idles (capped).
+# Usage: tools/bench_desktop.sh [BUILD_DIR] [RUNS]      (defaults: build 5). Prints medians.
+set -euo pipefail
+BUILD=${1:-build}
+RUNS=${2:-5}
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+export GP_ASSET_DIR=${GP_ASSET_DIR:-$BUILD/assets}
+[ -x "$BUILD/glidepath" ] || { echo "bench_desktop: no $BUILD/glidepath; build first" >&2; exit 1; }
+
+echo "== mission frame, uncapped (median of $RUNS); then the sample scene at level 5 with and without 4x MSAA"
+"$BUILD/glidepath_bench" --benchmark_filter='DesktopMissionFrame|RenderMissionFrame/quality:5/gles:0' \
+  --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median" || true
+
+python3 - "$BUILD/glidepath" "$RUNS" <<'PY'
+import os, statistics, subprocess, sys, tempfile, time
+binary, runs = sys.argv[1], int(sys.argv[2])
+
+def run(args):
+    """Runs the game in a fresh data and config folder: wall seconds, CPU seconds, peak RSS MB."""
+    with tempfile.TemporaryDirectory() as d:
+        env = dict(os.environ, XDG_CONFIG_HOME=d + "/c", XDG_DATA_HOME=d + "/d", XDG_STATE_HOME=d + "/s")
+        t0 = time.monotonic()
+        p = subprocess.Popen([binary, "--data-dir", d + "/data", "--resolution", "1280x720", "--windowed"] + args,
+                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, ru = os.wait4(p.pid, 0)
+        wall = time.monotonic() - t0
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit(f"bench_desktop: {' '.join(args)} failed ({status})")
+        return wall, ru.ru_utime + ru.ru_stime, ru.ru_maxrss / 1024.0
+
+med = lambda xs: statistics.median(xs)
+first = [run(["--scene", "0", "--seconds", "0"])[0] for _ in range(runs)]
+print(f"== launch to the first splash frame (start, one frame, exit): median {med(first)*1000:.0f} ms "
+      f"(min {min(first)*1000:.0f}, max {max(first)*1000:.0f})")
+for q in (5, 0):
+    rss = [run(["--scene", "2", "--seconds", "6", "--quality", str(q)])[2] for _ in range(runs)]
+    print(f"== peak memory, mission 1 for 6 s at quality {q}: median {med(rss):.0f} MB (max {max(rss):.0f})")
+import json
+def frames(trace):
+    last = [json.loads(l) for l in open(trace) if l.strip()][-1]
+    return last["frame"] / last["t"]
+for q in (5, 0):
+    cpu_share, fps = [], []
+    for _ in range(runs):
+        with tempfile.TemporaryDirectory() as t:
+            wall, cpu, _ = run(["--scene", "1", "--seconds", "5", "--quality", str(q), "--trace", t + "/t.jsonl"])
+            cpu_share.append(100.0 * cpu / wall)
+            fps.append(frames(t + "/t.jsonl"))
+    print(f"== menu idling 5 s at quality {q} (frame cap 60): median {med(fps):.1f} fps, "
+          f"CPU {med(cpu_share):.0f}% of one core (all threads)")
+PY
