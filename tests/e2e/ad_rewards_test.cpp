@@ -1,0 +1,70 @@
+// Rewarded videos inside a mission, end to end: the entry price, the fuel refill and the mission
+// skip, each paid only when the video finishes, with the stored settings asserted.
+#include "tests/e2e/e2e_support.h"
+
+namespace gp::e2e {
+namespace {
+
+bool adResult(const Json& j, const char* result) {
+  return j["event"] == "ad" && j["format"] == "rewarded" && j["action"] == "result" && j["result"] == result;
+}
+
+TEST(AdRewards, EntryPriceVideoGrantsLivesAndTheMissionChargesAgain) {
+  struct Case {
+    const char* ads;
+    int levelPlayed;
+    bool alertClosed;
+  } cases[] = {{"rewarded=finished", 1, true}, {"rewarded=skipped", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ads);
+    GameRun run;
+    run.go("at 0 set health_Index 0\nat 1 click Bonus_health\nat 6 quit\n", {"--scene", "2", "--ads", c.ads});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    ASSERT_TRUE(find(run.trace, active("Alert", true))) << "a balance of 0 cannot pay the entry price";
+    EXPECT_EQ(find(run.trace, active("Alert", false)) != nullptr, c.alertClosed);
+    // Finished: 10000 granted, the mission reloads and takes its 10000 entry price from it.
+    EXPECT_EQ(run.settingInt("level_played"), c.levelPlayed);
+    EXPECT_EQ(run.settingInt("health_Index"), 0);
+    bool granted = false;
+    for (const Json& j : run.trace)
+      if (j["event"] == "store" && j["key"] == "health_Index" && j["value"] == 10000) granted = true;
+    EXPECT_EQ(granted, c.alertClosed);
+  }
+}
+
+TEST(AdRewards, FuelVideoRefillsTheTankAndPlayGoesOn) {
+  GameRun run;
+  // Mission 2 starts in the air: climb to the ceiling and cruise until the gauge offers fuel.
+  run.go("at 0.5 stick 0 -1\nat 12 stick 0 0\nat 101 click Bonus_fuel\nat 108 quit\n", {"--scene", "3"});
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+  const Json* offer = find(run.trace, active("alert_fuel", true));
+  ASSERT_TRUE(offer) << "the tank runs down to its offer";
+  EXPECT_GT(timeOf(offer), 90.0);
+  const Json* paid = find(run.trace, [](const Json& j) { return adResult(j, "finished"); });
+  ASSERT_TRUE(paid);
+  const Json* closed = find(run.trace, active("alert_fuel", false));
+  ASSERT_TRUE(closed) << "the refill closes the offer";
+  EXPECT_GE(timeOf(closed), timeOf(paid));
+  EXPECT_FALSE(find(run.trace, active("failedDialogue", true)));
+  EXPECT_EQ(run.settingInt("Failed"), 0);
+}
+
+TEST(AdRewards, SkipVideoUnlocksTheNextMissionAndOpensTheSelection) {
+  GameRun run;
+  // Dive mission 2 into the ground, then skip it with a video from the failed screen.
+  run.go("at 0.5 stick 0 1\nat 56 click skipLevel\nat 64 quit\n", {"--scene", "3"});
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+  ASSERT_TRUE(find(run.trace, active("failedDialogue", true)));
+  std::vector<int> skip;
+  for (const Json& j : run.trace)
+    if (j["event"] == "store" && j["key"] == "SkipLevel") skip.push_back(j["value"].get<int>());
+  // 0 at the start, 1 on the button, 2 when the video finished, 0 once the mission acted on it.
+  ASSERT_GE(skip.size(), 4u);
+  EXPECT_EQ(std::vector<int>(skip.begin(), skip.begin() + 4), (std::vector<int>{0, 1, 2, 0}));
+  EXPECT_TRUE(find(run.trace, sceneLoaded(1))) << "back to the menu, at the mission selection";
+  EXPECT_EQ(run.settingInt("level_Unlocked"), 3);
+  EXPECT_EQ(run.settingInt("SkipLevel"), 0);
+}
+
+}  // namespace
+}  // namespace gp::e2e
