@@ -262,10 +262,14 @@ void DesktopHost::applyControls(World& world, InputSystem& input, float dt) {
     }
   }
   stick = glm::clamp(stick, Vec2(-1), Vec2(1));
-  if (stick != Vec2(0))
+  // Keys and the pad hold the stick while pressed; a script's hold is left alone.
+  if (stick != Vec2(0)) {
     input.setVirtualStick(stick);
-  else if (input.virtualStickHeld())
+    stickFromControls_ = true;
+  } else if (stickFromControls_) {
     input.clearVirtualStick();
+    stickFromControls_ = false;
+  }
   float throttle = (held("throttle_up") ? 1.0f : 0.0f) - (held("throttle_down") ? 1.0f : 0.0f);
   if (throttle != 0) {
     if (auto* s = dynamic_cast<Slider*>(UiSystem::findControl(world, "throtle_Slider")))

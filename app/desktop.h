@@ -69,6 +69,7 @@ class DesktopHost {
   void* controller_ = nullptr;
   DesktopAdLayer* ads_ = nullptr;
   bool mouseDown_ = false;
+  bool stickFromControls_ = false;
   bool wantScreenshot_ = false;
   std::string configPath_;
   Options options_;

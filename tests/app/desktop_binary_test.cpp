@@ -100,6 +100,7 @@ TEST(DesktopBinary, ScreensRenderOffscreenWithContent) {
       Rgb sky = band(img, 0, img.height / 10);
       Rgb ground = band(img, img.height - img.height / 6, img.height / 6);
       EXPECT_GT(sky.b, sky.r + 0.15f) << "a blue sky at the top";
+      EXPECT_GT(sky.r + sky.g + sky.b, 0.6f) << "a daylight sky, not a black frame";
       EXPECT_GT(blueShare(sky), blueShare(ground) + 0.05f) << "ground below, not more sky";
     }
   }

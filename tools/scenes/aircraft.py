@@ -215,8 +215,9 @@ def hud():
             kids.append(text("sub", 0, -24, size, 30, 0.5, 0.5, sub, 16))
         return image(name, 0, 0, size, size, 0.5, 0.5, "dot", active, colour=colour, raycast=False, children=kids)
 
-    # Offered near the ground, centre bottom: the gear toggle (left) and the brake (right).
-    gear_btn = image("landingGear", -110, 120, 124, 124, 0.5, 0.0, "ring", active=False, colour=[1, 1, 1, 0.9],
+    # Offered near the ground, above the dial at the bottom centre: the gear toggle (left) and the
+    # brake (right).
+    gear_btn = image("landingGear", -110, 265, 124, 124, 0.5, 0.0, "ring", active=False, colour=[1, 1, 1, 0.9],
                      extra=[{"type": "Button"},
                             {"type": "Animation", "fields": {"clips": [
                                 clip("landing_gear_btn", 1.0, "", "scale", [0, 0, 0], [1, 1, 1]),
@@ -227,7 +228,7 @@ def hud():
         face("landingGearUnpressed", "GEAR", AMBER, 108, active=False, sub="up"),
         text("landingGearUnpressed_txt", 0, -86, 260, 36, 0.5, 0.5, "Gear up", 22, active=False, colour=AMBER),
     ]
-    brake = image("brakeObj", 110, 120, 124, 124, 0.5, 0.0, "dot", active=False, colour=RED, extra=[
+    brake = image("brakeObj", 110, 265, 124, 124, 0.5, 0.0, "dot", active=False, colour=RED, extra=[
         {"type": "Button"},
         {"type": "Animation", "fields": {"clips": [
             clip("brake_anim", 0.67, "", "scale", [0, 0, 0], [1, 1, 1])]}}],

@@ -85,7 +85,9 @@ def mission(m):
                                center="/MissionCenter", boundary=BOUNDARY, is_fly=cfg["fly"])
         aircraft.append({"template": "aircraft_%d" % n, "name": "aircraft_%d" % n, "position": list(start),
                          "rotation": list(start_rot),
-                         "override": {"": {"components": {"HeliController": fields}}}})
+                         "override": {"": {"components": {"HeliController": fields}},
+                                      "instruments/direction_arrow": {
+                                          "components": {"indictorDir": {"targets": ["/LandingZone"]}}}}})
     names = ["aircraft_%d" % n for n in range(7)]
 
     # Landing zone: the north half of the runway, up to y 3.
@@ -113,9 +115,9 @@ def mission(m):
         p = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2)
         coins.append(obj("collectible_%d" % i, p,
                          [comp("BoxCollider", isTrigger=True, size=[14, 14, 14]),
-                          mesh("ring:6:0.8", (1, 0.8, 0.1, 1)),
                           comp("SpriteRenderer", sprite="dot", size=[3, 3], color=[1, 0.9, 0.3, 0.9]),
-                          comp("destroy_this", this_number=min(i, 2))], rot=(0, heading(a, b), 0)))
+                          comp("destroy_this", this_number=min(i, 2))], rot=(0, heading(a, b), 0),
+                         children=[{"template": "collectible_bob", "name": "bob"}]))
         checkpoints.append(obj("checkpoint_%d" % i, (p[0], p[1] + 22, p[2]),
                                [mesh("arrow:10", (0.2, 1, 0.3, 1), unlit=True)], active=i < 2))
     follow = obj("Route", comps=[comp("Follow_Checkpoints", checkpoints=["checkpoint_%d" % i for i in range(4)])])
@@ -131,7 +133,7 @@ def mission(m):
               hand="Canvas/gamePlay/hand", Wrong_Landing="Canvas/failedDialogue/Wrong_Landing",
               GO_rewardedfailed="Canvas/failedDialogue/GO_rewardedfailed",
               current_level_text="Canvas/current_level_text",
-              fuel=["Canvas/gamePlay/fuel_%d" % i for i in range(12)], fuel_index=11, fuel_decrease_rate=5,
+              fuel=["Canvas/gamePlay/fuel_%d" % i for i in range(12)], fuel_index=11, fuel_decrease_rate=10,
               alert_fuel="Canvas/alert_fuel", fuel_Counter_bg="Canvas/fuel_Counter_bg",
               fuel_end_text="Canvas/failedDialogue/fuel_end_text")
     pa = dict(isTime_Based=cfg["timer"] > 0, missionTime=cfg["timer"] or 60, players=names,
@@ -147,7 +149,11 @@ def mission(m):
         {"template": "ads_manager", "name": "AdsManager"}, {"template": "ads", "name": "Ads"},
         obj("MainCamera", cam_pos, [comp("Camera", fieldOfView=60, farClip=4000), comp("AudioListener")],
             rot=(8, start_rot[1], 0)),
-    ] + route + checkpoints + coins + aircraft
+    ] + route + checkpoints + coins + aircraft + [
+        {"template": "landing_arrows", "name": "landing_arrows", "position": [0, 1.5, ZONE_Z]},
+        {"template": "traffic", "name": "traffic", "position": [900, 160, 900]},
+        {"template": "fps_counter", "name": "fps_counter"},
+    ]
     if cfg["bird"]:
         # The bird crosses the strike trigger, on an object of its own, in front of the start; it
         # flies at 5 m/s under the intro's half time scale, so it starts 18 m short of the trigger.
