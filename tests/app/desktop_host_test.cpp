@@ -67,7 +67,11 @@ void expectDrawnIn(DesktopRun& run, GameObject* g, const Rect& expected, const R
   EXPECT_GE(b.y0, expected.y - slack);
   EXPECT_LE(b.x1, expected.x + expected.w + slack);
   EXPECT_LE(b.y1, expected.y + expected.h + slack);
-  EXPECT_GT(float(b.count), 0.15f * expected.w * expected.h) << "only a sliver of it is drawn";
+  // More than a stray pixel, and centred in its area (images may carry transparent margins).
+  EXPECT_GT(b.count, 200) << "only a sliver of it is drawn";
+  const float cx = 0.5f * float(b.x0 + b.x1), cy = 0.5f * float(b.y0 + b.y1);
+  EXPECT_NEAR(cx, expected.x + expected.w / 2, expected.w / 4) << "off centre";
+  EXPECT_NEAR(cy, expected.y + expected.h / 2, expected.h / 4) << "off centre";
   // And the control's own rect is on the screen.
   EXPECT_GE(own.x, -slack);
   EXPECT_GE(own.y, -slack);
