@@ -1,6 +1,7 @@
 #include "app/desktop.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -111,6 +112,15 @@ bool DesktopHost::init(const Options& o, const std::string& configDir, std::stri
   rc.shaderDir = assetDir() + "/shaders";
   rc.gles = window_->gles();
   rc.quality = o.quality.value_or(5);
+  // A software rasteriser (Mesa's llvmpipe or softpipe) pays for multisampling on the CPU:
+  // more than half the frame at the top level. Anti-aliasing is left to real GPUs.
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+    std::string renderer = name;
+    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos) {
+      rc.maxMsaaSamples = 0;
+      logLine("Software renderer (" + renderer + "): anti-aliasing off");
+    }
+  }
   renderer_ = render::createGlRenderer(rc, error);
   if (!renderer_) return false;
   scene_ = std::make_unique<SceneRenderer>(*renderer_);
