@@ -1,24 +1,8 @@
 #include "app/options.h"
 
-#include <charconv>
-#include <cmath>
+#include "app/numbers.h"
 
 namespace gp {
-namespace {
-bool toInt(const std::string& s, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
-bool toDouble(const std::string& s, double& out) {
-  try {
-    size_t n = 0;
-    out = std::stod(s, &n);
-    return n == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-}  // namespace
 
 const char* usageText() {
   return "usage: glidepath [options]\n"
@@ -84,28 +68,28 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.gles = true;
     } else if (a == "--scene") {
       if (!value(v)) return false;
-      if (!toInt(v, o.scene) || o.scene < 0 || o.scene > 7) {
+      if (!parseInt(v, o.scene) || o.scene < 0 || o.scene > 7) {
         error = "--scene: bad build index \"" + v + "\" (0..7)";
         return false;
       }
     } else if (a == "--seconds") {
       double d;
       if (!value(v)) return false;
-      if (!toDouble(v, d) || d < 0) {
+      if (!parseNumber(v, d) || d < 0) {
         error = "--seconds: bad value \"" + v + "\"";
         return false;
       }
       o.seconds = d;
     } else if (a == "--clock-offset") {
       if (!value(v)) return false;
-      if (!toDouble(v, o.clockOffset)) {
+      if (!parseNumber(v, o.clockOffset)) {
         error = "--clock-offset: bad value \"" + v + "\"";
         return false;
       }
     } else if (a == "--api-level") {
       int n;
       if (!value(v)) return false;
-      if (!toInt(v, n) || n < 1 || n > 1000) {
+      if (!parseInt(v, n) || n < 1 || n > 1000) {
         error = "--api-level: bad value \"" + v + "\"";
         return false;
       }
@@ -113,7 +97,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--quality") {
       int n;
       if (!value(v)) return false;
-      if (!toInt(v, n) || n < 0 || n > 5) {
+      if (!parseInt(v, n) || n < 0 || n > 5) {
         error = "--quality: bad level \"" + v + "\" (0..5)";
         return false;
       }
@@ -122,7 +106,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(v)) return false;
       size_t x = v.find('x');
       int w, h;
-      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+      if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
           w > 16384 || h > 16384) {
         error = "--resolution: bad size \"" + v + "\" (WxH)";
         return false;
@@ -134,7 +118,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
       }
       double t;
-      if (!toDouble(args[i + 1], t) || t < 0) {
+      if (!parseNumber(args[i + 1], t) || t < 0) {
         error = "--screenshot: bad time \"" + args[i + 1] + "\"";
         return false;
       }

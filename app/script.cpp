@@ -1,5 +1,7 @@
 #include "app/script.h"
 
+#include "app/numbers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,19 +15,6 @@
 
 namespace gp {
 namespace {
-bool toDouble(const std::string& s, double& out) {
-  try {
-    size_t n = 0;
-    out = std::stod(s, &n);
-    return n == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
-bool toInt32(const std::string& s, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
 // Splits on blanks; a double-quoted word keeps its blanks (no escapes).
 bool splitWords(const std::string& line, std::vector<std::string>& out, bool& lastQuoted) {
   out.clear();
@@ -75,19 +64,19 @@ bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a
   if (a.verb == "touch") {
     if (a.args[0] != "begin" && a.args[0] != "move" && a.args[0] != "end") return fail("touch begin|move|end ID X Y");
     int id;
-    if (!toInt32(a.args[1], id) || !toDouble(a.args[2], d) || !toDouble(a.args[3], d))
+    if (!parseInt(a.args[1], id) || !parseNumber(a.args[2], d) || !parseNumber(a.args[3], d))
       return fail("touch needs an integer id and numbers X Y");
   } else if (a.verb == "slider") {
-    if (!toDouble(a.args[1], d)) return fail("slider needs a number");
+    if (!parseNumber(a.args[1], d)) return fail("slider needs a number");
   } else if (a.verb == "stick") {
-    if (!toDouble(a.args[0], d) || !toDouble(a.args[1], d)) return fail("stick needs numbers X Y");
+    if (!parseNumber(a.args[0], d) || !parseNumber(a.args[1], d)) return fail("stick needs numbers X Y");
   } else if (a.verb == "key") {
     if (a.args[1] != "down" && a.args[1] != "up") return fail("key NAME down|up");
   } else if (a.verb == "toggle") {
     if (a.args[1] != "true" && a.args[1] != "false") return fail("toggle NAME true|false");
   } else if (a.verb == "set") {
     int v;
-    if (!a.quoted && !toInt32(a.args[1], v)) return fail("set KEY VALUE: an integer, or a quoted string");
+    if (!a.quoted && !parseInt(a.args[1], v)) return fail("set KEY VALUE: an integer, or a quoted string");
   }
   return true;
 }
@@ -154,7 +143,7 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
     if (w[0] != "at" || w.size() < 3) return fail("expected \"at T ACTION\"");
     ScriptAction a;
     a.line = n;
-    if (!toDouble(w[1], a.at) || a.at < 0) return fail("bad time \"" + w[1] + "\"");
+    if (!parseNumber(w[1], a.at) || a.at < 0) return fail("bad time \"" + w[1] + "\"");
     std::string what;
     if (!checkAction(std::vector<std::string>(w.begin() + 2, w.end()), quoted, a, what)) return fail(what);
     actions_.push_back(std::move(a));

@@ -221,30 +221,24 @@ GameObject* SceneBuilder::buildObject(const json& obj, LoadContext& ctx, int dep
     GameObject* saved = ctx.base;
     if (templateRoot) ctx.base = g;
     if (obj.contains("components")) addComponents(ctx, *g, obj["components"]);
-    if (obj.contains("children")) {
-      PlaceGuard cg(ctx, "children");
-      const json& kids = obj["children"];
-      if (!kids.is_array()) fail(ctx, "expected an array of objects");
-      for (size_t i = 0; i < kids.size(); ++i) {
-        PlaceGuard ig(ctx, "[" + std::to_string(i) + "]");
-        GameObject* child = buildObject(kids[i], ctx, depth + 1);
-        child->setParentInternal(g);
-      }
-    }
+    buildChildren(obj, ctx, *g, depth);
     ctx.base = saved;
     return g;
   }
-  if (obj.contains("children")) {
-    PlaceGuard cg(ctx, "children");
-    const json& kids = obj["children"];
-    if (!kids.is_array()) fail(ctx, "expected an array of objects");
-    for (size_t i = 0; i < kids.size(); ++i) {
-      PlaceGuard ig(ctx, "[" + std::to_string(i) + "]");
-      GameObject* child = buildObject(kids[i], ctx, depth + 1);
-      child->setParentInternal(g);
-    }
-  }
+  buildChildren(obj, ctx, *g, depth);
   return g;
+}
+
+void SceneBuilder::buildChildren(const json& obj, LoadContext& ctx, GameObject& parent, int depth) {
+  if (!obj.contains("children")) return;
+  PlaceGuard cg(ctx, "children");
+  const json& kids = obj["children"];
+  if (!kids.is_array()) fail(ctx, "expected an array of objects");
+  for (size_t i = 0; i < kids.size(); ++i) {
+    PlaceGuard ig(ctx, "[" + std::to_string(i) + "]");
+    GameObject* child = buildObject(kids[i], ctx, depth + 1);
+    child->setParentInternal(&parent);
+  }
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(World& world, const json& objects,

@@ -91,6 +91,10 @@ class SceneBuilder {
   // One object (and its template) into ctx.created, unattached.
   static GameObject* buildObject(const nlohmann::json& obj, LoadContext& ctx, int depth = 0,
                                  bool templateRoot = false);
+
+ private:
+  // The "children" of `obj`, built and placed under `parent`.
+  static void buildChildren(const nlohmann::json& obj, LoadContext& ctx, GameObject& parent, int depth);
 };
 
 class SceneManager {

@@ -1,0 +1,26 @@
+#pragma once
+// Whole-word number parsing for command-line values and script arguments.
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace gp {
+
+// A decimal int filling the whole text.
+inline bool parseInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+// A finite number filling the whole text.
+inline bool parseNumber(const std::string& s, double& out) {
+  try {
+    size_t n = 0;
+    out = std::stod(s, &n);
+    return n == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace gp
