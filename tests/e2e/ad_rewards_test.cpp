@@ -1,5 +1,6 @@
-// Rewarded videos inside a mission, end to end: the entry price, the fuel refill and the mission
-// skip, each paid only when the video finishes, with the stored settings asserted.
+// Rewarded videos end to end: the entry price, the fuel refill and the mission skip in a mission,
+// the mission unlock in the selection; each paid only when the video finishes, with the stored
+// settings asserted.
 #include "tests/e2e/e2e_support.h"
 
 namespace gp::e2e {
@@ -64,6 +65,25 @@ TEST(AdRewards, SkipVideoUnlocksTheNextMissionAndOpensTheSelection) {
   EXPECT_TRUE(find(run.trace, sceneLoaded(1))) << "back to the menu, at the mission selection";
   EXPECT_EQ(run.settingInt("level_Unlocked"), 3);
   EXPECT_EQ(run.settingInt("SkipLevel"), 0);
+}
+
+TEST(AdRewards, UnlockVideoInTheSelectionOpensTheNextMission) {
+  const struct {
+    const char* ads;
+    int unlocked;
+  } cases[] = {{"rewarded=finished", 2}, {"rewarded=skipped", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ads);
+    GameRun run;
+    run.go("at 9 click play\nat 11 click select_level_dialogue\nat 13 click unlock_video\nat 14 click watch_video\n"
+           "at 18 quit\n",
+           {"--ads", c.ads});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    ASSERT_TRUE(find(run.trace, active("video_panel", true))) << "the offer opens";
+    EXPECT_EQ(run.settingInt("level_Unlocked"), c.unlocked);
+    EXPECT_EQ(find(run.trace, active("video_panel", false)) != nullptr, c.unlocked == 2)
+        << "a paid unlock closes the offer";
+  }
 }
 
 }  // namespace

@@ -228,11 +228,17 @@ def levels_panel():
             [obj("caption", [rect(stretch=True), text("LOCKED", 30)])], active=False),
         label("life_cash_Levels", "0", 480, 310, 260, 50),
         label("cash_2", "0", -480, 250, 260, 50),
-        obj("video_panel", [rect(0, 0, 600, 300), image([0.1, 0.1, 0.2, 0.95])], [
-            label("video_caption", "Watch a video to open the next mission", 0, 80, 560, 50, 26),
-            button("watch_video", t, "watch_video", -120, -60, 200, 70, "WATCH"),
-            button("close_videoPanel", t, "close_videoPanel", 120, -60, 200, 70, "CLOSE"),
-        ], active=False),
+        button("unlock_video", t + "/levelsDialogue/video_holder", "play", 420, -250, 300, 70, "UNLOCK (VIDEO)",
+               (0.95, 0.6, 0.1, 1), arg="show", ),
+        # The offer to open the next mission; the holder's clip shows it.
+        obj("video_holder", [rect(stretch=True), comp("Animation", clips=[
+            {"name": "show", "length": 0.05, "loop": False,
+             "curves": [{"path": "video_panel", "property": "active", "keys": [[0, 1], [0.05, 1]]}]}])], [
+            obj("video_panel", [rect(0, 0, 600, 300), image([0.1, 0.1, 0.2, 0.95])], [
+                label("video_caption", "Watch a video to open the next mission", 0, 80, 560, 50, 26),
+                button("watch_video", t, "watch_video", -120, -60, 200, 70, "WATCH"),
+                button("close_videoPanel", t, "close_videoPanel", 120, -60, 200, 70, "CLOSE"),
+            ], active=False)]),
     ]
     for b in range(4):
         kids.append(label("level_percent_%d" % b, "0 %", 480, 120 - 50 * b, 160, 40, 24))
@@ -296,7 +302,7 @@ def menu_manager_fields():
         start_disable=p + "levelsDialogue/start_disable", loading=p + "loading", temploading=p + "temploading",
         level_Number_Text=p + "levelsDialogue/level_Number_Text",
         container_Slider=p + "store_obj/container_Slider", ad_life_dialogue=p + "ad_life_dialogue",
-        video_panel=p + "levelsDialogue/video_panel", level_played=0)
+        video_panel=p + "levelsDialogue/video_holder/video_panel", level_played=0)
 
 
 def store_manager_fields():
