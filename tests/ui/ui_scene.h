@@ -16,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/settings/settings.h"
 #include "engine/settings/settings_store.h"
+#include "tests/support/fixture.h"
 
 namespace gp::test {
 
@@ -78,46 +79,9 @@ inline json uiScene(json children, int sortingOrder = 0) {
   return {{"name", "ui-test"}, {"objects", {probe, canvas}}};
 }
 
-// A fresh world with headless input and the UI system, stepped at 60 Hz (as the shared test
-// fixture, without app services), and helpers for touches (screen 1280x720, scale 1).
-class UiFixture {
+// The shared test fixture plus helpers for touches (screen 1280x720, scale 1).
+class UiFixture : public Fixture {
  public:
-  UiFixture() {
-    Registry::get().resetAllStatics();
-    store = SettingsStore::memory();
-    Settings::use(store.get());
-    world = std::make_unique<World>();
-    world->services().input = &input;
-    world->services().ui = &ui;
-    traceSink = trace::addSink([this](const nlohmann::json& j) { events.push_back(j); });
-  }
-  ~UiFixture() {
-    trace::removeSink(traceSink);
-    world.reset();
-    Settings::use(nullptr);
-    Registry::get().resetAllStatics();
-  }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      input.beginFrame(1.0f / 60);
-      ui.process(*world);
-      world->step(1.0f / 60);
-    }
-  }
-  void load(const nlohmann::json& scene) { world->scenes().loadSceneFromJson(scene, 2, "ui-test"); }
-  std::vector<nlohmann::json> eventsOf(const std::string& kind) const {
-    std::vector<nlohmann::json> out;
-    for (auto& e : events)
-      if (e["event"] == kind) out.push_back(e);
-    return out;
-  }
-  std::unique_ptr<SettingsStore> store;
-  std::unique_ptr<World> world;
-  InputSystem input;
-  UiSystem ui;
-  std::vector<nlohmann::json> events;
-  int traceSink = 0;
-
   UiProbe& probe() { return *world->find("Probe")->get<UiProbe>(); }
   GameObject& obj(const std::string& path) {
     GameObject* g = world->findAny(path);
