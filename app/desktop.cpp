@@ -341,6 +341,8 @@ void DesktopHost::resize(int width, int height) {
   if (window_) window_->setSize(width, height);
 }
 
+const render::FrameStats& DesktopHost::frameStats() const { return renderer_->lastFrame(); }
+
 void DesktopHost::present() { window_->swap(); }
 
 }  // namespace gp

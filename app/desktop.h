@@ -20,6 +20,7 @@ namespace render {
 class Window;
 class Renderer;
 struct Image;
+struct FrameStats;
 }
 
 // Key and gamepad bindings: action names to key names (SDL key names) or controller buttons.
@@ -52,6 +53,8 @@ class DesktopHost {
   // Resizes the window (with the offscreen driver this replaces the SDL window).
   void resize(int width, int height);
   void present();
+  // What the last frame drew (benchmarks, tests).
+  const render::FrameStats& frameStats() const;
   int width() const;
   int height() const;
   // House ads drawn over the frame; they take the clicks that land on them.

@@ -18,6 +18,7 @@
 #include "engine/core/resources.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/components.h"
+#include "engine/render/renderer.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -73,6 +74,11 @@ void DesktopMissionFrame(benchmark::State& state) {
   double cpu = processCpuSeconds() - cpu0;
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["cpu_ms_per_frame"] = cpu * 1e3 / double(std::max<int64_t>(state.iterations(), 1));
+  const render::FrameStats& s = host.frameStats();
+  state.counters["views"] = s.views;
+  state.counters["items_drawn"] = s.itemsDrawn;
+  state.counters["particles"] = s.particles;
+  state.counters["ui_quads"] = s.uiQuads + s.glyphs;
 }
 BENCHMARK(DesktopMissionFrame)->ArgName("quality")->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -1,6 +1,7 @@
-// Samples the scene buffer (nearest or linear, as the texture is set up).
+// Samples the scene buffer (nearest or linear, as the texture is set up). Blending is off, so the
+// alpha it copies is never seen.
 in vec2 vUv;
 uniform sampler2D uTex;
 out vec4 fragColor;
 
-void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+void main() { fragColor = texture(uTex, vUv); }

@@ -1,12 +1,7 @@
-// Colour times texture (the font atlas keeps coverage in alpha).
+// Colour times texture (the font atlas keeps coverage in alpha; untextured quads read white).
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uHasTex;
 out vec4 fragColor;
 
-void main() {
-  vec4 c = vColor;
-  if (uHasTex == 1) c *= texture(uTex, vUv);
-  fragColor = c;
-}
+void main() { fragColor = vColor * texture(uTex, vUv); }

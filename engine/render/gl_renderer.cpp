@@ -82,6 +82,7 @@ class GlRenderer final : public Renderer {
       error = "font atlas upload failed: " + error_;
       return false;
     }
+    whiteTex_ = uploadTexture(Image{1, 1, {255, 255, 255, 255}}, TextureOptions{false, false, true});
     MeshId dome = uploadMesh(makeSphere(1.f, 32, 16));
     skyDome_ = meshes_.at(dome);
     meshes_.erase(dome);
@@ -176,7 +177,7 @@ class GlRenderer final : public Renderer {
   }
   void destroyTexture(TextureId id) override {
     auto it = textures_.find(id);
-    if (it == textures_.end() || id == fontTex_) return;
+    if (it == textures_.end() || id == fontTex_ || id == whiteTex_) return;
     glDeleteTextures(1, &it->second);
     textures_.erase(it);
   }
@@ -442,7 +443,7 @@ class GlRenderer final : public Renderer {
       src = resolveFbo_;
     }
     bool scaled = sceneW_ != frameW_ || sceneH_ != frameH_;
-    if (sceneTex_) {  // one textured triangle: cheaper than a scaling blit on software GL
+    if (sceneTex_) {  // a textured quad: cheaper than a scaling blit on software GL
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, frameW_, frameH_);
       glDisable(GL_DEPTH_TEST);
@@ -453,7 +454,7 @@ class GlRenderer final : public Renderer {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, sceneTex_);
       glBindVertexArray(emptyVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
       glBindVertexArray(0);
       return;
     }
@@ -651,6 +652,7 @@ class GlRenderer final : public Renderer {
 
   // ---- UI ----
   void uiBatch(TextureId tex, bool clipped, const Rect& clip) {
+    if (!texture(tex)) tex = whiteTex_;
     bool same = tex == batchTex_ && clipped == batchClipped_ &&
                 (!clipped || (clip.x == batchClip_.x && clip.y == batchClip_.y && clip.w == batchClip_.w &&
                               clip.h == batchClip_.h));
@@ -684,12 +686,9 @@ class GlRenderer final : public Renderer {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    GLuint tex = texture(batchTex_);
-    glUniform1i(ui_["uHasTex"], tex ? 1 : 0);
-    if (tex) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, tex);
-    }
+    // Untextured quads read a white texel (uiBatch): one shader without a branch for every quad.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture(batchTex_));
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVerts_.size() * sizeof(UiVertex)), uiVerts_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVerts_.size()));
@@ -703,6 +702,7 @@ class GlRenderer final : public Renderer {
   GLuint emptyVao_ = 0, sceneTex_ = 0;  // single-sample scaled scenes render into sceneTex_
   std::unique_ptr<Font> font_;
   TextureId fontTex_ = 0;
+  TextureId whiteTex_ = 0;
   std::map<MeshId, GlMesh> meshes_;
   std::map<TextureId, GLuint> textures_;
   MeshId nextMesh_ = 1;

@@ -53,7 +53,15 @@ void Renderer::fail(std::string message) {
 void Renderer::setQuality(int level) { quality_ = clampQuality(level); }
 
 void Renderer::drawViews(const std::vector<View>& views) {
-  for (std::size_t i : viewOrder(views)) drawView(views[i]);
+  std::vector<std::size_t> order = viewOrder(views);
+  // A view that clears the sky over the whole frame hides every view drawn before it.
+  std::size_t first = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const View& v = views[order[k]];
+    const Rect& vp = v.camera.viewport;
+    if (v.enabled && v.camera.clearSky && vp.x <= 0 && vp.y <= 0 && vp.x + vp.w >= 1 && vp.y + vp.h >= 1) first = k;
+  }
+  for (std::size_t k = first; k < order.size(); ++k) drawView(views[order[k]]);
 }
 
 TextureId Renderer::loadTexture(const std::string& path, const TextureOptions& options) {

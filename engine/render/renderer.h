@@ -49,7 +49,8 @@ class Renderer {
 
   virtual void beginFrame(int width, int height) = 0;  // drawable size in pixels
   virtual void drawView(const View& view) = 0;         // skipped when !view.enabled
-  void drawViews(const std::vector<View>& views);      // enabled views in viewOrder
+  // Enabled views in viewOrder, from the last one that clears the sky over the whole frame.
+  void drawViews(const std::vector<View>& views);
   virtual void drawUi(const UiList& ui) = 0;
   virtual void endFrame() = 0;
 

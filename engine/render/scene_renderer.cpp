@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
 #include "engine/render/meshgen.h"
+#include "engine/render/quality.h"
 #include "engine/ui/ui.h"
 
 namespace gp {
@@ -110,18 +111,37 @@ bool SceneRenderer::meshData(const std::string& name, GameObject* owner, render:
 }
 
 render::MeshId SceneRenderer::mesh(const std::string& name, GameObject* owner) {
-  // Terrains differ per object.
-  std::string key = name == "terrain" && owner ? name + "#" + std::to_string(owner->id()) : name;
+  const std::vector<render::MeshId>& ids = meshes(name, owner);
+  return ids.empty() ? 0 : ids.front();
+}
+
+const std::vector<render::MeshId>& SceneRenderer::meshes(const std::string& name, GameObject* owner) {
+  using namespace render;
+  const QualityLevel& q = quality(QualitySettings::level());
+  std::vector<std::string> p = splitName(name);
+  const std::string& k = p.empty() ? name : p[0];
+  // Terrains differ per object and come in chunks the renderer culls one by one; terrain and water
+  // density follow the quality level, so the level is part of their key.
+  std::string key = name;
+  if (k == "terrain" && owner) key += "#" + std::to_string(owner->id()) + "@" + std::to_string(q.terrainStep);
+  else if (k == "water") key += "@" + std::to_string(q.waterGrid);
   auto it = meshes_.find(key);
   if (it != meshes_.end()) return it->second;
-  render::MeshData data;
-  render::MeshId id = 0;
-  if (meshData(name, owner, data))
-    id = r_.uploadMesh(data);
-  else
-    logLine("No mesh named \"" + name + "\"" + (owner ? " (on " + owner->name() + ")" : std::string()));
-  meshes_[key] = id;
-  return id;
+  std::vector<MeshId>& ids = meshes_[key];
+  if (k == "terrain" && owner) {
+    TerrainCollider* tc = owner->get<TerrainCollider>();
+    if (tc && tc->resolution >= 2 && tc->heights.size() == size_t(tc->resolution) * tc->resolution) {
+      for (const MeshData& chunk :
+           makeTerrainChunks(tc->heights, tc->resolution, tc->resolution, tc->cellSize, 16, {}, q.terrainStep))
+        if (MeshId id = r_.uploadMesh(chunk)) ids.push_back(id);
+    }
+  } else if (k == "water") {
+    if (MeshId id = r_.uploadMesh(makeWaterPlane(numberAt(p, 1, 4000), std::max(1, q.waterGrid)))) ids.push_back(id);
+  } else if (MeshData data; meshData(name, owner, data)) {
+    if (MeshId id = r_.uploadMesh(data)) ids.push_back(id);
+  }
+  if (ids.empty()) logLine("No mesh named \"" + name + "\"" + (owner ? " (on " + owner->name() + ")" : std::string()));
+  return ids;
 }
 
 render::TextureId SceneRenderer::texture(const std::string& name) {
@@ -165,16 +185,19 @@ void SceneRenderer::buildWorld(World& world, render::View& base) {
       for (auto& c : g.components()) {
         if (!c->enabled()) continue;
         if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+          const std::vector<render::MeshId>& ids = meshes(mr->mesh, &g);
+          if (ids.empty()) continue;
           render::DrawItem it;
-          it.mesh = mesh(mr->mesh, &g);
-          if (!it.mesh) continue;
           it.model = g.transform().localToWorld();
           it.color = mr->color;
           it.texture = texture(mr->texture);
           if (mr->unlit) it.flags |= render::kUnlit;
           if (mr->water) it.flags |= render::kWater;
           if (mr->color.a < 0.999f) it.flags |= render::kTransparent;
-          base.items.push_back(it);
+          for (render::MeshId id : ids) {
+            it.mesh = id;
+            base.items.push_back(it);
+          }
           if (mr->castShadow) {
             Vec3 p = g.transform().position();
             RaycastHit hit;

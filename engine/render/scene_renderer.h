@@ -34,6 +34,8 @@ class SceneRenderer {
   render::UiList& overlay() { return overlay_; }
 
   render::MeshId mesh(const std::string& name, GameObject* owner);
+  // Every mesh drawn for a name: one, or a terrain's chunks; empty if the name is unknown.
+  const std::vector<render::MeshId>& meshes(const std::string& name, GameObject* owner);
   render::TextureId texture(const std::string& name);
   render::Renderer& renderer() { return r_; }
 
@@ -44,7 +46,7 @@ class SceneRenderer {
   void buildWorld(World& world, render::View& base);
   void buildUi(World& world, int width, int height);
   render::Renderer& r_;
-  std::unordered_map<std::string, render::MeshId> meshes_;
+  std::unordered_map<std::string, std::vector<render::MeshId>> meshes_;
   std::unordered_map<std::string, render::TextureId> textures_;
   std::vector<render::View> views_;
   render::UiList ui_;

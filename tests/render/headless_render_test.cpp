@@ -67,6 +67,7 @@ TEST(HeadlessRenderer, CountsViewsItemsUiAndFollowsQuality) {
   SampleScene scene = buildSampleScene(*r, opt, 640, 480);
   View overlay = scene.view;
   overlay.depth = 1.f;
+  overlay.camera.clearSky = false;  // drawn over the scene view
   overlay.items.resize(2);
   View off = scene.view;
   off.enabled = false;
@@ -92,6 +93,18 @@ TEST(HeadlessRenderer, CountsViewsItemsUiAndFollowsQuality) {
     EXPECT_EQ(st.texts, 1);
     ASSERT_EQ(st.textStrings.size(), 1u);
     EXPECT_EQ(st.textStrings[0], "Cash 12500");
+  }
+  // A later view that clears the sky over the whole frame hides the ones before it; one that
+  // covers only part of the frame does not.
+  for (float width : {1.f, 0.5f}) {
+    View cover = overlay;
+    cover.camera.clearSky = true;
+    cover.camera.viewport = {0.f, 0.f, width, 1.f};
+    r->beginFrame(640, 480);
+    r->drawViews({cover, scene.view});
+    r->endFrame();
+    EXPECT_EQ(r->lastFrame().views, width == 1.f ? 1 : 2) << "cover width " << width;
+    EXPECT_EQ(r->lastFrame().items, width == 1.f ? 2 : 2 + int(scene.view.items.size())) << "cover width " << width;
   }
   r->beginFrame(640, 480);
   r->drawUi(scene.ui);
