@@ -44,6 +44,8 @@ struct GlMesh {
 
 struct Program {
   GLuint id = 0;
+  bool failed = false;          // compiled once and refused: never tried again
+  std::string name, vs, fs;     // sources until compiled
   std::map<std::string, GLint> loc;
   GLint operator[](const char* name) {
     auto it = loc.find(name);
@@ -72,8 +74,15 @@ class GlRenderer final : public Renderer {
           !loadShaderSource(dir, v.program + ".frag", gles_, fs, error, v.defines))
         return false;
       Program* p = progs.at(key);
-      p->id = buildProgram(vs, fs, key, error);
-      if (!p->id) return false;
+      p->name = key;
+      p->vs = std::move(vs);
+      p->fs = std::move(fs);
+    }
+    // Programs compile when first drawn with (a software rasteriser spends milliseconds on
+    // each), except the UI's, which every frame needs: a broken one stops here, named.
+    if (!compile(ui_)) {
+      error = error_;
+      return false;
     }
     font_ = cfg.font;
     if (!font_) font_ = Font::load(cfg.fontPath, error);
@@ -257,7 +266,7 @@ class GlRenderer final : public Renderer {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     enableAlphaBlend();
-    glUseProgram(ui_.id);
+    if (!use(ui_)) return;
     glUniform2f(ui_["uScreen"], float(frameW_), float(frameH_));
     glUniform1i(ui_["uTex"], 0);
     glBindVertexArray(uiVao_);
@@ -374,6 +383,25 @@ class GlRenderer final : public Renderer {
     auto it = textures_.find(id);
     return it == textures_.end() ? 0 : it->second;
   }
+  // Builds a program on first use; a failure is reported once and the program stays unusable.
+  bool compile(Program& p) {
+    if (p.id || p.failed) return p.id != 0;
+    std::string err;
+    p.id = buildProgram(p.vs, p.fs, p.name, err);
+    if (!p.id) {
+      p.failed = true;
+      fail(err);
+      return false;
+    }
+    p.vs.clear();
+    p.fs.clear();
+    return true;
+  }
+  bool use(Program& p) {
+    if (!compile(p)) return false;
+    glUseProgram(p.id);
+    return true;
+  }
   static void enableAlphaBlend() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -453,13 +481,20 @@ class GlRenderer final : public Renderer {
       src = resolveFbo_;
     }
     bool scaled = sceneW_ != frameW_ || sceneH_ != frameH_;
+    if (current_.views == 0) {  // nothing was drawn into the scene buffer: no copy to make
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, frameW_, frameH_);
+      glClearColor(0.f, 0.f, 0.f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      return;
+    }
     if (sceneTex_) {  // a textured quad: cheaper than a scaling blit on software GL
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, frameW_, frameH_);
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_BLEND);
       glDisable(GL_CULL_FACE);
-      glUseProgram(blit_.id);
+      if (!use(blit_)) return;
       glUniform1i(blit_["uTex"], 0);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, sceneTex_);
@@ -484,7 +519,7 @@ class GlRenderer final : public Renderer {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sky_.id);
+    if (!use(sky_)) return;
     glUniformMatrix4fv(sky_["uViewProj"], 1, GL_FALSE, glm::value_ptr(f.viewProj));
     setVec3(sky_["uCamPos"], f.camPos);
     setVec3(sky_["uSkyTop"], f.env->skyTop);
@@ -496,8 +531,8 @@ class GlRenderer final : public Renderer {
     glDrawElements(GL_TRIANGLES, skyDome_.count, GL_UNSIGNED_INT, nullptr);
   }
 
-  void meshUniforms(Program& p, const Frame& f, const QualityLevel& q) {
-    glUseProgram(p.id);
+  bool meshUniforms(Program& p, const Frame& f, const QualityLevel& q) {
+    if (!use(p)) return false;
     glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(f.viewProj));
     setVec3(p["uCamPos"], f.camPos);
     setVec3(p["uCamRight"], f.right);
@@ -513,6 +548,7 @@ class GlRenderer final : public Renderer {
     glUniform1f(p["uTime"], f.env->time);
     glUniform1f(p["uWaveAmp"], q.water == WaterDetail::Waves ? 0.35f : 0.f);
     glUniform1i(p["uTex"], 0);
+    return true;
   }
 
   // 0 plain, 1 textured, 2 water, 3 textured world sprite (alpha cutout).
@@ -569,9 +605,10 @@ class GlRenderer final : public Renderer {
       return a.program != b.program ? a.program < b.program : a.distance < b.distance;
     });
     int bound = -1;
+    bool ready = false;
     for (const Pending& p : opaque) {
-      if (p.program != bound) meshUniforms(meshPrograms_[bound = p.program], f, q);
-      drawOne(meshPrograms_[p.program], *p.item, *p.mesh);
+      if (p.program != bound) ready = meshUniforms(meshPrograms_[bound = p.program], f, q);
+      if (ready) drawOne(meshPrograms_[p.program], *p.item, *p.mesh);
     }
     if (sky) drawSky(f);  // after the opaque pass: only the uncovered pixels are shaded
 
@@ -586,8 +623,8 @@ class GlRenderer final : public Renderer {
       enableAlphaBlend();
       bound = -1;
       for (const Pending& p : transparent) {
-        if (p.program != bound) meshUniforms(meshPrograms_[bound = p.program], f, q);
-        drawOne(meshPrograms_[p.program], *p.item, *p.mesh);
+        if (p.program != bound) ready = meshUniforms(meshPrograms_[bound = p.program], f, q);
+        if (ready) drawOne(meshPrograms_[p.program], *p.item, *p.mesh);
       }
     }
     glDepthMask(GL_TRUE);
@@ -596,9 +633,9 @@ class GlRenderer final : public Renderer {
     glBindVertexArray(0);
   }
 
-  void quadUniforms(const Frame& f, bool additive, GLuint tex) {
+  bool quadUniforms(const Frame& f, bool additive, GLuint tex) {
     Program& p = particle_;
-    glUseProgram(p.id);
+    if (!use(p)) return false;
     glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(f.viewProj));
     setVec3(p["uCamPos"], f.camPos);
     setVec3(p["uFogColor"], f.env->fogColor);
@@ -612,6 +649,7 @@ class GlRenderer final : public Renderer {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex);
     }
+    return true;
   }
   void pushQuad(const glm::vec3& c, const glm::vec3& ax, const glm::vec3& ay, const glm::vec4& col) {
     QuadVertex v[4] = {{c - ax - ay, {0, 0}, col}, {c + ax - ay, {1, 0}, col}, {c + ax + ay, {1, 1}, col},
@@ -631,21 +669,20 @@ class GlRenderer final : public Renderer {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -4.f);
-    quadUniforms(f, false, 0);
     for (const BlobShadow& s : v.shadows) {
       if (s.radius <= 0 || s.strength <= 0) continue;
       pushQuad(s.position + glm::vec3(0, 0.05f, 0), {s.radius, 0, 0}, {0, 0, s.radius},
                {0, 0, 0, std::clamp(s.strength, 0.f, 1.f)});
       current_.shadows++;
     }
-    flushQuads();
+    if (quadUniforms(f, false, 0)) flushQuads();
+    quadVerts_.clear();
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
   void drawParticles(const View& v, const Frame& f, const QualityLevel& q) {
     glDisable(GL_CULL_FACE);
     for (const ParticleBatch& b : v.particles) {
-      if (b.particles.empty()) continue;
-      quadUniforms(f, b.additive, texture(b.texture));
+      if (b.particles.empty() || !quadUniforms(f, b.additive, texture(b.texture))) continue;
       if (b.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
       else enableAlphaBlend();
       for (size_t i = 0; i < b.particles.size(); ++i) {

@@ -330,6 +330,18 @@ void SceneRenderer::buildUi(World& world, int width, int height) {
   (void)height;
 }
 
+namespace {
+bool uiHidesViews(const render::UiList& ui, int width, int height) {
+  for (const render::UiItem& item : ui.items) {
+    const auto* q = std::get_if<render::UiQuad>(&item);
+    if (q && !q->texture && !q->clipped && q->rotationDegrees == 0 && q->color.a >= 1 && q->rect.x <= 0 &&
+        q->rect.y <= 0 && q->rect.x + q->rect.w >= float(width) && q->rect.y + q->rect.h >= float(height))
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
 void SceneRenderer::draw(World& world, int width, int height) {
   render::View base;
   buildWorld(world, base);
@@ -358,7 +370,9 @@ void SceneRenderer::draw(World& world, int width, int height) {
   }
   buildUi(world, width, height);
   r_.beginFrame(width, height);
-  if (views_.empty()) {
+  if (uiHidesViews(ui_, width, height)) {
+    // Under an opaque full-screen image (a splash, a loading screen) no view would be seen.
+  } else if (views_.empty()) {
     // No camera: the sky alone, so the screen is never undefined.
     render::View v = base;
     v.items.clear();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/render/imgui_layer.h"
@@ -304,6 +305,51 @@ TEST(GlWindow, ErrorsAreOneLineNotCrashes) {
   gl.renderer->endFrame();
   EXPECT_FALSE(gl.renderer->saveScreenshot("/nonexistent/dir/shot.png"));
   EXPECT_NE(gl.renderer->lastError().find("/nonexistent/dir/shot.png"), std::string::npos);
+}
+
+// Programs compile on first use: a broken scene shader shows up when a view draws with it (once,
+// named, the UI still drawn); a broken UI shader, which every frame needs, stops the start.
+TEST(GlWindow, BrokenShadersAreNamedWhenNeeded) {
+  GlFixture gl;
+  if (!gl.open(false, 64, 64, 0)) {
+    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
+    return;
+  }
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(outDir()) / "broken_shaders";
+  auto breakOne = [&](const char* file) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& e : fs::directory_iterator(fs::path(GP_SOURCE_DIR) / "assets/shaders"))
+      fs::copy_file(e.path(), dir / e.path().filename());
+    std::ofstream(dir / file, std::ios::app) << "\nthis is not GLSL\n";
+  };
+  RendererConfig rc;
+  rc.shaderDir = dir.string();
+  std::string err;
+  breakOne("ui.frag");
+  EXPECT_EQ(createGlRenderer(rc, err), nullptr);
+  EXPECT_NE(err.find("shader ui.frag does not compile"), std::string::npos) << err;
+
+  breakOne("mesh.frag");
+  auto r = createGlRenderer(rc, err);
+  ASSERT_NE(r, nullptr) << err;
+  SampleSceneOptions opt;
+  opt.props = 2;
+  SampleScene scene = buildSampleScene(*r, opt, 64, 64);
+  for (int frame = 0; frame < 2; ++frame) {
+    r->beginFrame(64, 64);
+    r->drawView(scene.view);
+    r->drawUi(scene.ui);
+    r->endFrame();
+    EXPECT_EQ(r->lastFrame().uiQuads, int(scene.ui.items.size()) - r->lastFrame().texts) << "the UI still draws";
+    if (frame == 0) {
+      EXPECT_EQ(r->lastError().rfind("shader mesh", 0), 0u) << r->lastError();
+      EXPECT_NE(r->lastError().find(".frag does not compile"), std::string::npos) << r->lastError();
+      r->saveScreenshot("/nonexistent/dir/shot.png");  // another error in between
+    }
+  }
+  EXPECT_EQ(r->lastError().find("mesh.frag"), std::string::npos) << "reported once, not every frame: " << r->lastError();
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// The world as the scene renderer hands it to a renderer: terrain chunks, hidden views.
+#include "engine/render/scene_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/components.h"
+#include "engine/render/quality.h"
+#include "tests/support/fixture.h"
+
+namespace gp {
+namespace {
+
+using nlohmann::json;
+
+json sceneWithCover(double coverAlpha, const std::string& coverSprite) {
+  json heights = json::array();
+  for (int i = 0; i < 65 * 65; ++i) heights.push_back((i % 7) * 0.5);
+  json cover = {{"type", "Image"}, {"fields", {{"color", {0.1, 0.2, 0.3, coverAlpha}}}}};
+  if (!coverSprite.empty()) cover["fields"]["sprite"] = coverSprite;
+  return {{"name", "t"},
+          {"objects",
+           {{{"name", "Cam"}, {"position", {0, 50, -200}}, {"components", {{{"type", "Camera"}}}}},
+            {{"name", "Ground"},
+             {"components",
+              {{{"type", "TerrainCollider"}, {"fields", {{"resolution", 65}, {"cellSize", 10}, {"heights", heights}}}},
+               {{"type", "MeshRenderer"}, {"fields", {{"mesh", "terrain"}}}}}}},
+            {{"name", "Canvas"},
+             {"components",
+              {{{"type", "Canvas"}},
+               {{"type", "RectTransform"},
+                {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}}}},
+             {"children",
+              {{{"name", "cover"},
+                {"components",
+                 {{{"type", "RectTransform"},
+                   {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}},
+                  cover}}}}}}}}};
+}
+
+TEST(SceneRenderer, TerrainComesInChunksAtTheLevelsDetail) {
+  test::Fixture f;
+  auto r = render::createHeadlessRenderer();
+  SceneRenderer s(*r);
+  f.load(sceneWithCover(0.5, ""));
+  f.step();
+  GameObject* ground = f.world->find("Ground");
+  std::vector<std::vector<render::MeshId>> perLevel;
+  for (int level : {0, 5}) {
+    QualitySettings::setLevel(level);
+    perLevel.push_back(s.meshes("terrain", ground));
+    EXPECT_EQ(perLevel.back().size(), 16u) << "64 cells a side in chunks of 16, level " << level;
+    s.draw(*f.world, 320, 240);
+    r->endFrame();
+    EXPECT_EQ(r->lastFrame().items, 16) << "one draw item per chunk, level " << level;
+  }
+  EXPECT_NE(perLevel[0], perLevel[1]) << "a coarser level draws meshes of its own";
+}
+
+TEST(SceneRenderer, AnOpaqueFullScreenImageHidesTheViews) {
+  struct Case {
+    double alpha;
+    const char* sprite;
+    int views;
+  } cases[] = {{1.0, "", 0}, {0.95, "", 1}, {1.0, "handle", 1}};  // see-through or textured: drawn
+  for (const Case& c : cases) {
+    test::Fixture f;
+    auto r = render::createHeadlessRenderer();
+    SceneRenderer s(*r);
+    f.load(sceneWithCover(c.alpha, c.sprite));
+    f.step();
+    s.draw(*f.world, 320, 240);
+    r->endFrame();
+    EXPECT_EQ(r->lastFrame().views, c.views) << "alpha " << c.alpha << " sprite '" << c.sprite << "'";
+    EXPECT_EQ(r->lastFrame().uiQuads, 1) << "the image itself is drawn";
+  }
+}
+
+}  // namespace
+}  // namespace gp
