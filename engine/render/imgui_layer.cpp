@@ -2,11 +2,15 @@
 
 #include <cfloat>
 #include <filesystem>
+#include <string>
 
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+
+#include "engine/core/log.h"
 
 namespace gp::render {
 
@@ -123,7 +127,15 @@ void ImGuiLayer::newFrame() {
 void ImGuiLayer::render() {
   if (!active_ || !frameOpen_) return;
   ImGui::Render();
+  // Debian builds the backend for desktop GL: on GLES it asks for the polygon mode, which GLES
+  // refuses with an error that is no fault of the frame. Earlier errors are reported here.
+  const bool gles = window_->gles();
+  if (gles)
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) logLine("render: OpenGL error " + std::to_string(e) + " before the ImGui pass");
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (gles)
+    while (glGetError() != GL_NO_ERROR) {
+    }
   frameOpen_ = false;
 }
 
