@@ -150,11 +150,18 @@ TEST(ImGuiGui, DraggingTheWindowMovesItAndTheClickIsNotATouch) {
   EXPECT_GT(count(img, 145, 150, 295, 215, dark), 150 * 65 * 9 / 10) << "drawn at its new place";
   EXPECT_EQ(count(img, 45, 90, 135, 120, dark), 0) << "and no longer at the old one";
 
+  // A resize replaces the offscreen SDL window: ImGui follows and the window keeps its place.
+  g.run.host->resize(400, 240);
+  g.run.frame();
+  img = g.run.shot();
+  ASSERT_EQ(img.width, 400);
+  EXPECT_GT(count(img, 145, 150, 295, 215, dark), 150 * 65 * 9 / 10) << "drawn after the resize";
+
   // A press away from every window is the game's.
-  g.mouse(SDL_MOUSEMOTION, 420, 240);
-  g.mouse(SDL_MOUSEBUTTONDOWN, 420, 240);
+  g.mouse(SDL_MOUSEMOTION, 360, 60);
+  g.mouse(SDL_MOUSEBUTTONDOWN, 360, 60);
   EXPECT_EQ(g.run.input().touchCount(), 1);
-  g.mouse(SDL_MOUSEBUTTONUP, 420, 240);
+  g.mouse(SDL_MOUSEBUTTONUP, 360, 60);
   EXPECT_FLOAT_EQ(rect.x, 140);
 }
 
