@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include "engine/core/resources.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/components.h"
+#include "engine/render/font.h"
 #include "engine/render/imgui_gui.h"
 #include "engine/render/imgui_layer.h"
 #include "engine/render/renderer.h"
@@ -110,9 +112,15 @@ bool DesktopHost::init(const Options& o, const std::string& configDir, std::stri
     std::ofstream out(windowPath);
     if (out) out << json{{"width", wc.width}, {"height", wc.height}, {"fullscreen", wc.fullscreen}}.dump(2) << "\n";
   }
+  // The font atlas bakes on its own thread while the window and GL context open.
+  render::RendererConfig rc;
+  std::future<std::shared_ptr<const render::Font>> font = std::async(std::launch::async, [path = rc.fontPath] {
+    std::string err;  // a font that fails loads again in the renderer, which reports why
+    return std::shared_ptr<const render::Font>(render::Font::load(path, err));
+  });
   window_ = render::Window::create(wc, error);
   if (!window_) return false;
-  render::RendererConfig rc;
+  rc.font = font.get();
   rc.shaderDir = assetDir() + "/shaders";
   rc.gles = window_->gles();
   rc.quality = o.quality.value_or(5);

@@ -171,6 +171,7 @@ int runGame(const Options& o) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   bool wasSuspended = false;
+  bool firstFrameLogged = false;
   for (;;) {
     float dt = 1.0f / 60.0f;
     if (desktop) {
@@ -226,6 +227,10 @@ int runGame(const Options& o) {
         ++nextShot;
       }
       desktop->present();
+      if (!firstFrameLogged) {
+        firstFrameLogged = true;
+        logLine("First frame on screen");
+      }
     } else {
       gui.calls.clear();
       Gui::beginFrame();

@@ -31,9 +31,26 @@ def run(args):
             sys.exit(f"bench_desktop: {' '.join(args)} failed ({status})")
         return wall, ru.ru_utime + ru.ru_stime, ru.ru_maxrss / 1024.0
 
+def first_frame():
+    """Seconds from launch to the log line the game writes after presenting its first frame."""
+    with tempfile.TemporaryDirectory() as d:
+        env = dict(os.environ, XDG_CONFIG_HOME=d + "/c", XDG_DATA_HOME=d + "/d", XDG_STATE_HOME=d + "/s")
+        t0 = time.monotonic()
+        p = subprocess.Popen([binary, "--data-dir", d + "/data", "--resolution", "1280x720", "--windowed",
+                              "--scene", "0", "--seconds", "1"], env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, text=True)
+        seen = None
+        for line in p.stderr:
+            if seen is None and line.startswith("First frame on screen"):
+                seen = time.monotonic() - t0
+        p.wait()
+        if seen is None:
+            sys.exit("bench_desktop: the splash never reported its first frame")
+        return seen
+
 med = lambda xs: statistics.median(xs)
-first = [run(["--scene", "0", "--seconds", "0"])[0] for _ in range(runs)]
-print(f"== launch to the first splash frame (start, one frame, exit): median {med(first)*1000:.0f} ms "
+first = [first_frame() for _ in range(runs)]
+print(f"== launch to the first splash frame on screen: median {med(first)*1000:.0f} ms "
       f"(min {min(first)*1000:.0f}, max {max(first)*1000:.0f})")
 for q in (5, 0):
     rss = [run(["--scene", "2", "--seconds", "6", "--quality", str(q)])[2] for _ in range(runs)]

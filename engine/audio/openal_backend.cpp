@@ -53,8 +53,10 @@ void OpenALBackend::openDevice(const OpenALOptions& options) {
   }
   if (device_) {
     ALCint loopAttrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                          ALC_FREQUENCY, options.loopbackRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
-    context_ = alcCreateContext(device_, options.loopback ? loopAttrs : nullptr);
+                          ALC_FREQUENCY, options.loopbackRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    // No effect sends: the game uses none, and each send is mixing state in every voice.
+    ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    context_ = alcCreateContext(device_, options.loopback ? loopAttrs : attrs);
     if (!context_ || !alcMakeContextCurrent(context_)) {
       why = "cannot create an audio context";
       if (context_) alcDestroyContext(context_);

@@ -89,7 +89,12 @@ class OverlapFilter : public btOverlapFilterCallback {
 };
 
 PhysicsWorld::Impl::Impl() {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools (4096 manifolds and algorithms, some 4 MB) dwarf a mission's needs;
+  // a pool that runs out falls back to the heap.
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config = std::make_unique<btDefaultCollisionConfiguration>(info);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -86,15 +86,21 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
 
   std::unique_ptr<Font> font(new Font());
   font->baked_ = std::move(baked);
-  font->atlas_.width = kAtlasW;
-  font->atlas_.height = kAtlasH;
-  font->atlas_.rgba.resize(size_t(kAtlasW) * kAtlasH * 4);
-  for (size_t i = 0; i < alpha.size(); ++i) {
-    unsigned char* p = &font->atlas_.rgba[i * 4];
-    p[0] = p[1] = p[2] = 255;
-    p[3] = alpha[i];
-  }
+  font->coverage_ = std::move(alpha);
   return font;
+}
+
+Image Font::atlas() const {
+  Image img;
+  img.width = kAtlasW;
+  img.height = kAtlasH;
+  img.rgba.resize(coverage_.size() * 4);
+  for (size_t i = 0; i < coverage_.size(); ++i) {
+    std::uint8_t* p = &img.rgba[i * 4];
+    p[0] = p[1] = p[2] = 255;
+    p[3] = coverage_[i];
+  }
+  return img;
 }
 
 static int glyphIndex(char32_t cp) {

@@ -1,6 +1,7 @@
 #pragma once
 // Font atlas baked with stb_truetype and text layout in pixels (origin lower left). No GL:
 // the renderer uploads atlas() as a texture; the headless renderer uses it for measuring.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,14 +30,15 @@ class Font {
   // Glyph quads of a text laid out inside its rect with its alignment and wrapping.
   std::vector<GlyphQuad> layout(const UiText& text) const;
 
-  // Coverage in the alpha channel, white rgb. Rows top to bottom like any Image.
-  const Image& atlas() const { return atlas_; }
+  // Coverage in the alpha channel, white rgb. Rows top to bottom like any Image. Built on each
+  // call (the font keeps one byte a pixel), for uploading once.
+  Image atlas() const;
 
  private:
   Font() = default;
   struct Baked;
   std::unique_ptr<Baked> baked_;
-  Image atlas_;
+  std::vector<std::uint8_t> coverage_;  // kAtlasW x kAtlasH
   std::vector<std::string> wrapLines(std::string_view text, float size, float width, bool wrap) const;
   float lineWidth(std::string_view line, float size) const;
 };

@@ -75,7 +75,8 @@ class GlRenderer final : public Renderer {
       p->id = buildProgram(vs, fs, key, error);
       if (!p->id) return false;
     }
-    font_ = Font::load(cfg.fontPath, error);
+    font_ = cfg.font;
+    if (!font_) font_ = Font::load(cfg.fontPath, error);
     if (!font_) return false;
     fontTex_ = uploadTexture(font_->atlas(), TextureOptions{false, false, false});
     if (!fontTex_) {
@@ -98,6 +99,7 @@ class GlRenderer final : public Renderer {
   }
 
   ~GlRenderer() override {
+    if (frameFence_) glDeleteSync(frameFence_);
     for (auto& [id, m] : meshes_) freeMesh(m);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t);
     freeMesh(skyDome_);
@@ -184,6 +186,13 @@ class GlRenderer final : public Renderer {
 
   // ---- frame ----
   void beginFrame(int w, int h) override {
+    // One frame in flight: wait until the previous frame is drawn before queueing this one. A
+    // software rasteriser otherwise queues whole frames, each holding its binned triangles.
+    if (frameFence_) {
+      glClientWaitSync(frameFence_, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+      glDeleteSync(frameFence_);
+      frameFence_ = nullptr;
+    }
     frameW_ = std::max(w, 1);
     frameH_ = std::max(h, 1);
     current_ = {};
@@ -285,6 +294,7 @@ class GlRenderer final : public Renderer {
   void endFrame() override {
     resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     last_ = current_;
     if (GLenum e = glGetError(); e != GL_NO_ERROR) fail("OpenGL error " + std::to_string(e) + " during the frame");
   }
@@ -701,9 +711,10 @@ class GlRenderer final : public Renderer {
   Program meshPrograms_[4];  // by programFor(): plain, textured, water, cutout
   Program sky_, particle_, ui_, blit_;
   GLuint emptyVao_ = 0, sceneTex_ = 0;  // single-sample scaled scenes render into sceneTex_
-  std::unique_ptr<Font> font_;
+  std::shared_ptr<const Font> font_;
   TextureId fontTex_ = 0;
   TextureId whiteTex_ = 0;
+  GLsync frameFence_ = nullptr;  // the last frame's end
   std::map<MeshId, GlMesh> meshes_;
   std::map<TextureId, GLuint> textures_;
   MeshId nextMesh_ = 1;

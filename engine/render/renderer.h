@@ -14,6 +14,8 @@
 
 namespace gp::render {
 
+class Font;
+
 struct FrameStats {
   int views = 0;
   int items = 0;        // draw items submitted
@@ -32,6 +34,8 @@ struct RendererConfig {
   bool gles = false;      // the context is GLES 3.0: shaders get "#version 300 es"
   int quality = 5;
   int maxMsaaSamples = -1;  // -1: as the quality table says; 0 turns multisampling off
+  // A font loaded already (baked while the window opened, say); null: loaded from fontPath.
+  std::shared_ptr<const Font> font;
 };
 
 class Renderer {

@@ -69,6 +69,9 @@ unsigned int buildProgram(const std::string& vs, const std::string& fs, const st
   glAttachShader(prog, v);
   glAttachShader(prog, f);
   glLinkProgram(prog);
+  // Detached, the shader objects (and their compiled code) are freed now, not with the program.
+  glDetachShader(prog, v);
+  glDetachShader(prog, f);
   glDeleteShader(v);
   glDeleteShader(f);
   GLint ok = 0;

@@ -88,6 +88,7 @@ TEST(DesktopBinary, ScreensRenderOffscreenWithContent) {
     if (noOffscreenGl(r)) GTEST_SKIP() << "no offscreen GL context can be made here: " << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(linesWith(r.output, "Audio:"), 0u) << "the null sound driver is a device: no complaint\n" << r.output;
+    EXPECT_EQ(linesWith(r.output, "First frame on screen"), 1u) << "reported once, for launch timing\n" << r.output;
     render::Image img;
     std::string err;
     ASSERT_TRUE(render::loadImageFile(d.file("shot.png"), img, err)) << err << "\n" << r.output;
