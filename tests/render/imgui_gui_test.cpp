@@ -1,6 +1,6 @@
 // The immediate-mode GUI through Dear ImGui on the desktop host (offscreen driver, GL 3.3 core
 // and GLES 3.0): a wrapped label, a turned texture and a window land where their rects say in
-// the frame read back, and a mouse drag on the window moves it without touching the game.
+// the frame read back, and a mouse drag or a finger on the window stays out of the game's touches.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -76,6 +76,14 @@ struct GuiRun {
       e.button.clicks = 1;
       e.button.x = x, e.button.y = y;
     }
+    SDL_PushEvent(&e);
+    run.frame();
+  }
+  void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x / float(kW), e.tfinger.y = y / float(kH);
     SDL_PushEvent(&e);
     run.frame();
   }
@@ -157,11 +165,23 @@ TEST(ImGuiGui, DraggingTheWindowMovesItAndTheClickIsNotATouch) {
   ASSERT_EQ(img.width, 400);
   EXPECT_GT(count(img, 145, 150, 295, 215, dark), 150 * 65 * 9 / 10) << "drawn after the resize";
 
-  // A press away from every window is the game's.
+  g.run.host->resize(kW, kH);
+  g.run.frame();
+
+  // A finger on the window is the window's too, until it lifts.
+  g.finger(SDL_FINGERDOWN, 5, 200, 180);
+  g.finger(SDL_FINGERMOTION, 5, 210, 185);
+  EXPECT_EQ(g.run.input().touchCount(), 0) << "a touch on the window";
+  g.finger(SDL_FINGERUP, 5, 210, 185);
+
+  // A press or a finger away from every window is the game's.
   g.mouse(SDL_MOUSEMOTION, 360, 60);
   g.mouse(SDL_MOUSEBUTTONDOWN, 360, 60);
   EXPECT_EQ(g.run.input().touchCount(), 1);
   g.mouse(SDL_MOUSEBUTTONUP, 360, 60);
+  g.finger(SDL_FINGERDOWN, 6, 400, 60);
+  EXPECT_EQ(g.run.input().touchCount(), 1);
+  g.finger(SDL_FINGERUP, 6, 400, 60);
   EXPECT_FLOAT_EQ(rect.x, 140);
 }
 
