@@ -18,6 +18,8 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/components.h"
 #include "engine/render/font.h"
+#include "engine/render/imgui_gui.h"
+#include "engine/render/imgui_layer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/window.h"
@@ -78,7 +80,9 @@ bool Bindings::save(const std::string& path) const {
 DesktopHost::DesktopHost() = default;
 DesktopHost::~DesktopHost() {
   if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
-  Gui::setBackend(nullptr);
+  if (Gui::backend() == gui_.get()) Gui::setBackend(nullptr);
+  gui_.reset();
+  imgui_.reset();  // before the window and its GL context go
 }
 
 bool DesktopHost::init(const Options& o, const std::string& configDir, std::string& error) {
@@ -132,7 +136,10 @@ bool DesktopHost::init(const Options& o, const std::string& configDir, std::stri
   renderer_ = render::createGlRenderer(rc, error);
   if (!renderer_) return false;
   scene_ = std::make_unique<SceneRenderer>(*renderer_);
-  gui_ = std::make_unique<UiListGui>(*scene_);
+  // The immediate-mode GUI draws through Dear ImGui over the frame.
+  imgui_ = std::make_unique<render::ImGuiLayer>();
+  if (!imgui_->init(*window_, error, false, rc.fontPath)) return false;
+  gui_ = std::make_unique<ImGuiGui>(*scene_, *imgui_, rc.fontPath);
   Gui::setBackend(gui_.get());
   PhysicsSystem::setMeshProvider([](const std::string& name, std::vector<Vec3>& v, std::vector<uint32_t>& idx) {
     render::MeshData m;
@@ -174,6 +181,8 @@ bool DesktopHost::pollEvents(World& world, InputSystem& input) {
   float sy = window_->height() > 0 ? float(h) / float(window_->height()) : 1.0f;
   auto toScreen = [&](int x, int y) { return Vec2(float(x) * sx, float(h) - float(y) * sy); };
   window_->pollEvents([&](const SDL_Event& e) {
+    // What ImGui takes (a press on one of its windows and the drag after it) is not a touch.
+    if (imgui_ && imgui_->processEvent(e)) return;
     switch (e.type) {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches come as finger events
@@ -298,29 +307,12 @@ void DesktopHost::applyControls(World& world, InputSystem& input, float dt) {
 void DesktopHost::draw(World& world) {
   int w = width(), h = height();
   renderer_->setQuality(QualitySettings::level());
-  gui_->beginFrame(w, h, Input::mousePosition(), Input::getMouseButton(0));
+  imgui_->newFrame();
   Gui::beginFrame();
   world.drawGUI();
-  if (ads_) {
-    for (const AdDrawItem& a : ads_->drawList()) {
-      if (a.kind == AdDrawItem::Kind::Rect) {
-        render::UiQuad q;
-        q.rect = {a.rect.x, a.rect.y, a.rect.w, a.rect.h};
-        q.color = a.color;
-        scene_->overlay().add(q);
-      } else {
-        render::UiText t;
-        t.text = a.text;
-        t.rect = {a.rect.x, a.rect.y, a.rect.w, a.rect.h};
-        t.size = float(a.fontSize);
-        t.color = a.color;
-        t.halign = render::HAlign::Center;
-        t.valign = render::VAlign::Middle;
-        scene_->overlay().add(t);
-      }
-    }
-  }
   scene_->draw(world, w, h);
+  imgui_->render();
+  drawAds();  // house ads cover everything, the GUI included
   renderer_->endFrame();
   if (wantScreenshot_) {
     wantScreenshot_ = false;
@@ -333,6 +325,29 @@ void DesktopHost::draw(World& world) {
     std::string path = dir + "/screenshot-" + stamp + ".png";
     if (screenshot(path)) logLine("Screenshot saved to " + path);
   }
+}
+
+void DesktopHost::drawAds() {
+  if (!ads_) return;
+  render::UiList list;
+  for (const AdDrawItem& a : ads_->drawList()) {
+    if (a.kind == AdDrawItem::Kind::Rect) {
+      render::UiQuad q;
+      q.rect = {a.rect.x, a.rect.y, a.rect.w, a.rect.h};
+      q.color = a.color;
+      list.add(q);
+    } else {
+      render::UiText t;
+      t.text = a.text;
+      t.rect = {a.rect.x, a.rect.y, a.rect.w, a.rect.h};
+      t.size = float(a.fontSize);
+      t.color = a.color;
+      t.halign = render::HAlign::Center;
+      t.valign = render::VAlign::Middle;
+      list.add(t);
+    }
+  }
+  if (!list.items.empty()) renderer_->drawUi(list);
 }
 
 bool DesktopHost::screenshot(const std::string& path) {

@@ -15,10 +15,11 @@ namespace gp {
 
 class SceneRenderer;
 class DesktopAdLayer;
-class UiListGui;
+class ImGuiGui;
 namespace render {
 class Window;
 class Renderer;
+class ImGuiLayer;
 struct Image;
 struct FrameStats;
 }
@@ -62,11 +63,13 @@ class DesktopHost {
   std::string screenshotDir;
 
  private:
+  void drawAds();
   void action(World& world, InputSystem& input, const std::string& name, bool down);
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<SceneRenderer> scene_;
-  std::unique_ptr<UiListGui> gui_;
+  std::unique_ptr<render::ImGuiLayer> imgui_;
+  std::unique_ptr<ImGuiGui> gui_;
   Bindings bindings_;
   std::vector<std::string> held_;  // actions held by keys or buttons
   void* controller_ = nullptr;

@@ -334,6 +334,7 @@ class GlRenderer final : public Renderer {
     return true;
   }
   bool headless() const override { return false; }
+  std::uintptr_t nativeTexture(TextureId id) const override { return texture(id); }
 
  private:
   struct Frame {

@@ -4,6 +4,7 @@
 //
 // Per frame:  beginFrame(w, h); drawViews(views) (or drawView for each, in viewOrder);
 //             drawUi(list); [ImGuiLayer::render()]; endFrame(); [saveScreenshot()]; window.swap().
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ class Renderer {
   virtual TextureId uploadTexture(const Image& image, const TextureOptions& options = {}) = 0;
   TextureId loadTexture(const std::string& pngPath, const TextureOptions& options = {});
   virtual void destroyTexture(TextureId id) = 0;
+  // The backend's own name for a texture (the GL texture name), for drawing it through another
+  // library such as Dear ImGui; 0 when unknown or headless.
+  virtual std::uintptr_t nativeTexture(TextureId) const { return 0; }
 
   void setQuality(int level);  // clamped to 0..5, applies from the next beginFrame
   int qualityLevel() const { return quality_; }

@@ -382,74 +382,7 @@ void SceneRenderer::draw(World& world, int width, int height) {
   } else {
     r_.drawViews(views_);
   }
-  for (auto& item : overlay_.items) ui_.items.push_back(item);
-  overlay_.items.clear();
   r_.drawUi(ui_);
-}
-
-// ---- immediate-mode GUI -------------------------------------------------------------------
-
-void UiListGui::beginFrame(int width, int height, Vec2 mouse, bool mouseDown) {
-  w_ = width;
-  h_ = height;
-  lastMouse_ = mouse_;
-  mouse_ = mouse;
-  wasDown_ = down_;
-  down_ = mouseDown;
-  if (!down_) dragging_ = -1;
-}
-
-render::Rect UiListGui::toPixels(const Rect& r) const { return {r.x, float(h_) - r.y - r.h, r.w, r.h}; }
-
-void UiListGui::label(const GuiCall& c, int fontSize) {
-  render::UiText t;
-  t.text = c.text;
-  t.rect = toPixels(c.rect);
-  t.size = float(fontSize);
-  t.color = c.color;
-  t.wrap = true;
-  s_.overlay().add(t);
-}
-
-void UiListGui::texture(const GuiCall& c) {
-  render::UiQuad q;
-  q.rect = toPixels(c.rect);
-  q.color = c.color;
-  q.texture = s_.texture(c.text);
-  if (c.rotation != 0 && c.rect.w > 0 && c.rect.h > 0) {
-    // The pivot is a screen point (top-left origin); the quad wants it inside its rect.
-    q.rotationDegrees = -c.rotation;  // clockwise on screen, as immediate-mode GUIs turn
-    Vec2 p{c.pivot.x, float(h_) - c.pivot.y};
-    q.pivot = {(p.x - q.rect.x) / q.rect.w, (p.y - q.rect.y) / q.rect.h};
-  }
-  s_.overlay().add(q);
-}
-
-Rect UiListGui::window(int id, const GuiCall& c, const std::function<void()>& content) {
-  auto it = windows_.find(id);
-  Rect r = it == windows_.end() ? c.rect : it->second;
-  // Mouse in top-left coordinates.
-  Vec2 m{mouse_.x, float(h_) - mouse_.y};
-  Vec2 lm{lastMouse_.x, float(h_) - lastMouse_.y};
-  Rect title{r.x, r.y, r.w, 20};
-  if (down_ && !wasDown_ && m.x >= title.x && m.x <= title.x + title.w && m.y >= title.y && m.y <= title.y + title.h)
-    dragging_ = id;
-  if (dragging_ == id) {
-    r.x += m.x - lm.x;
-    r.y += m.y - lm.y;
-  }
-  windows_[id] = r;
-  render::UiQuad bg;
-  bg.rect = toPixels(r);
-  bg.color = {0.05f, 0.05f, 0.08f, 0.7f};
-  s_.overlay().add(bg);
-  render::UiText t;
-  t.text = c.text;
-  t.rect = toPixels(Rect{r.x + 4, r.y + 2, r.w - 8, 18});
-  t.size = 14;
-  s_.overlay().add(t);
-  if (content) content();
-  return r;
 }
 
 }  // namespace gp

@@ -1,7 +1,7 @@
 #pragma once
 // Draws a world through a Renderer: every enabled, visible Camera becomes a view holding the
-// visible MeshRenderers, SpriteRenderers, blob shadows and particles; the UI canvases, screen
-// images and the immediate-mode GUI are drawn on top.
+// visible MeshRenderers, SpriteRenderers, blob shadows and particles; the UI canvases and screen
+// images are drawn on top (the immediate-mode GUI goes over them through ImGuiGui).
 //
 // Mesh names (MeshRenderer::mesh): unit primitives scaled by the transform — "box", "plane",
 // "sphere", "cylinder", "quad"; content — "aircraft_N" (N 0..6; "aircraft_N_propeller",
@@ -17,7 +17,6 @@
 
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/gui.h"
 
 namespace gp {
 
@@ -30,8 +29,6 @@ class SceneRenderer {
   // The views and UI of the last draw (tests).
   const std::vector<render::View>& views() const { return views_; }
   const render::UiList& ui() const { return ui_; }
-  // Extra UI drawn last (house ads, overlays), cleared after each draw.
-  render::UiList& overlay() { return overlay_; }
 
   render::MeshId mesh(const std::string& name, GameObject* owner);
   // Every mesh drawn for a name: one, or a terrain's chunks; empty if the name is unknown.
@@ -50,27 +47,6 @@ class SceneRenderer {
   std::unordered_map<std::string, render::TextureId> textures_;
   std::vector<render::View> views_;
   render::UiList ui_;
-  render::UiList overlay_;
-};
-
-// Immediate-mode GUI drawn into the scene renderer's UI list (labels, textures with rotation)
-// and windows that the mouse (finger 0) drags.
-class UiListGui : public GuiBackend {
- public:
-  explicit UiListGui(SceneRenderer& s) : s_(s) {}
-  void beginFrame(int width, int height, Vec2 mouse, bool mouseDown);
-  void label(const GuiCall& c, int fontSize) override;
-  void texture(const GuiCall& c) override;
-  Rect window(int id, const GuiCall& c, const std::function<void()>& content) override;
-
- private:
-  render::Rect toPixels(const Rect& topLeft) const;
-  SceneRenderer& s_;
-  int w_ = 1280, h_ = 720;
-  Vec2 mouse_{0}, lastMouse_{0};
-  bool down_ = false, wasDown_ = false;
-  int dragging_ = -1;
-  std::unordered_map<int, Rect> windows_;
 };
 
 }  // namespace gp
