@@ -62,6 +62,7 @@ class GlRenderer final : public Renderer {
  public:
   bool init(const RendererConfig& cfg, std::string& error) {
     gles_ = cfg.gles;
+    canReleaseCompiler_ = gles_ || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
     msaaCap_ = cfg.maxMsaaSamples;
     setQuality(cfg.quality);
     std::string dir = cfg.shaderDir.empty() ? findAssetDir() + "/shaders" : cfg.shaderDir;
@@ -396,6 +397,9 @@ class GlRenderer final : public Renderer {
     }
     p.vs.clear();
     p.fs.clear();
+    // The compiler's built-in function library stays in memory otherwise (megabytes in Mesa);
+    // the next compile, if any, builds it again.
+    if (canReleaseCompiler_) glReleaseShaderCompiler();
     return true;
   }
   bool use(Program& p) {
@@ -751,7 +755,8 @@ class GlRenderer final : public Renderer {
   std::shared_ptr<const Font> font_;
   TextureId fontTex_ = 0;
   TextureId whiteTex_ = 0;
-  GLsync frameFence_ = nullptr;  // the last frame's end
+  GLsync frameFence_ = nullptr;
+  bool canReleaseCompiler_ = false;  // glReleaseShaderCompiler: GLES, GL 4.1 or ARB_ES2_compatibility  // the last frame's end
   std::map<MeshId, GlMesh> meshes_;
   std::map<TextureId, GLuint> textures_;
   MeshId nextMesh_ = 1;

@@ -15,8 +15,9 @@
 namespace gp {
 namespace {
 
-// Sizes baked into the atlas; a label uses the nearest one at or above its size, scaled.
-constexpr float kBakedSizes[] = {12, 18, 26, 38, 56};
+// Sizes baked into the atlas; a label uses the nearest one at or above its size, scaled. Each
+// size costs atlas memory (CPU and GPU), and the game's labels are small.
+constexpr float kBakedSizes[] = {14, 28};
 
 ImU32 colour(const Color& c) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f),

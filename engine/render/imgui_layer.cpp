@@ -115,6 +115,8 @@ void ImGuiLayer::newFrame() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
+  // The atlas is on the GPU now; its CPU pixels (alpha and RGBA copies) are rebuilt if fonts change.
+  if (io.Fonts->TexID && (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32)) io.Fonts->ClearTexData();
   io.MousePos = haveMouse_ ? ImVec2(mouseX_, mouseY_) : ImVec2(-FLT_MAX, -FLT_MAX);
   for (int b = 0; b < 3; ++b) {
     io.MouseDown[b] = down_[b] || pressed_[b];
