@@ -81,10 +81,8 @@ class GlRenderer final : public Renderer {
     }
     // Programs compile when first drawn with (a software rasteriser spends milliseconds on
     // each), except the UI's, which every frame needs: a broken one stops here, named.
-    if (!compile(ui_)) {
-      error = error_;
-      return false;
-    }
+    ui_.id = buildProgram(ui_.vs, ui_.fs, ui_.name, error);
+    if (!ui_.id) return false;
     font_ = cfg.font;
     if (!font_) font_ = Font::load(cfg.fontPath, error);
     if (!font_) return false;
