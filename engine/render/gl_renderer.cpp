@@ -83,6 +83,7 @@ class GlRenderer final : public Renderer {
     // each), except the UI's, which every frame needs: a broken one stops here, named.
     ui_.id = buildProgram(ui_.vs, ui_.fs, ui_.name, error);
     if (!ui_.id) return false;
+    releaseCompiler();
     font_ = cfg.font;
     if (!font_) font_ = Font::load(cfg.fontPath, error);
     if (!font_) return false;
@@ -395,10 +396,13 @@ class GlRenderer final : public Renderer {
     }
     p.vs.clear();
     p.fs.clear();
-    // The compiler's built-in function library stays in memory otherwise (megabytes in Mesa);
-    // the next compile, if any, builds it again.
-    if (canReleaseCompiler_) glReleaseShaderCompiler();
+    releaseCompiler();
     return true;
+  }
+  // The compiler's built-in function library stays in memory otherwise (megabytes in Mesa); the
+  // next compile, if any, builds it again.
+  void releaseCompiler() const {
+    if (canReleaseCompiler_) glReleaseShaderCompiler();
   }
   bool use(Program& p) {
     if (!compile(p)) return false;
