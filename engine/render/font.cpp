@@ -19,7 +19,6 @@ constexpr int kAtlasH = 512;
 }  // namespace
 
 struct Font::Baked {
-  std::vector<unsigned char> ttf;
   stbtt_packedchar chars[kCount];
   float ascent = 0, descent = 0, lineGap = 0;  // at kBakeSize
 };
@@ -56,11 +55,12 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
     return nullptr;
   }
   auto baked = std::make_unique<Baked>();
-  baked->ttf.assign(std::istreambuf_iterator<char>(in), {});
+  // The file is needed only while baking.
+  std::vector<unsigned char> ttf(std::istreambuf_iterator<char>(in), {});
   // stb_truetype trusts its input: check the header before handing the bytes over.
-  int offset = baked->ttf.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(baked->ttf.data(), 0);
+  int offset = ttf.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(ttf.data(), 0);
   stbtt_fontinfo info;
-  if (offset < 0 || size_t(offset) + 12 > baked->ttf.size() || !stbtt_InitFont(&info, baked->ttf.data(), offset)) {
+  if (offset < 0 || size_t(offset) + 12 > ttf.size() || !stbtt_InitFont(&info, ttf.data(), offset)) {
     error = "font file is not a TrueType font: " + path;
     return nullptr;
   }
@@ -71,7 +71,7 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
     return nullptr;
   }
   stbtt_PackSetOversampling(&pc, 2, 2);
-  int packed = stbtt_PackFontRange(&pc, baked->ttf.data(), 0, kBakeSize, kFirst, kCount, baked->chars);
+  int packed = stbtt_PackFontRange(&pc, ttf.data(), 0, kBakeSize, kFirst, kCount, baked->chars);
   stbtt_PackEnd(&pc);
   if (!packed) {
     error = "font atlas too small for " + path;
