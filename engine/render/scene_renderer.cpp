@@ -120,22 +120,29 @@ const std::vector<render::MeshId>& SceneRenderer::meshes(const std::string& name
   const QualityLevel& q = quality(QualitySettings::level());
   std::vector<std::string> p = splitName(name);
   const std::string& k = p.empty() ? name : p[0];
-  // Terrains differ per object and come in chunks the renderer culls one by one; terrain and water
-  // density follow the quality level, so the level is part of their key.
-  std::string key = name;
-  if (k == "terrain" && owner) key += "#" + std::to_string(owner->id()) + "@" + std::to_string(q.terrainStep);
-  else if (k == "water") key += "@" + std::to_string(q.waterGrid);
-  auto it = meshes_.find(key);
-  if (it != meshes_.end()) return it->second;
-  std::vector<MeshId>& ids = meshes_[key];
+  // Terrains differ per object and come in chunks the renderer culls one by one, at the quality
+  // level's sample step; they are rebuilt when the level changes and freed with their object.
   if (k == "terrain" && owner) {
+    Terrain& t = terrains_[owner->id()];
+    if (t.step == q.terrainStep) return t.ids;
+    for (MeshId id : t.ids) r_.destroyMesh(id);
+    t.ids.clear();
+    t.step = q.terrainStep;
     TerrainCollider* tc = owner->get<TerrainCollider>();
     if (tc && tc->resolution >= 2 && tc->heights.size() == size_t(tc->resolution) * tc->resolution) {
       for (const MeshData& chunk :
            makeTerrainChunks(tc->heights, tc->resolution, tc->resolution, tc->cellSize, 16, {}, q.terrainStep))
-        if (MeshId id = r_.uploadMesh(chunk)) ids.push_back(id);
+        if (MeshId id = r_.uploadMesh(chunk)) t.ids.push_back(id);
     }
-  } else if (k == "water") {
+    if (t.ids.empty()) logLine("No mesh named \"" + name + "\" (on " + owner->name() + ")");
+    return t.ids;
+  }
+  // Water density follows the quality level too, so the level is part of its key.
+  std::string key = k == "water" ? name + "@" + std::to_string(q.waterGrid) : name;
+  auto it = meshes_.find(key);
+  if (it != meshes_.end()) return it->second;
+  std::vector<MeshId>& ids = meshes_[key];
+  if (k == "water") {
     if (MeshId id = r_.uploadMesh(makeWaterPlane(numberAt(p, 1, 4000), std::max(1, q.waterGrid)))) ids.push_back(id);
   } else if (MeshData data; meshData(name, owner, data)) {
     if (MeshId id = r_.uploadMesh(data)) ids.push_back(id);
@@ -343,6 +350,14 @@ bool uiHidesViews(const render::UiList& ui, int width, int height) {
 }  // namespace
 
 void SceneRenderer::draw(World& world, int width, int height) {
+  for (auto it = terrains_.begin(); it != terrains_.end();) {  // their objects are gone
+    if (world.resolveId(it->first)) {
+      ++it;
+      continue;
+    }
+    for (render::MeshId id : it->second.ids) r_.destroyMesh(id);
+    it = terrains_.erase(it);
+  }
   render::View base;
   buildWorld(world, base);
   views_.clear();

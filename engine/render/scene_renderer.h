@@ -10,6 +10,7 @@
 // "terrain" (the heights of the TerrainCollider on the same object).
 // Textures by name: assets/textures/NAME.png, else a generated one ("handle", "ring", "dot",
 // "needle", "dial", "white").
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,6 +45,11 @@ class SceneRenderer {
   void buildUi(World& world, int width, int height);
   render::Renderer& r_;
   std::unordered_map<std::string, std::vector<render::MeshId>> meshes_;
+  struct Terrain {
+    int step = 0;  // the quality level's terrain step the chunks were built at; 0: none yet
+    std::vector<render::MeshId> ids;
+  };
+  std::unordered_map<std::uint64_t, Terrain> terrains_;  // by owner id
   std::unordered_map<std::string, render::TextureId> textures_;
   std::vector<render::View> views_;
   render::UiList ui_;

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+
 #include "engine/render/components.h"
 #include "engine/render/quality.h"
+#include "engine/render/renderer.h"
 #include "tests/support/fixture.h"
 
 namespace gp {
@@ -37,9 +41,39 @@ json sceneWithCover(double coverAlpha, const std::string& coverSprite) {
                   cover}}}}}}}}};
 }
 
-TEST(SceneRenderer, TerrainComesInChunksAtTheLevelsDetail) {
+// The headless renderer, counting the meshes alive in it.
+class CountingRenderer : public render::Renderer {
+ public:
+  render::MeshId uploadMesh(const render::MeshData& m) override {
+    render::MeshId id = inner_->uploadMesh(m);
+    if (id) live.insert(id);
+    return id;
+  }
+  void destroyMesh(render::MeshId id) override {
+    live.erase(id);
+    inner_->destroyMesh(id);
+  }
+  render::TextureId uploadTexture(const render::Image& i, const render::TextureOptions& o) override {
+    return inner_->uploadTexture(i, o);
+  }
+  void destroyTexture(render::TextureId id) override { inner_->destroyTexture(id); }
+  void beginFrame(int w, int h) override { inner_->beginFrame(w, h); }
+  void drawView(const render::View& v) override { inner_->drawView(v); }
+  void drawUi(const render::UiList& ui) override { inner_->drawUi(ui); }
+  void endFrame() override { inner_->endFrame(); }
+  glm::vec2 measureText(std::string_view t, float size) const override { return inner_->measureText(t, size); }
+  bool readPixels(render::Image& out) override { return inner_->readPixels(out); }
+  bool headless() const override { return true; }
+  const render::FrameStats& stats() const { return inner_->lastFrame(); }
+  std::set<render::MeshId> live;
+
+ private:
+  std::unique_ptr<render::Renderer> inner_ = render::createHeadlessRenderer();
+};
+
+TEST(SceneRenderer, TerrainComesInChunksAtTheLevelsDetailAndGoesWithItsObject) {
   test::Fixture f;
-  auto r = render::createHeadlessRenderer();
+  auto r = std::make_unique<CountingRenderer>();
   SceneRenderer s(*r);
   f.load(sceneWithCover(0.5, ""));
   f.step();
@@ -51,9 +85,15 @@ TEST(SceneRenderer, TerrainComesInChunksAtTheLevelsDetail) {
     EXPECT_EQ(perLevel.back().size(), 16u) << "64 cells a side in chunks of 16, level " << level;
     s.draw(*f.world, 320, 240);
     r->endFrame();
-    EXPECT_EQ(r->lastFrame().items, 16) << "one draw item per chunk, level " << level;
+    EXPECT_EQ(r->stats().items, 16) << "one draw item per chunk, level " << level;
+    EXPECT_EQ(r->live.size(), 16u) << "the other level's chunks are freed, level " << level;
   }
   EXPECT_NE(perLevel[0], perLevel[1]) << "a coarser level draws meshes of its own";
+  ground->destroy();
+  f.step();
+  s.draw(*f.world, 320, 240);
+  r->endFrame();
+  EXPECT_TRUE(r->live.empty()) << "the terrain's chunks went with its object";
 }
 
 TEST(SceneRenderer, AnOpaqueFullScreenImageHidesTheViews) {
