@@ -4,9 +4,10 @@ flight HUD template (templates/flight_hud.json). Usage: aircraft.py OUT_DIR
 
 The mission scenes place them and wire the HUD into each aircraft's HeliController with
 hud_overrides() (see AIRCRAFT.md). Deterministic: no randomness."""
-import json
 import os
 import sys
+
+from scene_json import write  # noqa: E402
 
 AIRCRAFT = 7
 # Fast aircraft use the x5 forward multiplier (isPlane_Max).
@@ -297,14 +298,6 @@ def hud_overrides(hud="/flight_hud", throttle=None, center=None, boundary=1500, 
     if center:
         f["center_object"] = center
     return f
-
-
-def write(path, obj):
-    text = json.dumps(obj, indent=1, sort_keys=True) + "\n"
-    if os.path.exists(path) and open(path).read() == text:
-        return
-    with open(path, "w") as fh:
-        fh.write(text)
 
 
 def main():

@@ -4,6 +4,8 @@ complete, failed, cannot-pay, fuel offer, fuel countdown, loading, landing instr
 at start. Every UI object is named after the field that holds it or the operation its button
 triggers. Screen reference 1280x720."""
 
+from scene_json import comp
+
 GM = "GameManager"
 INK = [1, 1, 1, 1]
 DIM = [0.02, 0.03, 0.06, 0.6]
@@ -14,10 +16,6 @@ RED = [0.78, 0.22, 0.18, 1]
 AMBER = [0.95, 0.6, 0.12, 1]
 GREY = [0.3, 0.33, 0.4, 1]
 LEFT, CENTRE = 3, 4  # Text alignment: MiddleLeft, MiddleCenter
-
-
-def comp(kind, **fields):
-    return {"type": kind, "fields": fields}
 
 
 def node(name, comps=(), children=(), active=True):

@@ -5,6 +5,8 @@ reach is tagged "Environment" (or "Water" for the sea). Deterministic (fixed see
 import math
 import random
 
+from scene_json import comp, mesh
+
 CENTER = (0, 0, 300)          # mission-area centre (MissionCenter)
 BOUNDARY = 2300               # mission-area radius (boundry_val)
 RUNWAY_LEN, RUNWAY_W = 1000, 40
@@ -70,14 +72,6 @@ def obj(name, pos=(0, 0, 0), comps=(), children=(), tag="Untagged", rot=None, ac
     if rot:
         o["rotation"] = list(rot)
     return o
-
-
-def comp(kind, **fields):
-    return {"type": kind, "fields": fields}
-
-
-def mesh(name, color=(1, 1, 1, 1), **extra):
-    return comp("MeshRenderer", mesh=name, color=list(color), **extra)
 
 
 def solid(name, pos, size, mesh_name, color, rot=None, shadow=False):

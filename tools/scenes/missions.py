@@ -4,7 +4,6 @@ heightfield, water), the airfield (runway, hangars, tower, buildings, trees), th
 route boxes, collectibles with their route markers, the seven aircraft from the aircraft
 templates, the HUD with the mission panels, the loader object, camera and light, and a sky per
 mission. Usage: missions.py OUT_DIR. Deterministic (fixed seeds)."""
-import json
 import math
 import os
 import random
@@ -14,6 +13,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from aircraft import hud_overrides  # noqa: E402
 from mission_world import (CENTER, BOUNDARY, RUNWAY_LEN, RUNWAY_W, ZONE_Z, height, world_objects)  # noqa: E402
 from mission_ui import canvas  # noqa: E402
+from scene_json import comp, mesh, write  # noqa: E402
 
 # Per mission: air start, timer seconds (0 none), bird strike, sky.
 MISSIONS = {
@@ -34,14 +34,6 @@ def obj(name, pos=(0, 0, 0), comps=(), children=(), active=True, tag="Untagged",
     if rot:
         o["rotation"] = list(rot)
     return o
-
-
-def comp(kind, **fields):
-    return {"type": kind, "fields": fields}
-
-
-def mesh(name, color=(1, 1, 1, 1), **extra):
-    return comp("MeshRenderer", mesh=name, color=list(color), **extra)
 
 
 def start_of(m, cfg):
@@ -167,14 +159,6 @@ def mission(m):
                             comp("triggerEnterRing", segull_obj="Bird", game_play="Canvas/gamePlay",
                                  joystick="Canvas/joyStick", main_camera="MainCamera")]))
     return {"name": "Mission%d" % m, "objects": objects}
-
-
-def write(path, data):
-    text = json.dumps(data, indent=1, sort_keys=True) + "\n"
-    if os.path.exists(path) and open(path).read() == text:
-        return
-    with open(path, "w") as fh:
-        fh.write(text)
 
 
 def main():

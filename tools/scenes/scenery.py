@@ -3,9 +3,10 @@
 (see SCENERY.md): hud_instruments, landing_arrows, collectible_bob, traffic, flythrough,
 showroom_camera, menu_camera, fps_counter, device_spec. Usage: scenery.py OUT_DIR
 Deterministic: no randomness."""
-import json
 import os
 import sys
+
+from scene_json import write  # noqa: E402
 
 
 def comp(type_, **fields):
@@ -118,14 +119,6 @@ TEMPLATES = {
     "showroom_camera": showroom_camera, "menu_camera": menu_camera, "fps_counter": fps_counter,
     "device_spec": device_spec,
 }
-
-
-def write(path, data):
-    text = json.dumps(data, indent=1, sort_keys=True) + "\n"
-    if os.path.exists(path) and open(path).read() == text:
-        return
-    with open(path, "w") as fh:
-        fh.write(text)
 
 
 def main():
