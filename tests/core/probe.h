@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace gp::test {
 
@@ -81,19 +82,6 @@ class Single : public Component {
   void awake() override;
   void onDestroy() override {
     if (instance == this) instance = nullptr;
-  }
-};
-
-// Captures log lines while alive.
-struct LogCapture {
-  std::vector<std::string> lines;
-  int id;
-  LogCapture() : id(addLogSink([this](std::string_view l) { lines.emplace_back(l); })) {}
-  ~LogCapture() { removeLogSink(id); }
-  int count(const std::string& part) const {
-    int n = 0;
-    for (auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
   }
 };
 

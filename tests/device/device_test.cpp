@@ -7,19 +7,12 @@
 #include "engine/ui/gui.h"
 #include "game/device/device_spec.h"
 #include "tests/support/fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace gp::test {
 namespace {
 
 using json = nlohmann::json;
-
-struct LogCapture {
-  LogCapture() { id = addLogSink([this](std::string_view l) { lines.emplace_back(l); }); }
-  ~LogCapture() { removeLogSink(id); }
-  bool has(const std::string& s) const { return std::find(lines.begin(), lines.end(), s) != lines.end(); }
-  std::vector<std::string> lines;
-  int id;
-};
 
 void loadSpec(Fixture& f) {
   f.load(json::parse(R"({"name":"D","objects":[{"name":"spec","components":[{"type":"Device_Spec"}]}]})"));

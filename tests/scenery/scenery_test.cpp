@@ -10,19 +10,12 @@
 #include "engine/render/components.h"
 #include "game/scenery/scenery.h"
 #include "tests/support/fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace gp::test {
 namespace {
 
 using json = nlohmann::json;
-
-struct LogCapture {
-  LogCapture() { id = addLogSink([this](std::string_view l) { lines.emplace_back(l); }); }
-  ~LogCapture() { removeLogSink(id); }
-  bool has(const std::string& s) const { return std::find(lines.begin(), lines.end(), s) != lines.end(); }
-  std::vector<std::string> lines;
-  int id;
-};
 
 TEST(WayPointFollower, WithoutPointsLogsAndStaysDisabled) {
   Fixture f;
