@@ -480,6 +480,13 @@ class GlRenderer final : public Renderer {
     resolved_ = true;
     if (!useTarget_) return;
     glDisable(GL_SCISSOR_TEST);
+    if (current_.views == 0) {  // nothing was drawn into the scene buffer: no copy to make
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, frameW_, frameH_);
+      glClearColor(0.f, 0.f, 0.f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      return;
+    }
     GLuint src = sceneFbo_;
     if (resolveFbo_) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
@@ -488,13 +495,6 @@ class GlRenderer final : public Renderer {
       src = resolveFbo_;
     }
     bool scaled = sceneW_ != frameW_ || sceneH_ != frameH_;
-    if (current_.views == 0) {  // nothing was drawn into the scene buffer: no copy to make
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glViewport(0, 0, frameW_, frameH_);
-      glClearColor(0.f, 0.f, 0.f, 1.f);
-      glClear(GL_COLOR_BUFFER_BIT);
-      return;
-    }
     if (sceneTex_) {  // a textured quad: cheaper than a scaling blit on software GL
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, frameW_, frameH_);

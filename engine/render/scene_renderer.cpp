@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -118,11 +119,13 @@ render::MeshId SceneRenderer::mesh(const std::string& name, GameObject* owner) {
 const std::vector<render::MeshId>& SceneRenderer::meshes(const std::string& name, GameObject* owner) {
   using namespace render;
   const QualityLevel& q = quality(QualitySettings::level());
-  std::vector<std::string> p = splitName(name);
-  const std::string& k = p.empty() ? name : p[0];
+  // Called for every mesh every frame: the kind is read without splitting the name.
+  auto kindIs = [&name](std::string_view kind) {
+    return name.compare(0, kind.size(), kind) == 0 && (name.size() == kind.size() || name[kind.size()] == ':');
+  };
   // Terrains differ per object and come in chunks the renderer culls one by one, at the quality
   // level's sample step; they are rebuilt when the level changes and freed with their object.
-  if (k == "terrain" && owner) {
+  if (kindIs("terrain") && owner) {
     Terrain& t = terrains_[owner->id()];
     if (t.step == q.terrainStep) return t.ids;
     for (MeshId id : t.ids) r_.destroyMesh(id);
@@ -138,12 +141,14 @@ const std::vector<render::MeshId>& SceneRenderer::meshes(const std::string& name
     return t.ids;
   }
   // Water density follows the quality level too, so the level is part of its key.
-  std::string key = k == "water" ? name + "@" + std::to_string(q.waterGrid) : name;
+  const bool water = kindIs("water");
+  std::string key = water ? name + "@" + std::to_string(q.waterGrid) : name;
   auto it = meshes_.find(key);
   if (it != meshes_.end()) return it->second;
   std::vector<MeshId>& ids = meshes_[key];
-  if (k == "water") {
-    if (MeshId id = r_.uploadMesh(makeWaterPlane(numberAt(p, 1, 4000), std::max(1, q.waterGrid)))) ids.push_back(id);
+  if (water) {
+    float size = numberAt(splitName(name), 1, 4000);
+    if (MeshId id = r_.uploadMesh(makeWaterPlane(size, std::max(1, q.waterGrid)))) ids.push_back(id);
   } else if (MeshData data; meshData(name, owner, data)) {
     if (MeshId id = r_.uploadMesh(data)) ids.push_back(id);
   }
