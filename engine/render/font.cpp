@@ -90,18 +90,8 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
   return font;
 }
 
-Image Font::atlas() const {
-  Image img;
-  img.width = kAtlasW;
-  img.height = kAtlasH;
-  img.rgba.resize(coverage_.size() * 4);
-  for (size_t i = 0; i < coverage_.size(); ++i) {
-    std::uint8_t* p = &img.rgba[i * 4];
-    p[0] = p[1] = p[2] = 255;
-    p[3] = coverage_[i];
-  }
-  return img;
-}
+int Font::atlasWidth() { return kAtlasW; }
+int Font::atlasHeight() { return kAtlasH; }
 
 static int glyphIndex(char32_t cp) {
   if (cp < char32_t(kFirst) || cp >= char32_t(kFirst + kCount)) return '?' - kFirst;

@@ -30,9 +30,10 @@ class Font {
   // Glyph quads of a text laid out inside its rect with its alignment and wrapping.
   std::vector<GlyphQuad> layout(const UiText& text) const;
 
-  // Coverage in the alpha channel, white rgb. Rows top to bottom like any Image. Built on each
-  // call (the font keeps one byte a pixel), for uploading once.
-  Image atlas() const;
+  // The atlas as one byte of coverage a pixel, rows top to bottom like any Image.
+  const std::vector<std::uint8_t>& coverage() const { return coverage_; }
+  static int atlasWidth();
+  static int atlasHeight();
 
  private:
   Font() = default;

@@ -87,7 +87,7 @@ class GlRenderer final : public Renderer {
     font_ = cfg.font;
     if (!font_) font_ = Font::load(cfg.fontPath, error);
     if (!font_) return false;
-    fontTex_ = uploadTexture(font_->atlas(), TextureOptions{false, false, false});
+    fontTex_ = uploadFontAtlas(*font_);
     if (!fontTex_) {
       error = "font atlas upload failed: " + error_;
       return false;
@@ -164,27 +164,7 @@ class GlRenderer final : public Renderer {
       fail("texture image is empty or its size does not match its pixels");
       return 0;
     }
-    // Image rows run top to bottom; GL's first row is v = 0, the bottom.
-    std::vector<std::uint8_t> flipped(img.rgba.size());
-    size_t row = size_t(img.width) * 4;
-    for (int y = 0; y < img.height; ++y)
-      std::copy_n(&img.rgba[size_t(img.height - 1 - y) * row], row, &flipped[size_t(y) * row]);
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    GLint mag = o.nearest ? GL_NEAREST : GL_LINEAR;
-    GLint min = o.mipmaps ? (o.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    if (o.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-    TextureId id = nextTex_++;
-    textures_[id] = t;
-    return id;
+    return addTexture(img.width, img.height, 4, img.rgba.data(), o);
   }
   void destroyTexture(TextureId id) override {
     auto it = textures_.find(id);
@@ -337,6 +317,41 @@ class GlRenderer final : public Renderer {
   std::uintptr_t nativeTexture(TextureId id) const override { return texture(id); }
 
  private:
+  // The font atlas as one channel, read through the swizzle as white with coverage in alpha.
+  TextureId uploadFontAtlas(const Font& font) {
+    TextureId id = addTexture(Font::atlasWidth(), Font::atlasHeight(), 1, font.coverage().data(),
+                              TextureOptions{false, false, false});
+    for (GLenum c : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B})
+      glTexParameteri(GL_TEXTURE_2D, c, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    return id;
+  }
+  // Pixels come top row first, RGBA8 (4 bytes) or R8 (1 byte); the texture stays bound.
+  TextureId addTexture(int w, int h, int bytes, const std::uint8_t* pixels, const TextureOptions& o) {
+    // Image rows run top to bottom; GL's first row is v = 0, the bottom.
+    size_t row = size_t(w) * bytes;
+    std::vector<std::uint8_t> flipped(row * h);
+    for (int y = 0; y < h; ++y) std::copy_n(pixels + size_t(h - 1 - y) * row, row, &flipped[size_t(y) * row]);
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (bytes == 1)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    GLint mag = o.nearest ? GL_NEAREST : GL_LINEAR;
+    GLint min = o.mipmaps ? (o.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    if (o.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    TextureId id = nextTex_++;
+    textures_[id] = t;
+    return id;
+  }
   struct Frame {
     const Environment* env;
     glm::vec3 camPos, right, up, forward, sunDir;

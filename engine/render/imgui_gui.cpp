@@ -40,32 +40,14 @@ ImGuiGui::ImGuiGui(SceneRenderer& scene, render::ImGuiLayer& layer, const std::s
     return;
   }
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  // The layer's default font is this file too: its bytes serve every size (the atlas frees them
-  // with that first font).
-  const std::string file = std::filesystem::path(fontPath).filename().string();
-  void* data = nullptr;
-  int dataSize = 0;
-  for (const ImFontConfig& c : atlas.ConfigData)
-    if (c.FontDataOwnedByAtlas && c.FontData && std::string(c.Name).rfind(file, 0) == 0) {
-      data = c.FontData;
-      dataSize = c.FontDataSize;
-    }
+  if (atlas.TexID) {  // built and uploaded, its TrueType input freed: no sizes can be added now
+    logLine("The ImGui font atlas is already built; GUI labels use its default font");
+    return;
+  }
   for (float size : kBakedSizes) {
     ImFontConfig cfg;
     cfg.OversampleH = size <= 18 ? 2 : 1;
-    ImFont* f = nullptr;
-    if (data) {
-      cfg.FontDataOwnedByAtlas = false;
-      f = atlas.AddFontFromMemoryTTF(data, dataSize, size, &cfg);
-    } else {
-      f = atlas.AddFontFromFileTTF(fontPath.c_str(), size, &cfg);
-    }
-    if (f) fonts_.emplace_back(size, f);
-  }
-  // Once the renderer has uploaded the atlas, it must upload it again with the new sizes.
-  if (atlas.TexID) {
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+    if (ImFont* f = atlas.AddFontFromFileTTF(fontPath.c_str(), size, &cfg)) fonts_.emplace_back(size, f);
   }
 }
 

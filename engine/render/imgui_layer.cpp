@@ -21,6 +21,7 @@ bool ImGuiLayer::init(Window& window, std::string& error, bool fixedMouse, const
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // window places are the game's to keep, not a file in the cwd
   if (fixedMouse) io.ConfigFlags |= ImGuiConfigFlags_NoMouse;
+  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;  // no rows of padding in the texture
   std::error_code ec;
   if (std::filesystem::exists(fontPath, ec)) io.Fonts->AddFontFromFileTTF(fontPath.c_str(), 16.f);
   if (!ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext())) {
@@ -115,8 +116,11 @@ void ImGuiLayer::newFrame() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
-  // The atlas is on the GPU now; its CPU pixels (alpha and RGBA copies) are rebuilt if fonts change.
-  if (io.Fonts->TexID && (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32)) io.Fonts->ClearTexData();
+  // The atlas is on the GPU now: its CPU pixels and the TrueType copies it was baked from go.
+  if (io.Fonts->TexID && !io.Fonts->ConfigData.empty()) {
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
+  }
   io.MousePos = haveMouse_ ? ImVec2(mouseX_, mouseY_) : ImVec2(-FLT_MAX, -FLT_MAX);
   for (int b = 0; b < 3; ++b) {
     io.MouseDown[b] = down_[b] || pressed_[b];
