@@ -329,25 +329,33 @@ class GlRenderer final : public Renderer {
   // Pixels come top row first, RGBA8 (4 bytes) or R8 (1 byte); the texture stays bound.
   TextureId addTexture(int w, int h, int bytes, const std::uint8_t* pixels, const TextureOptions& o) {
     // Image rows run top to bottom; GL's first row is v = 0, the bottom.
+    Image level{w, h, {}};
     size_t row = size_t(w) * bytes;
-    std::vector<std::uint8_t> flipped(row * h);
-    for (int y = 0; y < h; ++y) std::copy_n(pixels + size_t(h - 1 - y) * row, row, &flipped[size_t(y) * row]);
+    level.rgba.resize(row * h);
+    for (int y = 0; y < h; ++y) std::copy_n(pixels + size_t(h - 1 - y) * row, row, &level.rgba[size_t(y) * row]);
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (bytes == 1)
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
-    else
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     GLint mag = o.nearest ? GL_NEAREST : GL_LINEAR;
-    GLint min = o.mipmaps ? (o.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
+    // Mipmaps are filtered here rather than by glGenerateMipmap, which a software rasteriser runs
+    // as draws through shaders it must first compile.
+    bool mips = o.mipmaps && bytes == 4;
+    GLint min = mips ? (o.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    if (o.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    for (int lod = 0;; ++lod) {
+      if (bytes == 1)
+        glTexImage2D(GL_TEXTURE_2D, lod, GL_R8, level.width, level.height, 0, GL_RED, GL_UNSIGNED_BYTE, level.rgba.data());
+      else
+        glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+      if (!mips || (level.width == 1 && level.height == 1)) break;
+      level = halfSize(level);
+    }
     TextureId id = nextTex_++;
     textures_[id] = t;
     return id;

@@ -112,6 +112,23 @@ bool writePng(const std::string& path, const Image& img, std::string& error) {
   return true;
 }
 
+Image halfSize(const Image& img) {
+  Image out;
+  out.width = std::max(1, img.width / 2);
+  out.height = std::max(1, img.height / 2);
+  out.rgba.resize(size_t(out.width) * out.height * 4);
+  auto at = [&](int x, int y, int c) {
+    return unsigned(img.rgba[(size_t(std::min(y, img.height - 1)) * img.width + std::min(x, img.width - 1)) * 4 + c]);
+  };
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+        out.rgba[(size_t(y) * out.width + x) * 4 + c] = std::uint8_t((sum + 2) / 4);
+      }
+  return out;
+}
+
 std::string findAssetDir() {
   namespace fs = std::filesystem;
   std::error_code ec;

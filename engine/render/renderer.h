@@ -88,6 +88,9 @@ std::unique_ptr<Renderer> createHeadlessRenderer(const RendererConfig& config = 
 // Loads a PNG (or any stb_image format) as RGBA8; false and a message on failure.
 bool loadImageFile(const std::string& path, Image& out, std::string& error);
 bool writePng(const std::string& path, const Image& image, std::string& error);
+// The next mipmap level, each side halved and rounded down, each texel the mean of a 2x2 block (a
+// side of 1 stays 1 and repeats its texels).
+Image halfSize(const Image& image);
 
 // Asset folder: $GP_ASSET_DIR, else the build tree's, else the installed one (first that exists).
 std::string findAssetDir();

@@ -2,6 +2,7 @@
 // scene rendered to PNG in GL 3.3 core and GLES 3.0 and checked for content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -238,6 +239,53 @@ TEST(GlWindow, OverlayViewportAndClipRect) {
   EXPECT_TRUE(near(pixel(img, 50, 180), {0, 1, 0})) << "quad inside the clip";
   EXPECT_TRUE(near(pixel(img, 150, 20), {0, 0, 1})) << "overlay keeps the sky under it";
   EXPECT_EQ(gl.renderer->lastFrame().views, 2);
+}
+
+// A one-texel checkerboard shrunk to a few pixels reads its small mip levels: grey, not black
+// (an incomplete chain) nor black and white (level 0 alone). Text reads the one-channel atlas.
+TEST(GlWindow, MinifiedTexturesReadTheirMipmapsAndTextIsWhite) {
+  GlFixture gl;
+  if (!gl.open(false, 64, 64, 5)) {
+    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
+    return;
+  }
+  Image checker{64, 64, {}};
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      std::uint8_t v = (x + y) % 2 ? 255 : 0;
+      checker.rgba.insert(checker.rgba.end(), {v, v, v, 255});
+    }
+  TextureId tex = gl.renderer->uploadTexture(checker);
+  ASSERT_NE(tex, 0u) << gl.renderer->lastError();
+  View black;
+  black.environment.skyTop = black.environment.skyHorizon = black.environment.skyBottom = glm::vec3(0.f);
+  UiList ui;
+  UiQuad q;
+  q.rect = {8, 8, 4, 4};
+  q.texture = tex;
+  ui.add(q);
+  UiText t;
+  t.text = "WWWWWWWW";
+  t.rect = {0, 32, 64, 32};
+  t.size = 30.f;
+  ui.add(t);
+  gl.renderer->beginFrame(64, 64);
+  gl.renderer->drawViews({black});
+  gl.renderer->drawUi(ui);
+  gl.renderer->endFrame();
+  Image img;
+  ASSERT_TRUE(gl.renderer->readPixels(img));
+  for (int y = 9; y < 11; ++y)
+    for (int x = 9; x < 11; ++x) EXPECT_NEAR(pixel(img, x, y).r, 0.5f, 0.12f) << x << "," << y;
+  float brightest = 0.f, tint = 0.f;
+  for (int y = 32; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      Rgb p = pixel(img, x, y);
+      brightest = std::max(brightest, p.r);
+      tint = std::max({tint, std::abs(p.r - p.g), std::abs(p.r - p.b)});
+    }
+  EXPECT_GT(brightest, 0.9f) << "the glyphs' coverage reaches the alpha";
+  EXPECT_LT(tint, 0.02f) << "text is white on black, not tinted";
 }
 
 TEST(GlWindow, ImGuiDrawsAWindowOverTheFrame) {

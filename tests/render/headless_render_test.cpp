@@ -144,5 +144,34 @@ TEST(QualityTable, LevelsGrowInCostAndLevelZeroIsCheap) {
   EXPECT_EQ(&quality(6), &quality(5));
 }
 
+TEST(MipmapLevels, HalfSizeAveragesBlocksAndRoundsSidesDown) {
+  auto grey = [](int w, int h, std::vector<int> v) {
+    Image img{w, h, {}};
+    for (int g : v) img.rgba.insert(img.rgba.end(), {std::uint8_t(g), std::uint8_t(g), std::uint8_t(g), 255});
+    return img;
+  };
+  struct Case {
+    const char* what;
+    Image in;
+    int w, h;
+    std::vector<int> out;
+  } cases[] = {
+      {"2x2 to its mean, rounded", grey(2, 2, {0, 255, 255, 255}), 1, 1, {191}},
+      {"4x2 block by block", grey(4, 2, {0, 0, 100, 100, 0, 0, 100, 100}), 2, 1, {0, 100}},
+      {"odd width drops the last column", grey(3, 2, {10, 10, 250, 10, 10, 250}), 1, 1, {10}},
+      {"a side of 1 stays 1", grey(1, 4, {0, 100, 200, 200}), 1, 2, {50, 200}},
+      {"1x1 stays 1x1", grey(1, 1, {77}), 1, 1, {77}},
+  };
+  for (const Case& c : cases) {
+    Image out = halfSize(c.in);
+    ASSERT_EQ(out.width, c.w) << c.what;
+    ASSERT_EQ(out.height, c.h) << c.what;
+    for (size_t i = 0; i < c.out.size(); ++i) {
+      EXPECT_EQ(out.rgba[i * 4], c.out[i]) << c.what << ", texel " << i;
+      EXPECT_EQ(out.rgba[i * 4 + 3], 255) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gp::render
