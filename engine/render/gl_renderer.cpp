@@ -21,11 +21,17 @@
 namespace gp::render {
 namespace {
 
-struct MeshVertex {
-  glm::vec3 pos, normal;
-  glm::vec4 color;
+struct MeshVertex {  // 28 bytes: the normal and colour packed, read back normalised
+  glm::vec3 pos;
+  std::uint32_t normal;  // signed 10:10:10 (GL_INT_2_10_10_10_REV)
+  glm::u8vec4 color;
   glm::vec2 uv;
 };
+std::uint32_t packNormal(glm::vec3 n) {
+  auto s10 = [](float v) { return std::uint32_t(int(std::lround(std::clamp(v, -1.f, 1.f) * 511.f)) & 0x3ff); };
+  return s10(n.x) | s10(n.y) << 10 | s10(n.z) << 20;
+}
+glm::u8vec4 packColor(const glm::vec4& c) { return glm::u8vec4(glm::round(glm::clamp(c, 0.f, 1.f) * 255.f)); }
 struct QuadVertex {  // particles and blob shadows
   glm::vec3 pos;
   glm::vec2 uv;
@@ -39,6 +45,7 @@ struct UiVertex {
 struct GlMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
+  GLenum indexType = GL_UNSIGNED_INT;  // GL_UNSIGNED_SHORT when every index fits
   MeshBounds bounds;
 };
 
@@ -131,7 +138,7 @@ class GlRenderer final : public Renderer {
     if (normals.empty()) normals = computeNormals(m);
     std::vector<MeshVertex> verts(m.positions.size());
     for (size_t i = 0; i < verts.size(); ++i)
-      verts[i] = {m.positions[i], normals[i], m.colors.empty() ? glm::vec4(1.f) : m.colors[i],
+      verts[i] = {m.positions[i], packNormal(normals[i]), packColor(m.colors.empty() ? glm::vec4(1.f) : m.colors[i]),
                   m.uvs.empty() ? glm::vec2(0.f) : m.uvs[i]};
     GlMesh g;
     g.bounds = meshBounds(m);
@@ -143,10 +150,16 @@ class GlRenderer final : public Renderer {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    if (verts.size() <= 65536) {
+      std::vector<std::uint16_t> shorts(m.indices.begin(), m.indices.end());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(shorts.size() * 2), shorts.data(), GL_STATIC_DRAW);
+      g.indexType = GL_UNSIGNED_SHORT;
+    } else {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    }
     attrib(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, pos));
-    attrib(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-    attrib(2, 4, sizeof(MeshVertex), offsetof(MeshVertex, color));
+    attrib(1, 4, sizeof(MeshVertex), offsetof(MeshVertex, normal), GL_INT_2_10_10_10_REV);
+    attrib(2, 4, sizeof(MeshVertex), offsetof(MeshVertex, color), GL_UNSIGNED_BYTE);
     attrib(3, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
     glBindVertexArray(0);
     MeshId id = nextMesh_++;
@@ -367,9 +380,11 @@ class GlRenderer final : public Renderer {
     bool fog;
   };
 
-  static void attrib(GLuint index, GLint n, GLsizei stride, size_t offset) {
+  // Floats as they are; packed integer types read normalised.
+  static void attrib(GLuint index, GLint n, GLsizei stride, size_t offset, GLenum type = GL_FLOAT) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(index, n, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offset));
   }
   void makeStream(GLuint& vao, GLuint& vbo, bool world) {
     glGenVertexArrays(1, &vao);
@@ -558,7 +573,7 @@ class GlRenderer final : public Renderer {
     setVec3(sky_["uSunDir"], f.sunDir);
     setVec3(sky_["uSunColor"], f.env->sunColor);
     glBindVertexArray(skyDome_.vao);
-    glDrawElements(GL_TRIANGLES, skyDome_.count, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, skyDome_.count, skyDome_.indexType, nullptr);
   }
 
   bool meshUniforms(Program& p, const Frame& f, const QualityLevel& q) {
@@ -604,7 +619,7 @@ class GlRenderer final : public Renderer {
     if ((it.flags & (kDoubleSided | kBillboard)) != 0) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, m.count, m.indexType, nullptr);
     current_.itemsDrawn++;
   }
 

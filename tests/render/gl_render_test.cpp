@@ -241,6 +241,37 @@ TEST(GlWindow, OverlayViewportAndClipRect) {
   EXPECT_EQ(gl.renderer->lastFrame().views, 2);
 }
 
+// The face toward the camera is lit by a sun that shines on it and only ambient-lit by one behind
+// the box: normals reach the shader facing outward. The vertex colour's channels keep their ratios.
+TEST(GlWindow, SunLightsTheFacesItShinesOnInTheirVertexColour) {
+  GlFixture gl;
+  if (!gl.open(false, 64, 64, 5)) {
+    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
+    return;
+  }
+  MeshId box = gl.renderer->uploadMesh(makeBox({2, 2, 2}, {1.f, 0.5f, 0.25f, 1.f}));
+  ASSERT_NE(box, 0u);
+  auto centre = [&](glm::vec3 sun) {
+    View v;
+    v.camera.position = {0.f, 0.f, -5.f};  // looking along +z at the box's -z face
+    v.environment.sunDirection = glm::normalize(sun);
+    v.environment.sunColor = glm::vec3(0.7f);
+    v.environment.ambient = glm::vec3(0.2f);
+    v.items.push_back({box, glm::mat4(1.f), glm::vec4(1.f), 0, 0});
+    gl.renderer->beginFrame(64, 64);
+    gl.renderer->drawViews({v});
+    gl.renderer->endFrame();
+    Image img;
+    EXPECT_TRUE(gl.renderer->readPixels(img));
+    return pixel(img, 32, 32);
+  };
+  Rgb lit = centre({0.f, -1.f, 1.f}), dark = centre({0.f, -1.f, -1.f});
+  EXPECT_GT(lit.r, 0.55f);
+  EXPECT_LT(dark.r, 0.3f);
+  EXPECT_NEAR(lit.g / lit.r, 0.5f, 0.06f);
+  EXPECT_NEAR(lit.b / lit.r, 0.25f, 0.06f);
+}
+
 // A one-texel checkerboard shrunk to a few pixels reads its small mip levels: grey, not black
 // (an incomplete chain) nor black and white (level 0 alone). Text reads the one-channel atlas.
 TEST(GlWindow, MinifiedTexturesReadTheirMipmapsAndTextIsWhite) {
