@@ -114,9 +114,9 @@ bool DesktopHost::init(const Options& o, const std::string& configDir, std::stri
   }
   // The font atlas bakes on its own thread while the window and GL context open.
   render::RendererConfig rc;
-  std::future<std::shared_ptr<const render::Font>> font = std::async(std::launch::async, [path = rc.fontPath] {
+  std::future<std::shared_ptr<render::Font>> font = std::async(std::launch::async, [path = rc.fontPath] {
     std::string err;  // a font that fails loads again in the renderer, which reports why
-    return std::shared_ptr<const render::Font>(render::Font::load(path, err));
+    return std::shared_ptr<render::Font>(render::Font::load(path, err));
   });
   window_ = render::Window::create(wc, error);
   if (!window_) return false;

@@ -30,8 +30,9 @@ class Font {
   // Glyph quads of a text laid out inside its rect with its alignment and wrapping.
   std::vector<GlyphQuad> layout(const UiText& text) const;
 
-  // The atlas as one byte of coverage a pixel, rows top to bottom like any Image.
-  const std::vector<std::uint8_t>& coverage() const { return coverage_; }
+  // The atlas as one byte of coverage a pixel, rows top to bottom like any Image, handed over for
+  // uploading once; the font keeps its glyph metrics for layout.
+  std::vector<std::uint8_t> takeCoverage() { return std::move(coverage_); }
   static int atlasWidth();
   static int atlasHeight();
 

@@ -91,10 +91,11 @@ class GlRenderer final : public Renderer {
     ui_.id = buildProgram(ui_.vs, ui_.fs, ui_.name, error);
     if (!ui_.id) return false;
     releaseCompiler();
-    font_ = cfg.font;
-    if (!font_) font_ = Font::load(cfg.fontPath, error);
-    if (!font_) return false;
-    fontTex_ = uploadFontAtlas(*font_);
+    std::shared_ptr<Font> font = cfg.font;
+    if (!font) font = Font::load(cfg.fontPath, error);
+    if (!font) return false;
+    fontTex_ = uploadFontAtlas(font->takeCoverage());
+    font_ = std::move(font);
     if (!fontTex_) {
       error = "font atlas upload failed: " + error_;
       return false;
@@ -331,8 +332,12 @@ class GlRenderer final : public Renderer {
 
  private:
   // The font atlas as one channel, read through the swizzle as white with coverage in alpha.
-  TextureId uploadFontAtlas(const Font& font) {
-    TextureId id = addTexture(Font::atlasWidth(), Font::atlasHeight(), 1, font.coverage().data(),
+  TextureId uploadFontAtlas(const std::vector<std::uint8_t>& coverage) {
+    if (coverage.size() != size_t(Font::atlasWidth()) * Font::atlasHeight()) {
+      fail("the font's atlas pixels are gone (uploaded already by another renderer?)");
+      return 0;
+    }
+    TextureId id = addTexture(Font::atlasWidth(), Font::atlasHeight(), 1, coverage.data(),
                               TextureOptions{false, false, false});
     for (GLenum c : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B})
       glTexParameteri(GL_TEXTURE_2D, c, GL_ONE);

@@ -35,7 +35,7 @@ struct RendererConfig {
   int quality = 5;
   int maxMsaaSamples = -1;  // -1: as the quality table says; 0 turns multisampling off
   // A font loaded already (baked while the window opened, say); null: loaded from fontPath.
-  std::shared_ptr<const Font> font;
+  std::shared_ptr<Font> font;
 };
 
 class Renderer {
