@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/render/camera_math.h"
 #include "engine/render/font.h"
@@ -165,6 +166,7 @@ class GlRenderer final : public Renderer {
     glBindVertexArray(0);
     MeshId id = nextMesh_++;
     meshes_[id] = g;
+    noteHeapWork();
     return id;
   }
   void destroyMesh(MeshId id) override {
@@ -172,6 +174,7 @@ class GlRenderer final : public Renderer {
     if (it == meshes_.end()) return;
     freeMesh(it->second);
     meshes_.erase(it);
+    noteHeapWork();
   }
   TextureId uploadTexture(const Image& img, const TextureOptions& o) override {
     if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * img.height * 4) {
@@ -185,6 +188,7 @@ class GlRenderer final : public Renderer {
     if (it == textures_.end() || id == fontTex_ || id == whiteTex_) return;
     glDeleteTextures(1, &it->second);
     textures_.erase(it);
+    noteHeapWork();
   }
 
   // ---- frame ----
@@ -295,6 +299,11 @@ class GlRenderer final : public Renderer {
   }
 
   void endFrame() override {
+    // Before the fence: what this frame's draws compiled and freed goes back at once.
+    if (trimFrames_ > 0) {
+      --trimFrames_;
+      releaseFreeHeap();
+    }
     resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -331,6 +340,12 @@ class GlRenderer final : public Renderer {
   std::uintptr_t nativeTexture(TextureId id) const override { return texture(id); }
 
  private:
+  // Compiling and uploading leave freed blocks all over the heap (a software rasteriser's shader
+  // compiler most of all, including the variants it builds at the first draws in a new state):
+  // the frames after such work hand those pages back to the system.
+  static constexpr int kTrimFrames = 8;
+  int trimFrames_ = 0;
+  void noteHeapWork() { trimFrames_ = kTrimFrames; }
   // The font atlas as one channel, read through the swizzle as white with coverage in alpha.
   TextureId uploadFontAtlas(const std::vector<std::uint8_t>& coverage) {
     if (coverage.size() != size_t(Font::atlasWidth()) * Font::atlasHeight()) {
@@ -376,6 +391,7 @@ class GlRenderer final : public Renderer {
     }
     TextureId id = nextTex_++;
     textures_[id] = t;
+    noteHeapWork();
     return id;
   }
   struct Frame {
@@ -431,6 +447,7 @@ class GlRenderer final : public Renderer {
   bool compile(Program& p) {
     if (p.id || p.failed) return p.id != 0;
     std::string err;
+    noteHeapWork();
     p.id = buildProgram(p.vs, p.fs, p.name, err);
     if (!p.id) {
       p.failed = true;
