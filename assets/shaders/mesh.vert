@@ -1,4 +1,5 @@
-// Lit meshes, water and world sprites. The version line is added at load time.
+// Lit meshes, water and world sprites. The version line is added at load time; the waves are only
+// in the WATER variant (a software rasteriser would run them for every vertex, branch or not).
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -11,9 +12,10 @@ uniform vec3 uCamPos;
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
 uniform int uBillboard;
-uniform int uWater;
+#ifdef WATER
 uniform float uWaveAmp;
 uniform float uTime;
+#endif
 
 out vec3 vWorld;
 out vec3 vNormal;
@@ -32,7 +34,8 @@ void main() {
   } else {
     world = (uModel * vec4(aPos, 1.0)).xyz;
   }
-  if (uWater == 1 && uWaveAmp > 0.0) {
+#ifdef WATER
+  if (uWaveAmp > 0.0) {
     float p1 = world.x * 0.08 + uTime * 1.3;
     float p2 = world.z * 0.11 + uTime * 1.7;
     float p3 = (world.x + world.z) * 0.05 + uTime * 0.9;
@@ -41,6 +44,7 @@ void main() {
     float dz = uWaveAmp * (0.077 * cos(p2) + 0.025 * cos(p3));
     n = normalize(vec3(-dx, 1.0, -dz));
   }
+#endif
   vWorld = world;
   vNormal = n;
   vColor = aColor;

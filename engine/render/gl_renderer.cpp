@@ -636,7 +636,6 @@ class GlRenderer final : public Renderer {
       glBindTexture(GL_TEXTURE_2D, tex);
     }
     glUniform1i(p["uUnlit"], (it.flags & kUnlit) ? 1 : 0);
-    glUniform1i(p["uWater"], (it.flags & kWater) ? 1 : 0);  // vertex waves
     glUniform1i(p["uBillboard"], (it.flags & kBillboard) ? 1 : 0);
     if ((it.flags & (kDoubleSided | kBillboard)) != 0) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);

@@ -272,6 +272,35 @@ TEST(GlWindow, SunLightsTheFacesItShinesOnInTheirVertexColour) {
   EXPECT_NEAR(lit.b / lit.r, 0.25f, 0.06f);
 }
 
+// Water seen edge-on near the horizon: at a level with waves its outline moves with time; a flat
+// level draws the same frame at any time.
+TEST(GlWindow, WaterWavesMoveOnlyAtLevelsThatHaveThem) {
+  GlFixture gl;
+  if (!gl.open(false, 64, 64, 5)) {
+    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
+    return;
+  }
+  MeshId water = gl.renderer->uploadMesh(makePlane(40.f, 40.f, 48, {0.f, 0.3f, 0.8f, 1.f}));
+  ASSERT_NE(water, 0u);
+  auto frame = [&](float time) {
+    View v;
+    v.camera.position = {0.f, 1.f, -20.f};  // just above the surface, looking along it
+    v.environment.time = time;
+    v.environment.fogStart = 1000.f;
+    v.environment.fogEnd = 2000.f;
+    v.items.push_back({water, glm::mat4(1.f), glm::vec4(1.f), 0, kWater});
+    gl.renderer->beginFrame(64, 64);
+    gl.renderer->drawViews({v});
+    gl.renderer->endFrame();
+    Image img;
+    EXPECT_TRUE(gl.renderer->readPixels(img));
+    return img.rgba;
+  };
+  EXPECT_NE(frame(0.f), frame(1.3f)) << "waves at level 5";
+  gl.renderer->setQuality(0);
+  EXPECT_EQ(frame(0.f), frame(1.3f)) << "flat water at level 0";
+}
+
 // A one-texel checkerboard shrunk to a few pixels reads its small mip levels: grey, not black
 // (an incomplete chain) nor black and white (level 0 alone). Text reads the one-channel atlas.
 TEST(GlWindow, MinifiedTexturesReadTheirMipmapsAndTextIsWhite) {
