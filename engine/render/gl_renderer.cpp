@@ -200,6 +200,7 @@ class GlRenderer final : public Renderer {
       glDeleteSync(frameFence_);
       frameFence_ = nullptr;
     }
+    if (trimFrames_ > 0) releaseFreeHeap();  // what rasterising the last frame freed
     frameW_ = std::max(w, 1);
     frameH_ = std::max(h, 1);
     current_ = {};
@@ -299,8 +300,7 @@ class GlRenderer final : public Renderer {
   }
 
   void endFrame() override {
-    // Before the fence: what this frame's draws compiled and freed goes back at once.
-    if (trimFrames_ > 0) {
+    if (trimFrames_ > 0) {  // what this frame's draws compiled and freed
       --trimFrames_;
       releaseFreeHeap();
     }
@@ -342,7 +342,7 @@ class GlRenderer final : public Renderer {
  private:
   // Compiling and uploading leave freed blocks all over the heap (a software rasteriser's shader
   // compiler most of all, including the variants it builds at the first draws in a new state):
-  // the frames after such work hand those pages back to the system.
+  // the frames after such work hand those pages back to the system, before and after rasterising.
   static constexpr int kTrimFrames = 8;
   int trimFrames_ = 0;
   void noteHeapWork() { trimFrames_ = kTrimFrames; }
