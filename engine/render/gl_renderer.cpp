@@ -48,7 +48,28 @@ struct GlMesh {
   GLsizei count = 0;
   GLenum indexType = GL_UNSIGNED_INT;  // GL_UNSIGNED_SHORT when every index fits
   MeshBounds bounds;
+  // An x/y rectangle (z = 0, white, uv 0..1 from its lower-left corner), as sprites are: its
+  // corners, so a textured sprite can be drawn as a camera-facing quad.
+  bool flatQuad = false;
+  glm::vec2 quadMin{0.f}, quadMax{0.f};
 };
+
+bool isFlatQuad(const MeshData& m, glm::vec2& lo, glm::vec2& hi) {
+  if (m.positions.size() != 4 || m.indices.size() != 6 || m.uvs.size() != 4) return false;
+  lo = hi = glm::vec2(m.positions[0]);
+  for (const glm::vec3& p : m.positions) {
+    if (p.z != 0.f) return false;
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
+  }
+  for (const glm::vec4& c : m.colors)
+    if (c != glm::vec4(1.f)) return false;
+  for (size_t i = 0; i < 4; ++i) {
+    glm::vec2 corner = (glm::vec2(m.positions[i]) - lo) / glm::max(hi - lo, glm::vec2(1e-6f));
+    if (corner != glm::round(corner) || glm::distance(corner, m.uvs[i]) > 1e-4f) return false;
+  }
+  return hi.x > lo.x && hi.y > lo.y;
+}
 
 struct Program {
   GLuint id = 0;
@@ -144,6 +165,7 @@ class GlRenderer final : public Renderer {
                   m.uvs.empty() ? glm::vec2(0.f) : m.uvs[i]};
     GlMesh g;
     g.bounds = meshBounds(m);
+    g.flatQuad = isFlatQuad(m, g.quadMin, g.quadMax);
     g.count = GLsizei(m.indices.size());
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -689,6 +711,11 @@ class GlRenderer final : public Renderer {
       enableAlphaBlend();
       bound = -1;
       for (const Pending& p : transparent) {
+        if (p.program == 3 && p.mesh->flatQuad && (p.item->flags & kUnlit)) {
+          drawSprite(*p.item, *p.mesh, f);
+          bound = -1;
+          continue;
+        }
         if (p.program != bound) ready = meshUniforms(meshPrograms_[bound = p.program], f, q);
         if (ready) drawOne(meshPrograms_[p.program], *p.item, *p.mesh);
       }
@@ -730,6 +757,18 @@ class GlRenderer final : public Renderer {
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(quadVerts_.size()));
     quadVerts_.clear();
+  }
+  // A blended, unlit, textured world sprite as a camera-facing quad through the particle program:
+  // the same pixels as the mesh shader's sprite variant, one program fewer to compile and keep.
+  void drawSprite(const DrawItem& it, const GlMesh& m, const Frame& f) {
+    glm::vec3 origin(it.model[3]);
+    glm::vec2 scale(glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])));
+    glm::vec2 mid = (m.quadMin + m.quadMax) * 0.5f * scale, half = (m.quadMax - m.quadMin) * 0.5f * scale;
+    glDisable(GL_CULL_FACE);
+    pushQuad(origin + f.right * mid.x + f.up * mid.y, f.right * half.x, f.up * half.y, it.color);
+    if (quadUniforms(f, false, texture(it.texture))) flushQuads();
+    quadVerts_.clear();
+    current_.itemsDrawn++;
   }
   void drawShadows(const View& v, const Frame& f) {
     glDisable(GL_CULL_FACE);

@@ -272,6 +272,41 @@ TEST(GlWindow, SunLightsTheFacesItShinesOnInTheirVertexColour) {
   EXPECT_NEAR(lit.b / lit.r, 0.25f, 0.06f);
 }
 
+// A blended, unlit, textured world sprite faces the camera at its origin, its size the model's
+// scale, its texture tinted by the material colour.
+TEST(GlWindow, WorldSpriteFacesTheCameraAtItsSizeAndTint) {
+  GlFixture gl;
+  if (!gl.open(false, 64, 64, 5)) {
+    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
+    return;
+  }
+  MeshId quad = gl.renderer->uploadMesh(makeQuadSprite(1.f, 1.f));
+  TextureId white = gl.renderer->uploadTexture(Image{2, 2, std::vector<std::uint8_t>(16, 255)});
+  ASSERT_NE(quad, 0u);
+  ASSERT_NE(white, 0u);
+  View v;
+  v.environment.skyTop = v.environment.skyHorizon = v.environment.skyBottom = {0.f, 0.f, 1.f};
+  v.environment.fogStart = 1000.f;
+  v.environment.fogEnd = 2000.f;
+  // Seen from the side: a flat quad in the x/y plane would be edge-on; a sprite still faces us.
+  v.camera.position = {-5.f, 0.f, 0.f};
+  v.camera.rotation = glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0));
+  v.camera.fovDegrees = 90.f;  // 10 m across at the sprite's distance
+  glm::mat4 model = glm::scale(glm::mat4(1.f), glm::vec3(4.f, 4.f, 1.f));
+  v.items.push_back({quad, model, glm::vec4(1.f, 0.5f, 0.f, 1.f), white, kBillboard | kTransparent | kUnlit});
+  gl.renderer->beginFrame(64, 64);
+  gl.renderer->drawViews({v});
+  gl.renderer->endFrame();
+  Image img;
+  ASSERT_TRUE(gl.renderer->readPixels(img));
+  Rgb mid = pixel(img, 32, 32), inside = pixel(img, 32 + 10, 32 + 10), outside = pixel(img, 32 + 16, 32);
+  EXPECT_GT(mid.r, 0.9f);
+  EXPECT_NEAR(mid.g, 0.5f, 0.05f);
+  EXPECT_LT(mid.b, 0.05f);
+  EXPECT_GT(inside.r, 0.9f) << "4 m across: 2 m (12.8 px) each way from the centre";
+  EXPECT_GT(outside.b, 0.9f) << "the sky beyond its edge";
+}
+
 // Water seen edge-on near the horizon: at a level with waves its outline moves with time; a flat
 // level draws the same frame at any time.
 TEST(GlWindow, WaterWavesMoveOnlyAtLevelsThatHaveThem) {
