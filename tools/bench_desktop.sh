@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Desktop figures in one run, offscreen (SDL_VIDEODRIVER=offscreen; llvmpipe without a GPU), 1280x720:
 #   mission frames per second and CPU time per frame at quality 0 and 5 (glidepath_bench, uncapped),
-#   launch to the first splash frame, peak memory in a mission, CPU use while the menu idles (capped).
+#   launch to the first splash frame, peak memory in a mission (at its start and in flight), CPU use
+#   while the menu idles (capped).
 # Usage: tools/bench_desktop.sh [BUILD_DIR] [RUNS]      (defaults: build 5). Prints medians.
 set -euo pipefail
 BUILD=${1:-build}
@@ -54,7 +55,12 @@ print(f"== launch to the first splash frame on screen: median {med(first)*1000:.
       f"(min {min(first)*1000:.0f}, max {max(first)*1000:.0f})")
 for q in (5, 0):
     rss = [run(["--scene", "2", "--seconds", "6", "--quality", str(q)])[2] for _ in range(runs)]
-    print(f"== peak memory, mission 1 for 6 s at quality {q}: median {med(rss):.0f} MB (max {max(rss):.0f})")
+    print(f"== peak memory, mission 1 for 6 s at quality {q}: median {med(rss):.1f} MB (max {max(rss):.1f})")
+flights = min(runs, 3)  # each flight takes 40 s
+for q in (5, 0):
+    rss = [run(["--scene", "2", "--seconds", "40", "--quality", str(q), "--autopilot"])[2] for _ in range(flights)]
+    print(f"== peak memory, mission 1 flown by the autopilot for 40 s at quality {q} (take-off, climb, rings): "
+          f"median {med(rss):.1f} MB (max {max(rss):.1f}, {flights} runs)")
 import json
 def frames(trace):
     last = [json.loads(l) for l in open(trace) if l.strip()][-1]
