@@ -18,6 +18,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/components.h"
 #include "engine/render/font.h"
+#include "engine/render/quality.h"
 #include "engine/render/imgui_gui.h"
 #include "engine/render/imgui_layer.h"
 #include "engine/render/renderer.h"
@@ -106,6 +107,9 @@ bool DesktopHost::init(const Options& o, const std::string& configDir, std::stri
   }
   if (o.fullscreen) wc.fullscreen = *o.fullscreen;
   wc.gles = o.gles;
+  // A level below full render scale draws into the renderer's own target: the window's depth
+  // buffer would go unused (a later change of level switches to the target if it needs one).
+  wc.depth = render::quality(o.quality.value_or(5)).renderScale >= 1.f;
   {
     std::error_code ec;
     fs::create_directories(configDir, ec);

@@ -92,6 +92,12 @@ class GlRenderer final : public Renderer {
   bool init(const RendererConfig& cfg, std::string& error) {
     gles_ = cfg.gles;
     canReleaseCompiler_ = gles_ || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+    GLint depthType = GL_NONE, depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+    if (depthType != GL_NONE)
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    windowDepth_ = glGetError() != GL_NO_ERROR || depthBits > 0;  // a failed query: assume it has one
     msaaCap_ = cfg.maxMsaaSamples;
     setQuality(cfg.quality);
     std::string dir = cfg.shaderDir.empty() ? findAssetDir() + "/shaders" : cfg.shaderDir;
@@ -231,7 +237,7 @@ class GlRenderer final : public Renderer {
     sceneH_ = std::max(1, int(std::lround(frameH_ * q.renderScale)));
     samples_ = std::min(q.msaaSamples, int(maxSamples_));
     if (msaaCap_ >= 0) samples_ = std::min(samples_, msaaCap_);
-    useTarget_ = sceneW_ != frameW_ || sceneH_ != frameH_ || samples_ > 0;
+    useTarget_ = !windowDepth_ || sceneW_ != frameW_ || sceneH_ != frameH_ || samples_ > 0;
     if (useTarget_) ensureTargets();
     glBindFramebuffer(GL_FRAMEBUFFER, useTarget_ ? sceneFbo_ : 0);
     glViewport(0, 0, sceneW_, sceneH_);
@@ -856,7 +862,8 @@ class GlRenderer final : public Renderer {
   TextureId fontTex_ = 0;
   TextureId whiteTex_ = 0;
   GLsync frameFence_ = nullptr;
-  bool canReleaseCompiler_ = false;  // glReleaseShaderCompiler: GLES, GL 4.1 or ARB_ES2_compatibility  // the last frame's end
+  bool canReleaseCompiler_ = false;  // glReleaseShaderCompiler: GLES, GL 4.1 or ARB_ES2_compatibility
+  bool windowDepth_ = true;          // the window has a depth buffer to draw the scene straight into
   std::map<MeshId, GlMesh> meshes_;
   std::map<TextureId, GLuint> textures_;
   MeshId nextMesh_ = 1;

@@ -19,6 +19,9 @@ struct WindowConfig {
   bool fullscreen = false;  // desktop fullscreen
   bool gles = false;        // OpenGL ES 3.0 instead of OpenGL 3.3 core
   bool hidden = false;
+  // A depth buffer in the window itself. Without one the renderer draws the scene into its own
+  // target at every level; levels with a render scale below 1 do that anyway.
+  bool depth = true;
 };
 
 using EventCallback = std::function<void(const SDL_Event&)>;

@@ -55,9 +55,10 @@ std::string outDir() {
 class GlFixture {
  public:
   // Skips (with the reason) only when no offscreen context of that kind can be made.
-  bool open(bool gles, int w, int h, int quality) {
+  bool open(bool gles, int w, int h, int quality, bool windowDepth = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     WindowConfig wc;
+    wc.depth = windowDepth;
     wc.width = w;
     wc.height = h;
     wc.gles = gles;
@@ -270,6 +271,37 @@ TEST(GlWindow, SunLightsTheFacesItShinesOnInTheirVertexColour) {
   EXPECT_LT(dark.r, 0.3f);
   EXPECT_NEAR(lit.g / lit.r, 0.5f, 0.06f);
   EXPECT_NEAR(lit.b / lit.r, 0.25f, 0.06f);
+}
+
+// Nearer surfaces hide farther ones drawn after them, whether the window has a depth buffer of
+// its own or the renderer needs its target for one, at full and at reduced render scale.
+TEST(GlWindow, DepthHidesFartherSurfacesWithOrWithoutAWindowDepthBuffer) {
+  struct Case {
+    bool windowDepth;
+    int quality;
+  } cases[] = {{true, 3}, {false, 3}, {false, 0}};  // level 3: full scale, no multisampling
+  for (const Case& c : cases) {
+    GlFixture gl;
+    if (!gl.open(false, 64, 64, c.quality, c.windowDepth)) {
+      if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
+      return;
+    }
+    // Opaque items go near to far: the small red box behind is drawn after the wide green one.
+    MeshId nearBox = gl.renderer->uploadMesh(makeBox({4, 4, 1}, {0.f, 1.f, 0.f, 1.f}));
+    MeshId farBox = gl.renderer->uploadMesh(makeBox({1, 1, 1}, {1.f, 0.f, 0.f, 1.f}));
+    View v;
+    v.camera.position = {0.f, 0.f, -5.f};
+    v.items.push_back({nearBox, glm::mat4(1.f), glm::vec4(1.f), 0, kUnlit});
+    v.items.push_back({farBox, glm::translate(glm::mat4(1.f), {0.f, 0.f, 3.f}), glm::vec4(1.f), 0, kUnlit});
+    gl.renderer->beginFrame(64, 64);
+    gl.renderer->drawViews({v});
+    gl.renderer->endFrame();
+    Image img;
+    ASSERT_TRUE(gl.renderer->readPixels(img));
+    Rgb mid = pixel(img, 32, 32);
+    EXPECT_GT(mid.g, 0.9f) << "window depth " << c.windowDepth << ", level " << c.quality;
+    EXPECT_LT(mid.r, 0.1f) << "window depth " << c.windowDepth << ", level " << c.quality;
+  }
 }
 
 // A blended, unlit, textured world sprite faces the camera at its origin, its size the model's
