@@ -646,11 +646,15 @@ class GlRenderer final : public Renderer {
     return true;
   }
 
-  // 0 plain, 1 textured, 2 water, 3 textured world sprite (alpha cutout).
-  int programFor(const DrawItem& it) const {
+  // 0 plain, 1 textured, 2 water, 3 textured world sprite (alpha cutout); kSpriteQuad: a blended,
+  // unlit sprite on a flat quad, drawn through the particle program (drawSprite).
+  static constexpr int kSpriteQuad = 4;
+  int programFor(const DrawItem& it, const GlMesh& m) const {
     if (it.flags & kWater) return 2;
     if (!texture(it.texture)) return 0;
-    return (it.flags & kBillboard) ? 3 : 1;
+    if (!(it.flags & kBillboard)) return 1;
+    const bool blendedUnlit = (it.flags & kTransparent) && (it.flags & kUnlit);
+    return blendedUnlit && m.flatQuad ? kSpriteQuad : 3;
   }
 
   void drawOne(Program& p, const DrawItem& it, const GlMesh& m) {
@@ -685,7 +689,7 @@ class GlRenderer final : public Renderer {
       if (mi == meshes_.end()) continue;
       float d = 0;
       if (!itemVisible(it, mi->second.bounds, f.camPos, f.forward, f.viewProj, q.drawDistance, d)) continue;
-      ((it.flags & kTransparent) ? transparent : opaque).push_back({&it, &mi->second, d, programFor(it)});
+      ((it.flags & kTransparent) ? transparent : opaque).push_back({&it, &mi->second, d, programFor(it, mi->second)});
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -717,7 +721,7 @@ class GlRenderer final : public Renderer {
       enableAlphaBlend();
       bound = -1;
       for (const Pending& p : transparent) {
-        if (p.program == 3 && p.mesh->flatQuad && (p.item->flags & kUnlit)) {
+        if (p.program == kSpriteQuad) {
           drawSprite(*p.item, *p.mesh, f);
           bound = -1;
           continue;

@@ -92,6 +92,14 @@ class GlFixture {
   std::string skipReason;
 };
 
+// Opens the fixture or ends the test: skipped, with the reason, when no offscreen context of that
+// kind can be made; failed (by open's expectation) when the renderer cannot start.
+#define OPEN_GL_OR_SKIP(gl, ...)                                                                 \
+  if (!(gl).open(__VA_ARGS__)) {                                                                 \
+    if (!(gl).skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << (gl).skipReason; \
+    return;                                                                                      \
+  }
+
 struct ContextCase {
   const char* name;
   bool gles;
@@ -103,10 +111,7 @@ class GlSceneTest : public ::testing::TestWithParam<ContextCase> {};
 TEST_P(GlSceneTest, MissionSceneHasSkyGroundAndHud) {
   const ContextCase& c = GetParam();
   GlFixture gl;
-  if (!gl.open(c.gles, 320, 240, c.quality)) {
-    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
-    return;
-  }
+  OPEN_GL_OR_SKIP(gl, c.gles, 320, 240, c.quality);
   SampleSceneOptions opt;
   opt.props = 40;
   gl.renderer->setQuality(c.quality);
@@ -172,10 +177,7 @@ namespace {
 
 TEST(GlWindow, ResizeKeepsUiAnchoredInPixels) {
   GlFixture gl;
-  if (!gl.open(false, 320, 240, 2)) {
-    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
-    return;
-  }
+  OPEN_GL_OR_SKIP(gl, false, 320, 240, 2);
   SampleSceneOptions opt;
   opt.props = 10;
   SampleScene scene = buildSampleScene(*gl.renderer, opt, 320, 240);
@@ -205,10 +207,7 @@ TEST(GlWindow, ResizeKeepsUiAnchoredInPixels) {
 
 TEST(GlWindow, OverlayViewportAndClipRect) {
   GlFixture gl;
-  if (!gl.open(true, 200, 200, 5)) {
-    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
-    return;
-  }
+  OPEN_GL_OR_SKIP(gl, true, 200, 200, 5);
   MeshId cube = gl.renderer->uploadMesh(makeBox({2, 2, 2}, {1.f, 0.f, 0.f, 1.f}));
   ASSERT_NE(cube, 0u);
   View main;  // sky only
@@ -246,10 +245,7 @@ TEST(GlWindow, OverlayViewportAndClipRect) {
 // the box: normals reach the shader facing outward. The vertex colour's channels keep their ratios.
 TEST(GlWindow, SunLightsTheFacesItShinesOnInTheirVertexColour) {
   GlFixture gl;
-  if (!gl.open(false, 64, 64, 5)) {
-    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
-    return;
-  }
+  OPEN_GL_OR_SKIP(gl, false, 64, 64, 5);
   MeshId box = gl.renderer->uploadMesh(makeBox({2, 2, 2}, {1.f, 0.5f, 0.25f, 1.f}));
   ASSERT_NE(box, 0u);
   auto centre = [&](glm::vec3 sun) {
@@ -282,10 +278,7 @@ TEST(GlWindow, DepthHidesFartherSurfacesWithOrWithoutAWindowDepthBuffer) {
   } cases[] = {{true, 3}, {false, 3}, {false, 0}};  // level 3: full scale, no multisampling
   for (const Case& c : cases) {
     GlFixture gl;
-    if (!gl.open(false, 64, 64, c.quality, c.windowDepth)) {
-      if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
-      return;
-    }
+    OPEN_GL_OR_SKIP(gl, false, 64, 64, c.quality, c.windowDepth);
     // Opaque items go near to far: the small red box behind is drawn after the wide green one.
     MeshId nearBox = gl.renderer->uploadMesh(makeBox({4, 4, 1}, {0.f, 1.f, 0.f, 1.f}));
     MeshId farBox = gl.renderer->uploadMesh(makeBox({1, 1, 1}, {1.f, 0.f, 0.f, 1.f}));
@@ -308,10 +301,7 @@ TEST(GlWindow, DepthHidesFartherSurfacesWithOrWithoutAWindowDepthBuffer) {
 // scale, its texture tinted by the material colour.
 TEST(GlWindow, WorldSpriteFacesTheCameraAtItsSizeAndTint) {
   GlFixture gl;
-  if (!gl.open(false, 64, 64, 5)) {
-    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
-    return;
-  }
+  OPEN_GL_OR_SKIP(gl, false, 64, 64, 5);
   MeshId quad = gl.renderer->uploadMesh(makeQuadSprite(1.f, 1.f));
   TextureId white = gl.renderer->uploadTexture(Image{2, 2, std::vector<std::uint8_t>(16, 255)});
   ASSERT_NE(quad, 0u);
@@ -343,10 +333,7 @@ TEST(GlWindow, WorldSpriteFacesTheCameraAtItsSizeAndTint) {
 // level draws the same frame at any time.
 TEST(GlWindow, WaterWavesMoveOnlyAtLevelsThatHaveThem) {
   GlFixture gl;
-  if (!gl.open(false, 64, 64, 5)) {
-    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
-    return;
-  }
+  OPEN_GL_OR_SKIP(gl, false, 64, 64, 5);
   MeshId water = gl.renderer->uploadMesh(makePlane(40.f, 40.f, 48, {0.f, 0.3f, 0.8f, 1.f}));
   ASSERT_NE(water, 0u);
   auto frame = [&](float time) {
@@ -372,10 +359,7 @@ TEST(GlWindow, WaterWavesMoveOnlyAtLevelsThatHaveThem) {
 // (an incomplete chain) nor black and white (level 0 alone). Text reads the one-channel atlas.
 TEST(GlWindow, MinifiedTexturesReadTheirMipmapsAndTextIsWhite) {
   GlFixture gl;
-  if (!gl.open(false, 64, 64, 5)) {
-    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
-    return;
-  }
+  OPEN_GL_OR_SKIP(gl, false, 64, 64, 5);
   Image checker{64, 64, {}};
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
@@ -417,10 +401,7 @@ TEST(GlWindow, MinifiedTexturesReadTheirMipmapsAndTextIsWhite) {
 
 TEST(GlWindow, ImGuiDrawsAWindowOverTheFrame) {
   GlFixture gl;
-  if (!gl.open(false, 320, 240, 0)) {
-    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
-    return;
-  }
+  OPEN_GL_OR_SKIP(gl, false, 320, 240, 0);
   ImGuiLayer imgui;
   std::string err;
   ASSERT_TRUE(imgui.init(*gl.window, err, true)) << err;
@@ -463,10 +444,7 @@ TEST(GlWindow, ErrorsAreOneLineNotCrashes) {
   EXPECT_NE(err.find("no current OpenGL context"), std::string::npos) << err;
 
   GlFixture gl;
-  if (!gl.open(false, 64, 64, 0)) {
-    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
-    return;
-  }
+  OPEN_GL_OR_SKIP(gl, false, 64, 64, 0);
   RendererConfig rc;
   rc.shaderDir = "/nonexistent/shaders";
   EXPECT_EQ(createGlRenderer(rc, err), nullptr);
@@ -486,10 +464,7 @@ TEST(GlWindow, ErrorsAreOneLineNotCrashes) {
 // named, the UI still drawn); a broken UI shader, which every frame needs, stops the start.
 TEST(GlWindow, BrokenShadersAreNamedWhenNeeded) {
   GlFixture gl;
-  if (!gl.open(false, 64, 64, 0)) {
-    if (!gl.skipReason.empty()) GTEST_SKIP() << "no offscreen context: " << gl.skipReason;
-    return;
-  }
+  OPEN_GL_OR_SKIP(gl, false, 64, 64, 0);
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(outDir()) / "broken_shaders";
   auto breakOne = [&](const char* file) {
