@@ -1,3 +1,4 @@
+// The world's object table: creating, finding and removing game objects.
 #include "engine/core/world.h"
 
 #include <algorithm>
@@ -13,11 +14,6 @@
 namespace gp {
 namespace {
 World* g_current = nullptr;
-
-template <class V, class T>
-void eraseValue(V& v, T x) {
-  v.erase(std::remove(v.begin(), v.end(), x), v.end());
-}
 }  // namespace
 
 World::World() : scenes_(std::make_unique<SceneManager>(*this)), services_(std::make_unique<Services>()) {
@@ -115,18 +111,18 @@ void World::registerName(GameObject& g) { byName_[g.name()].push_back(&g); }
 void World::unregisterName(GameObject& g) {
   auto it = byName_.find(g.name());
   if (it == byName_.end()) return;
-  eraseValue(it->second, &g);
+  std::erase(it->second, &g);
   if (it->second.empty()) byName_.erase(it);
 }
 void World::registerTag(GameObject& g) { byTag_[g.tag()].push_back(&g); }
 void World::unregisterTag(GameObject& g) {
   auto it = byTag_.find(g.tag());
   if (it == byTag_.end()) return;
-  eraseValue(it->second, &g);
+  std::erase(it->second, &g);
   if (it->second.empty()) byTag_.erase(it);
 }
 void World::addRoot(GameObject* g) { roots_.push_back(g); }
-void World::removeRoot(GameObject* g) { eraseValue(roots_, g); }
+void World::removeRoot(GameObject* g) { std::erase(roots_, g); }
 
 GameObject* World::find(std::string_view path) const {
   size_t slash = path.find('/');
@@ -209,309 +205,6 @@ GameObject* World::resolveSlot(uint32_t slot, uint64_t id) const {
   if (slot >= owned_.size() || slotIds_[slot] != id || !owned_[slot]) return nullptr;
   GameObject* g = owned_[slot].get();
   return g->destroyed() ? nullptr : g;
-}
-
-// ---- lifecycle ----------------------------------------------------------------------------
-
-void World::componentAdded(Component& c) {
-  track(c);
-  GameObject& g = c.gameObject();
-  if (!g.activeInHierarchy()) return;
-  c.setAwoken();
-  guarded(&c, "awake", [&c] { c.awake(); });
-  if (c.enabled() && !c.enabledCalled()) {
-    c.setEnabledCalled(true);
-    guarded(&c, "onEnable", [&c] { c.onEnable(); });
-    pendingStart_.push_back(&c);
-  }
-}
-
-void World::objectBecameVisible(GameObject& g) {
-  std::vector<Component*> list;
-  for (auto& c : g.components()) list.push_back(c.get());
-  for (Component* c : list) {
-    if (!c->awoken()) {
-      c->setAwoken();
-      guarded(c, "awake", [c] { c->awake(); });
-    }
-  }
-  for (Component* c : list) {
-    if (c->enabled() && !c->enabledCalled() && g.activeInHierarchy()) {
-      c->setEnabledCalled(true);
-      guarded(c, "onEnable", [c] { c->onEnable(); });
-      if (!c->started()) pendingStart_.push_back(c);
-    }
-  }
-}
-
-void World::objectBecameHidden(GameObject& g) {
-  for (auto& up : g.components()) {
-    Component* c = up.get();
-    if (!c->enabledCalled()) continue;
-    c->setEnabledCalled(false);
-    stopRoutines(*c, {});
-    guarded(c, "onDisable", [c] { c->onDisable(); });
-  }
-}
-
-void World::componentEnabledChanged(Component& c) {
-  GameObject& g = c.gameObject();
-  if (c.enabled()) {
-    if (!g.activeInHierarchy() || c.enabledCalled()) return;
-    if (!c.awoken()) {
-      c.setAwoken();
-      guarded(&c, "awake", [&c] { c.awake(); });
-    }
-    c.setEnabledCalled(true);
-    guarded(&c, "onEnable", [&c] { c.onEnable(); });
-    if (!c.started()) pendingStart_.push_back(&c);
-  } else if (c.enabledCalled()) {
-    c.setEnabledCalled(false);
-    stopRoutines(c, {});
-    guarded(&c, "onDisable", [&c] { c.onDisable(); });
-  }
-}
-
-void World::runStarts() {
-  while (!pendingStart_.empty()) {
-    std::vector<Component*> list;
-    list.swap(pendingStart_);
-    for (Component* c : list) {
-      if (c->started() || !c->enabledCalled() || c->gameObject().destroyed()) continue;
-      c->setStarted();
-      guarded(c, "start", [c] { c->start(); });
-    }
-  }
-}
-
-void World::track(Component& c) {
-  components_.push_back(&c);
-  uint8_t calls = c.classInfo().frameCalls;
-  if (calls & kCallsUpdate) updates_.push_back(&c);
-  if (calls & kCallsFixedUpdate) fixedUpdates_.push_back(&c);
-  if (calls & kCallsLateUpdate) lateUpdates_.push_back(&c);
-  if (calls & kCallsGui) guis_.push_back(&c);
-}
-
-void World::dispatch(const std::vector<Component*>& list, void (Component::*fn)(), const char* what) {
-  // Components added during the pass get their first call next frame (after start).
-  size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (!c->enabledCalled() || !c->started()) continue;
-    try {
-      (c->*fn)();
-    } catch (const std::exception& e) {
-      logException(c, what, e.what());
-    } catch (...) {
-      logException(c, what, "unknown exception");
-    }
-  }
-}
-
-namespace {
-struct FrameScope {
-  int& depth;
-  explicit FrameScope(int& d) : depth(d) { ++depth; }
-  ~FrameScope() { --depth; }
-};
-}  // namespace
-
-void World::drawGUI() {
-  FrameScope scope(frameDepth_);
-  dispatch(guis_, &Component::onGUI, "onGUI");
-}
-
-void World::setTimeScale(float s) {
-  if (s < 0) s = 0;
-  if (s == time_.timeScale_) return;
-  time_.timeScale_ = s;
-  if (trace::enabled()) trace::emit("timescale", {{"value", s}});
-}
-
-void World::step(float realDt) {
-  FrameScope scope(frameDepth_);
-  if (realDt < 0) realDt = 0;
-  float unscaled = std::min(realDt, time_.maximumDeltaTime);
-  float dt = unscaled * time_.timeScale_;
-  ++time_.frameCount;
-  time_.unscaledDeltaTime = unscaled;
-  time_.unscaledTime += unscaled;
-  time_.deltaTime = dt;
-  time_.time += dt;
-  time_.timeSinceLevelLoad += dt;
-  time_.smoothDeltaTime = time_.frameCount <= 1 ? dt : time_.smoothDeltaTime * 0.8f + dt * 0.2f;
-
-  runStarts();
-  fixedAccumulator_ += dt;
-  int steps = 0;
-  const float fixedDt = time_.fixedDeltaTime;
-  while (fixedAccumulator_ + 1e-9 >= fixedDt && steps < 16) {
-    fixedAccumulator_ -= fixedDt;
-    ++steps;
-    time_.fixedTime += fixedDt;
-    time_.inFixedStep = true;
-    float saved = time_.deltaTime;
-    time_.deltaTime = fixedDt;
-    dispatch(fixedUpdates_, &Component::fixedUpdate, "fixedUpdate");
-    if (physics_) physics_->step(fixedDt);
-    time_.deltaTime = saved;
-    time_.inFixedStep = false;
-    runStarts();
-  }
-  if (steps == 16) fixedAccumulator_ = 0;
-
-  runStarts();
-  dispatch(updates_, &Component::update, "update");
-  runTimedCalls();
-  runRoutines();
-  dispatch(lateUpdates_, &Component::lateUpdate, "lateUpdate");
-  endOfFrame();
-}
-
-// ---- timed calls --------------------------------------------------------------------------
-
-void World::scheduleCall(Component& c, std::string_view op, double delay, double period, bool repeat) {
-  if (!c.classInfo().findOp(op)) {
-    logLine("Timed call of unknown operation \"" + std::string(op) + "\" on " + c.describe());
-    return;
-  }
-  if (delay < 0) delay = 0;
-  uint64_t id = ++nextCallId_;
-  calls_.emplace(id, Call{&c, std::string(op), period, repeat});
-  callsByComponent_[&c].push_back(id);
-  due_.push(Due{time_.time + delay, nextSeq_++, id});
-}
-
-void World::cancelCalls(Component& c, std::string_view op) {
-  auto it = callsByComponent_.find(&c);
-  if (it == callsByComponent_.end()) return;
-  auto& ids = it->second;
-  for (size_t i = 0; i < ids.size();) {
-    auto ci = calls_.find(ids[i]);
-    if (ci == calls_.end() || op.empty() || ci->second.op == op) {
-      if (ci != calls_.end()) calls_.erase(ci);
-      ids[i] = ids.back();
-      ids.pop_back();
-    } else {
-      ++i;
-    }
-  }
-  if (ids.empty()) callsByComponent_.erase(it);
-}
-
-bool World::hasCall(const Component& c, std::string_view op) const {
-  auto it = callsByComponent_.find(&c);
-  if (it == callsByComponent_.end()) return false;
-  for (uint64_t id : it->second) {
-    auto ci = calls_.find(id);
-    if (ci != calls_.end() && (op.empty() || ci->second.op == op)) return true;
-  }
-  return false;
-}
-
-void World::runTimedCalls() {
-  // Calls scheduled while these run (an operation that invokes itself with no delay) wait for
-  // the next frame: nothing here can loop within one frame.
-  const uint64_t firstNew = nextSeq_;
-  while (!due_.empty() && due_.top().time <= time_.time && due_.top().seq < firstNew) {
-    Due d = due_.top();
-    due_.pop();
-    auto it = calls_.find(d.callId);
-    if (it == calls_.end()) continue;
-    Call call = it->second;
-    if (call.repeat) {
-      // A period of 1 ms or more catches up within the frame (it keeps its place in the order);
-      // a shorter one, zero or less repeats once a frame, and only while game time moves.
-      if (call.period >= 1e-3)
-        due_.push(Due{d.time + call.period, d.seq, d.callId});
-      else
-        due_.push(Due{std::nextafter(time_.time, HUGE_VAL), nextSeq_++, d.callId});
-    } else {
-      calls_.erase(it);
-      auto bi = callsByComponent_.find(call.component);
-      if (bi != callsByComponent_.end()) {
-        eraseValue(bi->second, d.callId);
-        if (bi->second.empty()) callsByComponent_.erase(bi);
-      }
-    }
-    if (call.component->gameObject().destroyed()) continue;
-    call.component->call(call.op);
-  }
-}
-
-// ---- timed sequences ----------------------------------------------------------------------
-
-void World::addRoutine(Component& c, Routine r, std::string name) {
-  auto e = std::make_unique<RoutineEntry>();
-  e->component = &c;
-  e->routine = std::move(r);
-  e->name = std::move(name);
-  RoutineEntry* raw = e.get();
-  routines_.push_back(std::move(e));
-  advanceRoutine(*raw);  // runs up to its first wait now
-}
-
-void World::advanceRoutine(RoutineEntry& e) {
-  Routine::Handle h = e.routine.handle();
-  if (!h || h.done()) {
-    e.dead = true;
-    return;
-  }
-  h.resume();
-  if (h.promise().error) {
-    try {
-      std::rethrow_exception(h.promise().error);
-    } catch (const std::exception& ex) {
-      logException(e.component, "sequence", ex.what());
-    } catch (...) {
-      logException(e.component, "sequence", "unknown exception");
-    }
-    e.dead = true;
-    return;
-  }
-  if (h.done()) {
-    e.dead = true;
-    return;
-  }
-  auto& p = h.promise();
-  using K = Routine::promise_type::WaitKind;
-  e.wakeFrame = time_.frameCount + 1;
-  e.wakeGame = p.kind == K::Game ? time_.time + p.seconds : 0;
-  e.wakeReal = p.kind == K::Real ? time_.unscaledTime + p.seconds : 0;
-  if (p.kind != K::Frame && p.seconds <= 0) {
-    e.wakeGame = e.wakeReal = 0;
-  }
-}
-
-void World::runRoutines() {
-  size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = *routines_[i];
-    if (e.dead) continue;
-    if (time_.frameCount < e.wakeFrame) continue;
-    if (e.wakeGame > 0 && time_.time + 1e-9 < e.wakeGame) continue;
-    if (e.wakeReal > 0 && time_.unscaledTime + 1e-9 < e.wakeReal) continue;
-    advanceRoutine(e);
-  }
-  purgeRoutines();
-}
-
-void World::purgeRoutines() {
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& e) { return e->dead; }),
-                  routines_.end());
-}
-
-void World::stopRoutines(Component& c, std::string_view name) {
-  for (auto& e : routines_)
-    if (e->component == &c && (name.empty() || e->name == name)) e->dead = true;
-}
-
-size_t World::routineCount() const {
-  size_t n = 0;
-  for (auto& e : routines_)
-    if (!e->dead) ++n;
-  return n;
 }
 
 // ---- removal ------------------------------------------------------------------------------

@@ -1,0 +1,184 @@
+// The OpenGL renderer's state, shared by the files that implement it: resources (gl_resources.cpp),
+// the scene buffer (gl_targets.cpp), the 3D pass (gl_scene_pass.cpp), the UI pass (gl_ui_pass.cpp) and
+// the frame (gl_renderer.cpp). Private to the engine.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/camera_math.h"
+#include "engine/render/font.h"
+#include "engine/render/quality.h"
+#include "engine/render/renderer.h"
+
+namespace gp::render::gl {
+
+struct MeshVertex {  // 28 bytes: the normal and colour packed, read back normalised
+  glm::vec3 pos;
+  std::uint32_t normal;  // signed 10:10:10 (GL_INT_2_10_10_10_REV)
+  glm::u8vec4 color;
+  glm::vec2 uv;
+};
+struct QuadVertex {  // particles and blob shadows
+  glm::vec3 pos;
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+struct UiVertex {
+  glm::vec2 pos, uv;
+  glm::vec4 color;
+};
+
+struct GlMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  GLenum indexType = GL_UNSIGNED_INT;  // GL_UNSIGNED_SHORT when every index fits
+  MeshBounds bounds;
+  // An x/y rectangle (z = 0, white, uv 0..1 from its lower-left corner), as sprites are: its
+  // corners, so a textured sprite can be drawn as a camera-facing quad.
+  bool flatQuad = false;
+  glm::vec2 quadMin{0.f}, quadMax{0.f};
+};
+
+struct Program {
+  GLuint id = 0;
+  bool failed = false;          // compiled once and refused: never tried again
+  std::string name, vs, fs;     // sources until compiled
+  std::map<std::string, GLint> loc;
+  GLint operator[](const char* name) {
+    auto it = loc.find(name);
+    if (it != loc.end()) return it->second;
+    GLint l = glGetUniformLocation(id, name);
+    loc.emplace(name, l);
+    return l;
+  }
+};
+
+class GlRenderer final : public Renderer {
+ public:
+  bool init(const RendererConfig& cfg, std::string& error);
+  ~GlRenderer() override;
+
+  // ---- resources ----
+  MeshId uploadMesh(const MeshData& m) override;
+  void destroyMesh(MeshId id) override;
+  TextureId uploadTexture(const Image& img, const TextureOptions& o) override;
+  void destroyTexture(TextureId id) override;
+
+  // ---- frame ----
+  void beginFrame(int w, int h) override;
+  void drawView(const View& v) override;
+  void drawUi(const UiList& ui) override;
+  void endFrame() override;
+  glm::vec2 measureText(std::string_view text, float size) const override { return font_->measure(text, size); }
+  bool readPixels(Image& out) override;
+  bool headless() const override { return false; }
+  std::uintptr_t nativeTexture(TextureId id) const override { return texture(id); }
+
+ private:
+  // Compiling and uploading leave freed blocks all over the heap (a software rasteriser's shader
+  // compiler most of all, including the variants it builds at the first draws in a new state):
+  // the frames after such work hand those pages back to the system, before and after rasterising.
+  static constexpr int kTrimFrames = 8;
+  int trimFrames_ = 0;
+  void noteHeapWork() { trimFrames_ = kTrimFrames; }
+  // The font atlas as one channel, read through the swizzle as white with coverage in alpha.
+  TextureId uploadFontAtlas(const std::vector<std::uint8_t>& coverage);
+  // Pixels come top row first, RGBA8 (4 bytes) or R8 (1 byte); the texture stays bound.
+  TextureId addTexture(int w, int h, int bytes, const std::uint8_t* pixels, const TextureOptions& o);
+  struct Frame {
+    const Environment* env;
+    glm::vec3 camPos, right, up, forward, sunDir;
+    glm::mat4 viewProj;
+    bool fog;
+  };
+  // Floats as they are; packed integer types read normalised.
+  static void attrib(GLuint index, GLint n, GLsizei stride, size_t offset, GLenum type = GL_FLOAT) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, n, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offset));
+  }
+  void makeStream(GLuint& vao, GLuint& vbo, bool world);
+  static std::vector<glm::vec3> computeNormals(const MeshData& m);
+  static void freeMesh(GlMesh& m);
+  GLuint texture(TextureId id) const {
+    auto it = textures_.find(id);
+    return it == textures_.end() ? 0 : it->second;
+  }
+  // Builds a program on first use; a failure is reported once and the program stays unusable.
+  bool compile(Program& p);
+  // The compiler's built-in function library stays in memory otherwise (megabytes in Mesa); the
+  // next compile, if any, builds it again.
+  void releaseCompiler() const {
+    if (canReleaseCompiler_) glReleaseShaderCompiler();
+  }
+  bool use(Program& p);
+  static void enableAlphaBlend() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  // ---- scene buffer ----
+  void freeTargets();
+  void ensureTargets();
+  void resolve();
+
+  // ---- 3D ----
+  void drawSky(const Frame& f);
+  bool meshUniforms(Program& p, const Frame& f, const QualityLevel& q);
+  // 0 plain, 1 textured, 2 water, 3 textured world sprite (alpha cutout); kSpriteQuad: a blended,
+  // unlit sprite on a flat quad, drawn through the particle program (drawSprite).
+  static constexpr int kSpriteQuad = 4;
+  int programFor(const DrawItem& it, const GlMesh& m) const;
+  void drawOne(Program& p, const DrawItem& it, const GlMesh& m);
+  void drawItems(const View& v, const Frame& f, const QualityLevel& q, bool sky);
+  bool quadUniforms(const Frame& f, bool additive, GLuint tex);
+  void pushQuad(const glm::vec3& c, const glm::vec3& ax, const glm::vec3& ay, const glm::vec4& col);
+  void flushQuads();
+  // A blended, unlit, textured world sprite as a camera-facing quad through the particle program:
+  // the same pixels as the mesh shader's sprite variant, one program fewer to compile and keep.
+  void drawSprite(const DrawItem& it, const GlMesh& m, const Frame& f);
+  void drawShadows(const View& v, const Frame& f);
+  void drawParticles(const View& v, const Frame& f, const QualityLevel& q);
+
+  // ---- UI ----
+  void uiBatch(TextureId tex, bool clipped, const Rect& clip);
+  void pushUiQuad(const UiQuad& q);
+  void flushUi();
+
+  bool gles_ = false;
+  int msaaCap_ = -1;
+  Program meshPrograms_[4];  // by programFor(): plain, textured, water, cutout
+  Program sky_, particle_, ui_, blit_;
+  GLuint emptyVao_ = 0, sceneTex_ = 0;  // single-sample scaled scenes render into sceneTex_
+  std::shared_ptr<const Font> font_;
+  TextureId fontTex_ = 0;
+  TextureId whiteTex_ = 0;
+  GLsync frameFence_ = nullptr;
+  bool canReleaseCompiler_ = false;  // glReleaseShaderCompiler: GLES, GL 4.1 or ARB_ES2_compatibility
+  bool windowDepth_ = true;          // the window has a depth buffer to draw the scene straight into
+  std::map<MeshId, GlMesh> meshes_;
+  std::map<TextureId, GLuint> textures_;
+  MeshId nextMesh_ = 1;
+  TextureId nextTex_ = 1;
+  GlMesh skyDome_;
+  GLuint quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
+  GLint maxSamples_ = 0;
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+  int targetW_ = -1, targetH_ = -1, targetSamples_ = -1;
+  bool targetNearest_ = false;
+  int sceneW_ = 1, sceneH_ = 1, samples_ = 0;
+  bool useTarget_ = false, resolved_ = false;
+  std::vector<QuadVertex> quadVerts_;
+  std::vector<UiVertex> uiVerts_;
+  TextureId batchTex_ = 0;
+  bool batchClipped_ = false;
+  Rect batchClip_;
+};
+
+}  // namespace gp::render::gl

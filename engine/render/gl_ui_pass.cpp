@@ -1,0 +1,100 @@
+// The UI pass: quads and text batched by texture and clip, at full resolution.
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/gl_internal.h"
+
+namespace gp::render::gl {
+
+void GlRenderer::drawUi(const UiList& ui) {
+  resolve();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frameW_, frameH_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  enableAlphaBlend();
+  if (!use(ui_)) return;
+  glUniform2f(ui_["uScreen"], float(frameW_), float(frameH_));
+  glUniform1i(ui_["uTex"], 0);
+  glBindVertexArray(uiVao_);
+  uiVerts_.clear();
+  batchTex_ = 0;
+  batchClip_ = {};
+  batchClipped_ = false;
+  for (const UiItem& item : ui.items) {
+    if (const UiQuad* qd = std::get_if<UiQuad>(&item)) {
+      current_.uiQuads++;
+      uiBatch(qd->texture, qd->clipped, qd->clip);
+      pushUiQuad(*qd);
+    } else {
+      const UiText& t = std::get<UiText>(item);
+      current_.texts++;
+      current_.textStrings.push_back(t.text);
+      uiBatch(fontTex_, t.clipped, t.clip);
+      for (const GlyphQuad& g : font_->layout(t)) {
+        UiQuad gq;
+        gq.rect = g.rect;
+        gq.uv = g.uv;
+        gq.color = t.color;
+        pushUiQuad(gq);
+        current_.glyphs++;
+      }
+    }
+  }
+  flushUi();
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::uiBatch(TextureId tex, bool clipped, const Rect& clip) {
+  if (!texture(tex)) tex = whiteTex_;
+  bool same = tex == batchTex_ && clipped == batchClipped_ &&
+              (!clipped || (clip.x == batchClip_.x && clip.y == batchClip_.y && clip.w == batchClip_.w &&
+                            clip.h == batchClip_.h));
+  if (same) return;
+  flushUi();
+  batchTex_ = tex;
+  batchClipped_ = clipped;
+  batchClip_ = clip;
+}
+
+void GlRenderer::pushUiQuad(const UiQuad& q) {
+  const Rect& r = q.rect;
+  glm::vec2 p[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+  if (q.rotationDegrees != 0.f) {
+    glm::vec2 pivot{r.x + q.pivot.x * r.w, r.y + q.pivot.y * r.h};
+    float a = glm::radians(q.rotationDegrees), c = std::cos(a), s = std::sin(a);
+    for (auto& v : p) {
+      glm::vec2 d = v - pivot;
+      v = pivot + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+    }
+  }
+  const Rect& u = q.uv;
+  glm::vec2 uv[4] = {{u.x, u.y}, {u.x + u.w, u.y}, {u.x + u.w, u.y + u.h}, {u.x, u.y + u.h}};
+  for (int i : {0, 1, 2, 0, 2, 3}) uiVerts_.push_back({p[i], uv[i], q.color});
+}
+
+void GlRenderer::flushUi() {
+  if (uiVerts_.empty()) return;
+  if (batchClipped_) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(int(std::floor(batchClip_.x)), int(std::floor(batchClip_.y)), std::max(0, int(std::ceil(batchClip_.w))),
+              std::max(0, int(std::ceil(batchClip_.h))));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  // Untextured quads read a white texel (uiBatch): one shader without a branch for every quad.
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture(batchTex_));
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVerts_.size() * sizeof(UiVertex)), uiVerts_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVerts_.size()));
+  uiVerts_.clear();
+}
+
+}  // namespace gp::render::gl
