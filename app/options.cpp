@@ -14,6 +14,7 @@ const char* usageText() {
          "  --data-dir DIR       where the stored settings live\n"
          "  --script FILE        timed actions (click, press, release, back, touch, slider, stick, key, toggle, set, quit)\n"
          "  --autopilot          fly the chosen aircraft to its landing\n"
+         "  --aircraft N         the store's choice (0..6) for a run that starts in a mission\n"
          "  --record FILE        record input; --replay FILE replays it exactly\n"
          "  --trace FILE         one JSON line per event\n"
          "  --ads OPTIONS        fill=always|never,rewarded=finished|skipped|failed,delay=SECONDS\n"
@@ -72,6 +73,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         error = "--scene: bad build index \"" + v + "\" (0..7)";
         return false;
       }
+    } else if (a == "--aircraft") {
+      int n;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n < 0 || n > 6) {
+        error = "--aircraft: bad aircraft number \"" + v + "\" (0..6)";
+        return false;
+      }
+      o.aircraft = n;
     } else if (a == "--seconds") {
       double d;
       if (!value(v)) return false;
@@ -141,6 +150,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       error = "unknown option \"" + args[i] + "\"";
       return false;
     }
+  }
+  if (o.aircraft && o.scene < 2) {
+    error = "--aircraft applies to a run that starts in a mission (--scene 2..7)";
+    return false;
   }
   return true;
 }

@@ -19,6 +19,7 @@ struct Options {
   std::string ads;  // the offline ad layer's options, as given
   double clockOffset = 0;
   bool autopilot = false;
+  std::optional<int> aircraft;  // the store's choice for a run that starts in a mission
   std::optional<int> apiLevel;
   std::optional<int> quality;
   std::vector<std::pair<double, std::string>> screenshots;  // game time, file

@@ -24,6 +24,7 @@
 #include "engine/render/components.h"
 #include "game/common/clock.h"
 #include "game/device/device_spec.h"
+#include "game/store/store_manager.h"
 #include "engine/settings/paths.h"
 #include "engine/settings/settings.h"
 #include "engine/settings/settings_store.h"
@@ -154,6 +155,8 @@ int runGame(const Options& o) {
   Device_Spec::qualityOverride = o.quality;
   if (o.quality) QualitySettings::setLevel(*o.quality);
 
+  // The aircraft a player would have chosen in the store: held in memory only, nothing granted.
+  if (o.aircraft) Store_Manager::plane_number = *o.aircraft;
   try {
     world.scenes().loadScene(o.scene);
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // scripts and traces.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -75,6 +76,26 @@ TEST(Runner, ScriptQuitsEarlyAndSetsStoredValues) {
   EXPECT_EQ(get.output, "1234\n");
   auto getS = runGame({"--data-dir", d.path, "settings", "get", "lastTime"});
   EXPECT_EQ(getS.output, "2026-12-23T01:00:00\n");
+}
+
+// --aircraft stands in for the store's choice: the mission flies that aircraft, and nothing is
+// bought or stored for it.
+TEST(Runner, AircraftOptionFliesTheChosenAircraftAndStoresNothing) {
+  TempDir d;
+  auto r = runGame({"--headless", "--scene", "3", "--aircraft", "3", "--seconds", "2", "--data-dir", d.path,
+                    "--trace", d.file("t.jsonl")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::map<std::string, bool> shown;
+  for (auto& l : traceLines(d.file("t.jsonl"))) {
+    if (l["event"] == "active" && l["object"].get<std::string>().rfind("aircraft_", 0) == 0)
+      shown[l["object"]] = l["value"];
+    EXPECT_FALSE(l["event"] == "store" && l["key"].get<std::string>().rfind("plane_", 0) == 0) << l.dump();
+  }
+  for (int n = 0; n < 7; ++n)
+    EXPECT_EQ(shown.count("aircraft_" + std::to_string(n)) == 0, n == 3) << "only aircraft 3 stays shown, " << n;
+  auto list = runGame({"settings", "list", "--data-dir", d.path});
+  EXPECT_EQ(list.output.find("plane_3"), std::string::npos) << list.output;
+  EXPECT_EQ(list.output.find("p_Cash"), std::string::npos) << "no cash granted or taken\n" << list.output;
 }
 
 TEST(Runner, HelpAndVersion) {

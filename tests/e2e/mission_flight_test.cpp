@@ -1,7 +1,9 @@
 // Missions flown end to end by the real binary, headless: a scripted flight of a fixture mission
 // (take off, climb, gear up, turn back, descend, gear down, land, brake to a stop in the zone)
-// and the autopilot landing the real mission 1. Both end on the complete panel with the
-// mission's rewards stored.
+// with the cues it is heard by, the autopilot landing the real mission 1, and mission 4's bird
+// strike. The flights end on the complete panel with the mission's rewards stored.
+#include <algorithm>
+
 #include "tests/e2e/e2e_support.h"
 
 namespace gp::e2e {
@@ -59,6 +61,13 @@ TEST(MissionFlight, ScriptedTurnBackLandsInTheZoneAndStoresTheRewards) {
   EXPECT_EQ(run.settingInt("level_Unlocked"), 2);
   EXPECT_EQ(run.settingInt("level_played"), 1);
   EXPECT_EQ(run.settingInt("Failed"), 0);
+  // Heard on the way: the instruction panel's close button, the gear going up and down, the
+  // landing and the complete panel.
+  std::vector<std::string> cues;
+  for (const Json& j : t)
+    if (j["event"] == "sound") cues.push_back(j["clip"]);
+  for (const char* cue : {"buttonClickSound", "landing_in", "landing_out", "LandedSuccessfully", "mission_complete"})
+    EXPECT_NE(std::find(cues.begin(), cues.end(), cue), cues.end()) << cue << " is heard";
 }
 
 TEST(MissionFlight, AutopilotLandsMissionOne) {
@@ -71,6 +80,28 @@ TEST(MissionFlight, AutopilotLandsMissionOne) {
   EXPECT_NE(run.result.output.find("Autopilot: landed"), std::string::npos);
   EXPECT_EQ(run.settingInt("level_Unlocked"), 2);
   EXPECT_EQ(run.settingInt("Failed"), 0);
+}
+
+// Mission 4 opens with the bird: it flies into the strike trigger, the strike restores full
+// time and shows the controls, whatever the aircraft.
+TEST(MissionFlight, BirdStrikeStartsPlayForASlowAndAFastAircraft) {
+  for (const char* aircraft : {"0", "4"}) {
+    GameRun run;
+    run.go("", {"--scene", "5", "--aircraft", aircraft, "--seconds", "20"});
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    const Trace& t = run.trace;
+    const Json* half = find(t, [](const Json& j) { return j["event"] == "timescale" && j["value"] == 0.5; });
+    ASSERT_TRUE(half) << "aircraft " << aircraft << ": the intro slows the game";
+    const Json* full = find(t, [&](const Json& j) {
+      return j["event"] == "timescale" && j["value"] == 1.0 && j["t"].get<double>() > timeOf(half);
+    });
+    ASSERT_TRUE(full) << "aircraft " << aircraft << ": the strike restores full time";
+    const Json* controls = find(t, active("gamePlay", true));
+    ASSERT_TRUE(controls) << "aircraft " << aircraft << ": play begins";
+    EXPECT_GE(timeOf(controls), timeOf(full));
+    EXPECT_LT(timeOf(controls), 15.0);
+    EXPECT_TRUE(find(t, active("joyStick", true))) << aircraft;
+  }
 }
 
 }  // namespace

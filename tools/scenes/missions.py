@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from aircraft import hud_overrides  # noqa: E402
+from frontend import CLIPS  # noqa: E402
 from mission_world import (CENTER, BOUNDARY, RUNWAY_LEN, RUNWAY_W, ZONE_Z, height, world_objects)  # noqa: E402
 from mission_ui import canvas  # noqa: E402
 from scene_json import comp, mesh, write  # noqa: E402
@@ -58,6 +59,12 @@ def route_for(m, cfg, start):
     way = [(x + rng.uniform(-60, 60), y, z + rng.uniform(-60, 60)) for x, y, z in way]
     # Well clear of the ground below, under the 150 ceiling.
     return [(x, min(130, max(y, height(x, z) + 45)), z) for x, y, z in way]
+
+
+def sound_player():
+    """The mission's sound player: every cue's clip (named after its field), played at the main
+    camera."""
+    return obj("SoundPlayer", comps=[comp("PlaySound", main_camera="MainCamera", **{c: c for c in CLIPS})])
 
 
 def heading(a, b):
@@ -137,7 +144,7 @@ def mission(m):
     cam_pos = (start[0], start[1] + 6, start[2] - 24)
     objects = world_objects(m, cfg["sky"]) + [
         land, instr, follow, obj("MissionCenter", CENTER), canvas(m, cfg, hud), manager,
-        obj("SoundPlayer", comps=[comp("PlaySound")]), {"template": "SliderMgr"},
+        sound_player(), {"template": "SliderMgr"},
         {"template": "ads_manager", "name": "AdsManager"}, {"template": "ads", "name": "Ads"},
         obj("MainCamera", cam_pos, [comp("Camera", fieldOfView=60, farClip=4000), comp("AudioListener")],
             rot=(8, start_rot[1], 0)),
@@ -151,7 +158,9 @@ def mission(m):
         # flies at 5 m/s under the intro's half time scale, so it starts 18 m short of the trigger.
         aims = [obj("aim_%d" % n, (start[0], start[1] + 1, start[2] + 40)) for n in range(7)]
         objects += aims
+        # The bird carries a kinematic body: two triggers without one are never paired.
         objects.append(obj("Bird", (0, start[1] + 1, start[2] + 78), [mesh("bird", (0.95, 0.95, 0.95, 1)),
+                           comp("Rigidbody", isKinematic=True, useGravity=False),
                            comp("SphereCollider", isTrigger=True, radius=1),
                            comp("segal_mov", target_obj=["aim_%d" % n for n in range(7)])], active=False, tag="segull"))
         objects.append(obj("StrikeTrigger", (0, start[1] + 1, start[2] + 60),
