@@ -254,7 +254,10 @@ int runGame(const Options& o) {
       if (spent < frame) std::this_thread::sleep_for(frame - spent);
     }
   }
-  Settings::Save();
+  if (!Settings::Save() && exitCode == 0) {
+    std::fprintf(stderr, "glidepath: changes to the stored settings could not be saved to %s\n", store->path().c_str());
+    exitCode = 3;
+  }
   world.clear();
   world.services().ads = nullptr;
   Gui::setBackend(nullptr);

@@ -5,7 +5,9 @@
 
 namespace gp {
 
-// Returns the process exit code: 0 on a normal end, 1 on a failure to start, 2 on a bad script.
+// Returns the process exit code: 0 on a normal end, 1 on a failure to start or a scene that
+// cannot be loaded, 2 on a bad script, 3 when the run's changes to the stored settings could not
+// be saved.
 int runGame(const Options& options);
 
 }  // namespace gp

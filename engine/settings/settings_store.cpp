@@ -2,8 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -20,6 +28,7 @@ namespace fs = std::filesystem;
 constexpr int kFormatVersion = 1;
 constexpr const char* kFileName = "settings.db";
 constexpr const char* kMemoryOnly = "; settings are kept in memory only this run";
+constexpr const char* kJournalLimitPragma = "PRAGMA journal_size_limit=65536";
 
 enum class OpenStatus { Ok, Damaged, Unusable };
 
@@ -87,10 +96,16 @@ OpenResult checkLayout(sqlite3* db, bool* empty) {
   return {};
 }
 
-OpenResult prepareDatabase(sqlite3* db) {
+// Checks the file and sets up its journal. `readOnly` tells whether the file may be written;
+// when setting up the journal is refused, it gets the reason and the file is only read.
+OpenResult prepareDatabase(sqlite3* db, bool readOnly, std::string* refused) {
   sqlite3_busy_timeout(db, 5000);
+  // Exclusive while opening: a file left in WAL mode is read without its shared-memory index,
+  // which a read-only folder or a full disk could not hold.
+  int rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failure(db, rc, "locking");
   std::string check;
-  int rc = queryOne(db, "PRAGMA integrity_check", &check);
+  rc = queryOne(db, "PRAGMA integrity_check", &check);
   if (rc != SQLITE_OK) return failure(db, rc, "integrity check");
   if (check != "ok") return {OpenStatus::Damaged, "integrity check failed: " + oneLine(check)};
 
@@ -103,11 +118,19 @@ OpenResult prepareDatabase(sqlite3* db) {
 
   bool empty = false;
   if (OpenResult layout = checkLayout(db, &empty); layout.status != OpenStatus::Ok) return layout;
+  if (readOnly) return empty ? OpenResult{OpenStatus::Unusable, "no settings table to read"} : OpenResult{};
 
-  // WAL with full syncs: a commit is durable once it returns and atomic at any kill point.
+  // A rollback journal with full syncs: a commit is durable once it returns and atomic at any
+  // kill point. The journal file is kept between commits and capped, so the space a commit
+  // needs stays taken instead of being asked of the disk again each time.
   std::string mode;
-  rc = queryOne(db, "PRAGMA journal_mode=WAL", &mode);
-  if (rc != SQLITE_OK) return failure(db, rc, "setting the journal");
+  rc = queryOne(db, "PRAGMA journal_mode=PERSIST", &mode);
+  if (rc != SQLITE_OK || mode != "persist") {
+    *refused = rc != SQLITE_OK ? sqlite3_errmsg(db) : "journal mode stays " + mode;
+    if (empty) return failure(db, rc, "setting the journal");
+    return {};
+  }
+  sqlite3_exec(db, kJournalLimitPragma, nullptr, nullptr, nullptr);
   rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failure(db, rc, "setting synchronous mode");
   if (empty) {
@@ -123,6 +146,9 @@ OpenResult prepareDatabase(sqlite3* db) {
       return failure(db, rc, "creating the table");
     }
   }
+  // Back to normal locking (released at the next access) so the settings command can reach the
+  // file while the game runs.
+  sqlite3_exec(db, "PRAGMA locking_mode=NORMAL; SELECT count(*) FROM settings", nullptr, nullptr, nullptr);
   return {};
 }
 
@@ -152,19 +178,102 @@ OpenResult loadRows(sqlite3* db, const std::string& path, Map& values) {
   return result;
 }
 
+// A file that SQLite would take for an empty database although it holds bytes (shorter than
+// a header, or another kind of file) is damaged, not new.
+bool looksLikeDatabase(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return true;
+  char header[16] = {};
+  in.read(header, sizeof header);
+  std::streamsize got = in.gcount();
+  return got == 0 || (got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0);
+}
+
+// "file:" URI of a path, for the read-only ways of opening it.
+std::string fileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri + "?" + query;
+}
+
+// The errno with which the folder of `path` refuses a small new file, or 0.
+int writeProbe(const std::string& path) {
+  std::string probe = path + ".probe";
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return errno;
+  char block[4096] = {};
+  int error = 0;
+  if (::write(fd, block, sizeof block) != static_cast<ssize_t>(sizeof block) || ::fsync(fd) != 0) error = errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return error;
+}
+
+std::string probeReason(const std::string& path, int error) {
+  return fs::path(path).parent_path().string() + " refuses new files: " + std::strerror(error);
+}
+
 template <class Map>
-OpenResult openDatabase(const std::string& path, sqlite3** out, Map& values) {
+OpenResult tryOpen(const std::string& target, int flags, bool readOnly, sqlite3** out, Map& values,
+                   std::string* refused) {
   values.clear();
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  OpenResult result = rc == SQLITE_OK ? prepareDatabase(db) : failure(db, rc, "opening");
-  if (result.status == OpenStatus::Ok) result = loadRows(db, path, values);
+  int rc = sqlite3_open_v2(target.c_str(), &db, flags, nullptr);
+  OpenResult result = rc == SQLITE_OK ? prepareDatabase(db, readOnly, refused) : failure(db, rc, "opening");
+  if (result.status == OpenStatus::Ok) result = loadRows(db, target, values);
   if (result.status != OpenStatus::Ok) {
     sqlite3_close_v2(db);
     db = nullptr;
     values.clear();
   }
   *out = db;
+  return result;
+}
+
+// Opens for writing; a file that can be read but not written is opened read-only, and
+// `readOnly` gets the reason. A full disk alone does not make a store read-only: the journal
+// kept from earlier commits may still give a commit the room it needs.
+template <class Map>
+OpenResult openDatabase(const std::string& path, sqlite3** out, Map& values, std::string* readOnly) {
+  readOnly->clear();
+  if (!looksLikeDatabase(path)) return {OpenStatus::Damaged, "not a database"};
+  std::string refused;
+  OpenResult result =
+      tryOpen(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, out, values, &refused);
+  std::error_code error;
+  bool existing = fs::file_size(path, error) > 0 && !error;
+  if (result.status == OpenStatus::Unusable && existing) {
+    // Read what is there: read-only, then (when even the lock file cannot be made) as a file
+    // that nothing changes.
+    std::string why = result.reason;
+    result = tryOpen(fileUri(path, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, out, values, &refused);
+    if (result.status == OpenStatus::Unusable) {
+      result = tryOpen(fileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, out, values,
+                       &refused);
+    }
+    if (result.status == OpenStatus::Ok) {
+      int probe = writeProbe(path);
+      *readOnly = probe ? probeReason(path, probe) : why;
+    }
+    return result;
+  }
+  if (result.status != OpenStatus::Ok) return result;
+  int probe = writeProbe(path);
+  if (!refused.empty()) {
+    *readOnly = refused;
+  } else if (probe == EACCES || probe == EPERM || probe == EROFS) {
+    *readOnly = probeReason(path, probe);
+  } else if (sqlite3_db_readonly(*out, "main") == 1) {
+    *readOnly = "the file is read-only";
+  }
   return result;
 }
 
@@ -221,7 +330,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dir) {
   std::string path = (fs::path(dir) / kFileName).string();
 
   sqlite3* db = nullptr;
-  OpenResult result = openDatabase(path, &db, store->values_);
+  OpenResult result = openDatabase(path, &db, store->values_, &store->readOnly_);
   if (result.status == OpenStatus::Damaged) {
     std::string aside = moveAside(path, error);
     if (aside.empty()) {
@@ -231,7 +340,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dir) {
     }
     logLine("Stored settings file " + path + " is damaged (" + result.reason + "); moved it to " +
             aside + " and started with empty settings");
-    result = openDatabase(path, &db, store->values_);
+    result = openDatabase(path, &db, store->values_, &store->readOnly_);
   }
   if (result.status != OpenStatus::Ok) {
     logLine("Cannot use stored settings file " + path + " (" + result.reason + ")" + kMemoryOnly);
@@ -240,6 +349,11 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dir) {
 
   store->db_ = db;
   store->path_ = path;
+  for (auto& [key, slot] : store->values_) slot.saved = slot.value;
+  if (!store->readOnly_.empty()) {
+    logLine("Stored settings file " + path + " cannot be written (" + store->readOnly_ +
+            "); the saved progress is read and played, but changes cannot be saved this run");
+  }
   return store;
 }
 
@@ -281,29 +395,41 @@ void SettingsStore::write(std::string_view key, Value value) {
   if (trace::enabled()) trace::emit("store", {{"key", std::string(key)}, {"value", toJson(value)}});
   auto it = values_.find(key);
   if (it == values_.end()) it = values_.emplace(std::string(key), Slot{}).first;
-  it->second.value = std::move(value);
-  it->second.dirty = true;
-  anyDirty_ = true;
+  Slot& slot = it->second;
+  // Back to what the file holds is no change (unless an erase is pending: it removes the key).
+  slot.dirty = erasePending_ || !slot.saved || *slot.saved != value;
+  slot.value = std::move(value);
 }
 
 void SettingsStore::eraseAll() {
   trace::emit("erase");
   values_.clear();
   erasePending_ = true;
-  anyDirty_ = true;
+}
+
+size_t SettingsStore::pendingChanges() const {
+  size_t n = erasePending_ ? 1 : 0;
+  for (const auto& [key, slot] : values_) n += slot.dirty;
+  return n;
 }
 
 bool SettingsStore::flush() {
   trace::emit("flush");
-  if (!anyDirty_) return true;
+  if (pendingChanges() == 0) return true;
   if (db_ && !commit()) return false;
-  for (auto& [key, slot] : values_) slot.dirty = false;
-  anyDirty_ = false;
+  for (auto& [key, slot] : values_) {
+    slot.dirty = false;
+    slot.saved = slot.value;
+  }
   erasePending_ = false;
   return true;
 }
 
 bool SettingsStore::commit() {
+  if (!readOnly_.empty()) {  // said when the store opened
+    saveFailing_ = true;
+    return false;
+  }
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && erasePending_) {
     rc = sqlite3_exec(db_, "DELETE FROM settings", nullptr, nullptr, nullptr);
@@ -327,10 +453,18 @@ bool SettingsStore::commit() {
   }
   sqlite3_finalize(stmt);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return true;
+  if (rc == SQLITE_OK) {
+    if (saveFailing_) logLine("Stored settings saved again to " + path_);
+    saveFailing_ = false;
+    return true;
+  }
   std::string reason = sqlite3_errmsg(db_);
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  logLine("Cannot save stored settings to " + path_ + " (" + reason + "); the changes stay pending");
+  if (!saveFailing_) {
+    logLine("Cannot save stored settings to " + path_ + " (" + reason +
+            "); the changes stay pending and are saved once the disk takes them");
+  }
+  saveFailing_ = true;
   return false;
 }
 

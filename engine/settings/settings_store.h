@@ -7,6 +7,7 @@
 // Every write is traced: "store" {key, value}, "flush", "erase".
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,8 +32,10 @@ class SettingsStore {
   // Opens DIR/settings.db, creating DIR (recursively) and the file as needed. A damaged file
   // (not a database, unknown layout, failed integrity check) is renamed to
   // settings.db.damaged-YYYYMMDD-HHMMSS and an empty store starts. When the folder or file
-  // cannot be used at all (permissions, I/O errors, a newer file format) the store lives in
-  // memory only and isPersistent() is false; a log line says why. Never returns null.
+  // cannot be read at all (permissions, I/O errors, a newer file format) the store lives in
+  // memory only and isPersistent() is false; a log line says why. A file that can be read but
+  // not written (a read-only folder, a full disk) is read, and a log line says that changes
+  // cannot be saved and why. Never returns null.
   static std::unique_ptr<SettingsStore> open(const std::string& dir);
 
   // A store without a file: flush() only clears the change marks.
@@ -55,7 +58,8 @@ class SettingsStore {
   void setString(std::string_view key, std::string_view value);
 
   // Writes every change since the last flush in one transaction (synchronous=FULL). Returns
-  // false with a log line when the disk refuses; the changes stay pending for the next flush.
+  // false when the disk refuses; the changes stay pending for the next flush. The first
+  // refusal is logged, and so is the first save that succeeds again, not every attempt.
   bool flush();
 
   // Clears every key in memory at once; the file loses them at the next flush (the destructor
@@ -67,6 +71,12 @@ class SettingsStore {
 
   // False for memory() stores and for stores whose file could not be used.
   bool isPersistent() const { return db_ != nullptr; }
+  // Why changes cannot be saved (a file opened read-only); "" when they can.
+  const std::string& readOnlyReason() const { return readOnly_; }
+  // Changes are waiting that the disk refused at the last flush.
+  bool saveFailing() const { return saveFailing_; }
+  // Keys changed since the last successful flush.
+  size_t pendingChanges() const;
   // DIR/settings.db, or "" for memory stores.
   const std::string& path() const { return path_; }
 
@@ -75,6 +85,7 @@ class SettingsStore {
   struct Slot {
     Value value;
     bool dirty = false;
+    std::optional<Value> saved;  // what the file holds for the key, when it holds it
   };
   struct KeyHash {
     using is_transparent = void;
@@ -87,10 +98,11 @@ class SettingsStore {
   bool commit();
 
   Map values_;
-  bool anyDirty_ = false;
   bool erasePending_ = false;
+  bool saveFailing_ = false;
   sqlite3* db_ = nullptr;
   std::string path_;
+  std::string readOnly_;
 };
 
 }  // namespace gp

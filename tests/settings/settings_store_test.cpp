@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -242,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                  writeFile(d + "/settings.db", "garbage\n" + std::string(3000, '\x5a'));
                },
                "not a database"},
+        Damage{"OneByte", [](const std::string& d) { writeFile(d + "/settings.db", "x"); }, "not a database"},
         Damage{"ForeignTable",
                [](const std::string& d) { runSql(d + "/settings.db", "CREATE TABLE other(x)"); },
                "no settings table"},
@@ -252,6 +254,22 @@ INSTANTIATE_TEST_SUITE_P(
                "unexpected columns key,val,extra"},
         Damage{"CorruptPages", corruptPages, "integrity check failed"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsStore, AFileOfTheEarlierJournalFormatIsReadAndKept) {
+  TempDir dir;
+  runSql(dir.file("settings.db"),
+         "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+         "INSERT INTO settings VALUES('p_Cash', 7); PRAGMA user_version=1;");
+  {
+    auto s = SettingsStore::open(dir.path());
+    EXPECT_EQ(s->getInt(keys::p_Cash), 7);
+    EXPECT_TRUE(s->readOnlyReason().empty());
+    s->setInt(keys::p_Cash, 8);
+    ASSERT_TRUE(s->flush());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("settings.db-wal")));
+  EXPECT_EQ(SettingsStore::open(dir.path())->getInt(keys::p_Cash), 8);
+}
 
 TEST(SettingsStore, UnusableFolderFallsBackToMemoryWithALogLine) {
   TempDir dir;
