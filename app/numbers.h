@@ -12,6 +12,13 @@ inline bool parseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// A number filling the whole text that a float holds: out of float range (1e39, 1e300) or
+// too small to be anything but 0 (1e-50) is refused, so is inf or nan.
+inline bool parseFloat(const std::string& s, float& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
 // A finite number filling the whole text.
 inline bool parseNumber(const std::string& s, double& out) {
   try {

@@ -60,23 +60,24 @@ bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a
   if (!shape) return fail("unknown action \"" + a.verb + "\"");
   if (int(a.args.size()) != shape->args)
     return fail("\"" + a.verb + "\" takes " + std::to_string(shape->args) + " argument(s)");
-  double d;
+  float f;
   if (a.verb == "touch") {
     if (a.args[0] != "begin" && a.args[0] != "move" && a.args[0] != "end") return fail("touch begin|move|end ID X Y");
     int id;
-    if (!parseInt(a.args[1], id) || !parseNumber(a.args[2], d) || !parseNumber(a.args[3], d))
-      return fail("touch needs an integer id and numbers X Y");
+    if (!parseInt(a.args[1], id) || !parseFloat(a.args[2], f) || !parseFloat(a.args[3], f))
+      return fail("touch needs an integer id and numbers X Y (within float range)");
   } else if (a.verb == "slider") {
-    if (!parseNumber(a.args[1], d)) return fail("slider needs a number");
+    if (!parseFloat(a.args[1], f)) return fail("slider needs a number (within float range)");
   } else if (a.verb == "stick") {
-    if (!parseNumber(a.args[0], d) || !parseNumber(a.args[1], d)) return fail("stick needs numbers X Y");
+    if (!parseFloat(a.args[0], f) || !parseFloat(a.args[1], f)) return fail("stick needs numbers X Y (within float range)");
   } else if (a.verb == "key") {
     if (a.args[1] != "down" && a.args[1] != "up") return fail("key NAME down|up");
   } else if (a.verb == "toggle") {
     if (a.args[1] != "true" && a.args[1] != "false") return fail("toggle NAME true|false");
   } else if (a.verb == "set") {
     int v;
-    if (!a.quoted && !parseInt(a.args[1], v)) return fail("set KEY VALUE: an integer, or a quoted string");
+    if (a.args[0].empty()) return fail("set KEY VALUE: KEY must not be empty");
+    if (!a.quoted && !parseInt(a.args[1], v)) return fail("set KEY VALUE: a 32-bit integer, or a quoted string");
   }
   return true;
 }
@@ -108,7 +109,7 @@ std::string actionText(const ScriptAction& a) {
 bool Script::load(const std::string& file, std::string& error) {
   auto text = readTextFile(file);
   if (!text) {
-    error = file + ": cannot be read";
+    error = file + ": cannot be read (missing, unreadable or a folder)";
     return false;
   }
   return parse(*text, file, error);
@@ -182,16 +183,21 @@ bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& 
   } else if (a.verb == "release") {
     if (!UiSystem::scriptRelease(world, a.args[0])) return fail("no visible UI control named \"" + a.args[0] + "\"");
   } else if (a.verb == "touch") {
-    int id = std::stoi(a.args[1]);
-    Vec2 p(std::stof(a.args[2]), std::stof(a.args[3]));
+    int id;
+    Vec2 p;
+    if (!parseInt(a.args[1], id) || !parseFloat(a.args[2], p.x) || !parseFloat(a.args[3], p.y))
+      return fail("touch needs an integer id and numbers X Y (within float range)");
     if (a.args[0] == "begin") input.touchDown(id, p);
     if (a.args[0] == "move") input.touchMove(id, p);
     if (a.args[0] == "end") input.touchUp(id, p);
   } else if (a.verb == "slider") {
-    if (!UiSystem::scriptSlider(world, a.args[0], std::stof(a.args[1])))
+    float value;
+    if (!parseFloat(a.args[1], value)) return fail("slider needs a number (within float range)");
+    if (!UiSystem::scriptSlider(world, a.args[0], value))
       return fail("no visible slider named \"" + a.args[0] + "\"");
   } else if (a.verb == "stick") {
-    Vec2 v(std::stof(a.args[0]), std::stof(a.args[1]));
+    Vec2 v;
+    if (!parseFloat(a.args[0], v.x) || !parseFloat(a.args[1], v.y)) return fail("stick needs numbers X Y (within float range)");
     if (v == Vec2(0))
       input.clearVirtualStick();
     else
@@ -204,8 +210,10 @@ bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& 
   } else if (a.verb == "set") {
     if (a.quoted)
       Settings::SetString(a.args[0], a.args[1]);
+    else if (int v; parseInt(a.args[1], v))
+      Settings::SetInt(a.args[0], v);
     else
-      Settings::SetInt(a.args[0], std::stoi(a.args[1]));
+      return fail("set KEY VALUE: a 32-bit integer, or a quoted string");
   }
   return true;
 }

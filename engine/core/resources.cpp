@@ -47,6 +47,8 @@ std::string assetPath(const std::string& relative) {
 }
 
 std::optional<std::string> readTextFile(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return std::nullopt;  // opens, but reads as nothing
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;

@@ -13,7 +13,7 @@ const std::string& assetDir();
 void setAssetDir(std::string dir);
 // Full path of an asset ("scenes/menu.json"); empty when absent.
 std::string assetPath(const std::string& relative);
-// Reads a whole text file; nullopt when unreadable.
+// The whole file; nullopt when it is missing, unreadable or a folder.
 std::optional<std::string> readTextFile(const std::string& path);
 // A JSON asset by relative path; throws std::runtime_error naming the file and the fault.
 nlohmann::json loadJsonAsset(const std::string& relative);

@@ -1,0 +1,74 @@
+// The game binary against bad input and a disk that refuses: refused with the file and line and
+// exit 2, nothing of what was set lost, and a save that fails shows in the exit status.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/run_binary.h"
+
+namespace gp {
+namespace {
+using test::runGame;
+using test::TempDir;
+
+TEST(BadInput, ScriptNumbersOutOfRangeAndBadKeysAreRefusedWithTheLine) {
+  TempDir d;
+  struct Case {
+    const char* script;
+    const char* has;
+  } cases[] = {
+      {"at 0 back\nat 1 stick 1e39 0\n", ":2: stick needs numbers"},
+      {"at 1 touch begin 0 10 1e300\n", ":1: touch needs"},
+      {"at 1 slider throtle_Slider 1e-50\n", ":1: slider needs a number"},
+      {"at 1 stick nan 0\n", ":1: stick needs numbers"},
+      {"at 1 set p_Cash 99999999999\n", ":1: set KEY VALUE"},
+      {"at 1 set \"\" v\n", ":1: set KEY VALUE: KEY must not be empty"},
+      {"at 1 set \"\" \"v\"\n", ":1: set KEY VALUE: KEY must not be empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    test::writeFile(d.file("s.txt"), c.script);
+    auto r = runGame({"--headless", "--scene", "1", "--seconds", "2", "--data-dir", d.path, "--script", d.file("s.txt")});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(d.file("s.txt") + c.has), std::string::npos) << r.output;
+  }
+  auto dir = runGame({"--headless", "--seconds", "1", "--data-dir", d.path, "--script", d.path});
+  EXPECT_EQ(dir.exitCode, 2) << dir.output;
+  EXPECT_NE(dir.output.find(d.path + ": cannot be read"), std::string::npos) << dir.output;
+}
+
+TEST(BadInput, AScriptThatFailsMidRunKeepsWhatItSet) {
+  TempDir d;
+  test::writeFile(d.file("s.txt"), "at 0.1 set p_Cash 777\nat 0.5 click no_such_control\n");
+  auto r = runGame({"--headless", "--scene", "0", "--seconds", "5", "--data-dir", d.path, "--script", d.file("s.txt")});
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("s.txt:2:"), std::string::npos) << r.output;
+  EXPECT_EQ(runGame({"settings", "get", "p_Cash", "--data-dir", d.path}).output, "777\n");
+}
+
+TEST(BadInput, ASaveTheDiskRefusesShowsInTheExitStatus) {
+  TempDir d;
+  ASSERT_EQ(runGame({"--headless", "--scene", "0", "--seconds", "0.2", "--data-dir", d.path}).exitCode, 0);
+  // A value larger than the files may grow: the limit is inherited by the game.
+  test::writeFile(d.file("s.txt"), "at 0.1 set big \"" + std::string(256 * 1024, 'x') + "\"\n");
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small{128 * 1024, saved.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto r = runGame({"--headless", "--scene", "0", "--seconds", "0.5", "--data-dir", d.path, "--script", d.file("s.txt")});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_NE(r.output.find("changes to the stored settings could not be saved"), std::string::npos) << r.output;
+  size_t lines = 0;
+  for (size_t at = 0; (at = r.output.find("Cannot save stored settings", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_LE(lines, 1u) << r.output;
+  EXPECT_EQ(runGame({"settings", "get", "big", "--data-dir", d.path}).exitCode, 1) << "the key never reached the file";
+}
+
+}  // namespace
+}  // namespace gp
