@@ -5,37 +5,23 @@
                     banner and interstitial hosts and the push start-up
 Scenes place ads_manager first, then ads. Identifiers come from config/ads.json at run time.
 Usage: ads.py OUT_DIR"""
-import json
 import os
 import sys
 
-
-def component(kind, fields=None):
-    c = {"type": kind}
-    if fields:
-        c["fields"] = fields
-    return c
+sys.path.insert(0, os.path.dirname(__file__))
+from kit import comp, obj, out_dir, template, write  # noqa: E402
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: ads.py OUT_DIR")
-    out = os.path.join(sys.argv[1], "templates")
-    os.makedirs(out, exist_ok=True)
-    manager = {"name": "AdsManager", "components": [component("AdsManager", {"Test_Ads": False})]}
-    hosts = {
-        "name": "Ads",
-        "components": [component("adInitialize"), component("Ads")],
-        "children": [
-            {"name": "AdViewSceneBanner", "components": [component("AdViewSceneBanner")]},
-            {"name": "InterstitialAdScene", "components": [component("InterstitialAdScene")]},
-            {"name": "GameControllerExample", "components": [component("GameControllerExample")]},
-        ],
-    }
-    for name, obj in (("ads_manager", manager), ("ads", hosts)):
-        with open(os.path.join(out, name + ".json"), "w") as f:
-            json.dump({"object": obj}, f, indent=1, sort_keys=True)
-            f.write("\n")
+    out = os.path.join(out_dir(sys.argv, "ads.py OUT_DIR"), "templates")
+    manager = obj("AdsManager", [comp("AdsManager", Test_Ads=False)])
+    hosts = obj("Ads", [comp("adInitialize"), comp("Ads")], [
+        obj("AdViewSceneBanner", [comp("AdViewSceneBanner")]),
+        obj("InterstitialAdScene", [comp("InterstitialAdScene")]),
+        obj("GameControllerExample", [comp("GameControllerExample")]),
+    ])
+    for name, root in (("ads_manager", manager), ("ads", hosts)):
+        write(os.path.join(out, name + ".json"), template(root))
 
 
 if __name__ == "__main__":

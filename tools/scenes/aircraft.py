@@ -7,7 +7,8 @@ hud_overrides() (see AIRCRAFT.md). Deterministic: no randomness."""
 import os
 import sys
 
-from scene_json import write  # noqa: E402
+sys.path.insert(0, os.path.dirname(__file__))
+from kit import box, clip, comp, curve, label, obj, stretch, tween, write  # noqa: E402
 
 AIRCRAFT = 7
 # Fast aircraft use the x5 forward multiplier (isPlane_Max).
@@ -32,8 +33,7 @@ SELF = ["."] * AIRCRAFT  # per-aircraft arrays: each template's rigs follow thei
 
 
 def clip_rot(name, euler):
-    return {"name": name, "length": 2.5, "loop": False,
-            "curves": [{"path": "", "property": "rotation", "keys": [[0, [0, 0, 0]], [2.5, euler]]}]}
+    return tween(name, 2.5, "", "rotation", [0, 0, 0], euler)
 
 
 # The rig on each camera of the cycle, by name.
@@ -86,12 +86,9 @@ def gear_clips(n):
     """Clips on the gear object: aircraft 1 raises with GearRaise and lowers with ladingGear;
     the others play aircraft_landing_Gear forwards to raise and backwards to lower."""
     down, up = [1, 1, 1], [1, 0.05, 1]
-    def clip(name, a, b):
-        return {"name": name, "length": 2.0, "loop": False,
-                "curves": [{"path": "", "property": "scale", "keys": [[0, a], [2.0, b]]}]}
     if n == 1:
-        return [clip("GearRaise", down, up), clip("ladingGear", up, down)]
-    return [clip("aircraft_landing_Gear", down, up)]
+        return [tween("GearRaise", 2.0, "", "scale", down, up), tween("ladingGear", 2.0, "", "scale", up, down)]
+    return [tween("aircraft_landing_Gear", 2.0, "", "scale", down, up)]
 
 
 def instruments():
@@ -167,111 +164,72 @@ def aircraft(n):
             "children": children}
 
 
-def clip(name, length, path, prop, a, b):
-    return {"name": name, "length": length, "loop": False,
-            "curves": [{"path": path, "property": prop, "keys": [[0, a], [length, b]]}]}
-
-
-def rect(x, y, w, h, ax=1.0, ay=0.0, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": [ax, ay], "anchorMax": [ax, ay], "pivot": list(pivot),
-        "anchoredPosition": [x, y], "sizeDelta": [w, h]}}
-
-
 # HUD colours.
 INK = [1, 1, 1, 1]
 PANEL = [0.05, 0.08, 0.14, 0.6]
 AMBER = [1.0, 0.62, 0.12, 1]
 GREEN = [0.25, 0.8, 0.4, 1]
 RED = [0.9, 0.25, 0.2, 1]
+TOP = (0.5, 1.0)  # anchor: the top centre of the screen
 
 
 def hud():
     """Joystick knob, gear and brake buttons, boost button faces, hold marker, speed readout,
     attitude indicator, boundary and route texts. Named after HeliController's fields.
     Screen reference 1280x720; the mission places the template under its control panel."""
-    def text(name, x, y, w, h, ax=0.5, ay=1.0, s="", size=28, active=True, colour=INK, align=4):
-        return {"name": name, "active": active,
-                "components": [rect(x, y, w, h, ax, ay),
-                               {"type": "Text", "fields": {"text": s, "fontSize": size, "color": colour,
-                                                           "alignment": align, "raycastTarget": False}}]}
-
-    def image(name, x, y, w, h, ax=1.0, ay=0.0, sprite="", active=True, extra=None, colour=INK, raycast=True,
-              children=None):
-        fields = {"color": colour}
-        if sprite:
-            fields["sprite"] = sprite
-        if not raycast:
-            fields["raycastTarget"] = False
-        comps = [rect(x, y, w, h, ax, ay), {"type": "Image", "fields": fields}]
-        o = {"name": name, "active": active, "components": comps + (extra or [])}
-        if children:
-            o["children"] = children
-        return o
-
     def face(name, caption, colour, size, active=True, sub=None):
         # A round button face: a coloured disc with its caption.
-        kids = [text("caption", 0, 0, size, 40, 0.5, 0.5, caption, 22)]
+        kids = [label("caption", caption, 0, 0, size, 40, 22)]
         if sub:
-            kids.append(text("sub", 0, -24, size, 30, 0.5, 0.5, sub, 16))
-        return image(name, 0, 0, size, size, 0.5, 0.5, "dot", active, colour=colour, raycast=False, children=kids)
+            kids.append(label("sub", sub, 0, -24, size, 30, 16))
+        return box(name, 0, 0, size, size, colour, sprite="dot", children=kids, active=active)
 
     # Offered near the ground, above the dial at the bottom centre: the gear toggle (left) and the
     # brake (right).
-    gear_btn = image("landingGear", -110, 265, 124, 124, 0.5, 0.0, "ring", active=False, colour=[1, 1, 1, 0.9],
-                     extra=[{"type": "Button"},
-                            {"type": "Animation", "fields": {"clips": [
-                                clip("landing_gear_btn", 1.0, "", "scale", [0, 0, 0], [1, 1, 1]),
-                                {"name": "landing_gear_btn_blink", "length": 1.0, "loop": True, "curves": [
-                                    {"path": "", "property": "alpha", "keys": [[0, [1]], [0.5, [0.4]], [1.0, [1]]]}]}]}}])
-    gear_btn["children"] = [
-        face("landingGearPressed", "GEAR", GREEN, 108, sub="down"),
-        face("landingGearUnpressed", "GEAR", AMBER, 108, active=False, sub="up"),
-        text("landingGearUnpressed_txt", 0, -86, 260, 36, 0.5, 0.5, "Gear up", 22, active=False, colour=AMBER),
-    ]
-    brake = image("brakeObj", 110, 265, 124, 124, 0.5, 0.0, "dot", active=False, colour=RED, extra=[
-        {"type": "Button"},
-        {"type": "Animation", "fields": {"clips": [
-            clip("brake_anim", 0.67, "", "scale", [0, 0, 0], [1, 1, 1])]}}],
-        children=[text("caption", 0, 0, 124, 40, 0.5, 0.5, "BRAKE", 24)])
+    blink = clip("landing_gear_btn_blink", 1.0, [curve("", "alpha", [[0, [1]], [0.5, [0.4]], [1.0, [1]]])], loop=True)
+    gear_btn = box("landingGear", -110, 265, 124, 124, [1, 1, 1, 0.9], (0.5, 0.0), sprite="ring", active=False,
+                   raycast=True, comps=[comp("Button"), comp("Animation", clips=[
+                       tween("landing_gear_btn", 1.0, "", "scale", [0, 0, 0], [1, 1, 1]), blink])],
+                   children=[
+                       face("landingGearPressed", "GEAR", GREEN, 108, sub="down"),
+                       face("landingGearUnpressed", "GEAR", AMBER, 108, active=False, sub="up"),
+                       label("landingGearUnpressed_txt", "Gear up", 0, -86, 260, 36, 22, colour=AMBER,
+                             active=False)])
+    brake = box("brakeObj", 110, 265, 124, 124, RED, (0.5, 0.0), sprite="dot", active=False, raycast=True,
+                comps=[comp("Button"), comp("Animation", clips=[
+                    tween("brake_anim", 0.67, "", "scale", [0, 0, 0], [1, 1, 1])])],
+                children=[label("caption", "BRAKE", 0, 0, 124, 40, 24)])
     # Boost left of the stick: x1 shown at normal speed, xx while boosting.
-    boost = image("boostButton", -330, 95, 116, 116, 1.0, 0.0, "ring", extra=[{"type": "Button"}],
-                  colour=[1, 1, 1, 0.85])
-    boost["children"] = [face("x1Btn", "BOOST", [0.16, 0.45, 0.85, 0.95], 100, sub="x1"),
-                         face("xxBtn", "BOOST", AMBER, 100, active=False, sub="x2")]
-    route = image("alert_for_route", 0, -170, 520, 84, 0.5, 1.0, active=False, colour=[0.75, 0.2, 0.1, 0.8],
-                  raycast=False, children=[
-                      text("route_caption", 0, 14, 500, 40, 0.5, 0.5, "Back to the route!", 30),
-                      text("counter_text", 0, -22, 200, 36, 0.5, 0.5, "", 28)])
-    joystick = {"name": "joyStick", "components": [
-        {"type": "ScreenImage", "fields": {"texture": "handle", "color": [1, 1, 1, 0.92]}},
-        {"type": "Aircraft_Handle", "fields": {"deadZone": [0.05, 0.05], "normalize": True}}]}
+    boost = box("boostButton", -330, 95, 116, 116, [1, 1, 1, 0.85], (1.0, 0.0), sprite="ring", raycast=True,
+                comps=[comp("Button")],
+                children=[face("x1Btn", "BOOST", [0.16, 0.45, 0.85, 0.95], 100, sub="x1"),
+                          face("xxBtn", "BOOST", AMBER, 100, active=False, sub="x2")])
+    route = box("alert_for_route", 0, -170, 520, 84, [0.75, 0.2, 0.1, 0.8], (0.5, 1.0), active=False, children=[
+        label("route_caption", "Back to the route!", 0, 14, 500, 40, 30),
+        label("counter_text", "", 0, -22, 200, 36, 28)])
+    joystick = obj("joyStick", [comp("ScreenImage", texture="handle", color=[1, 1, 1, 0.92]),
+                                comp("Aircraft_Handle", deadZone=[0.05, 0.05], normalize=True)])
     # Attitude indicator at the top left: the horizon bar moves (HeliController sets its y offset
     # and rotation), so it is anchored at the dial's centre.
     dial_anchor = (240 / 1280, (720 - 160) / 720)
-    dial = image("attitude_dial", 240, -160, 130, 130, 0.0, 1.0, "dial", colour=[0.1, 0.14, 0.22, 0.85],
-                 raycast=False, children=[text("attitude_caption", 0, -80, 150, 26, 0.5, 0.5, "ATTITUDE", 16)])
-    horizon = image("angleMeter", 0, 0, 104, 6, dial_anchor[0], dial_anchor[1], colour=[0.35, 0.85, 1, 1],
-                    raycast=False)
-    marker = image("attitude_marker", 0, 0, 60, 4, dial_anchor[0], dial_anchor[1], colour=AMBER, raycast=False)
-    speed = text("speedText", 0, -100, 220, 64, 0.5, 1.0, "000", 52)
-    speed["children"] = [text("speed_unit", 0, -38, 220, 24, 0.5, 0.5, "SPEED", 18, colour=[0.8, 0.9, 1, 0.9])]
-    return {"name": "flight_hud",
-            "components": [{"type": "Canvas"},
-                           {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
-                                                                "sizeDelta": [0, 0]}}],
-            "children": [
-                image("speed_bg", 0, -112, 200, 100, 0.5, 1.0, colour=PANEL, raycast=False),
-                speed, dial, horizon, marker,
-                gear_btn, brake, boost,
-                image("btnHold", 0, 150, 260, 60, 0.5, 0.5, active=False, colour=[0.9, 0.6, 0.1, 0.85],
-                      raycast=False, children=[text("caption", 0, 0, 260, 50, 0.5, 0.5, "HOLDING", 30)]),
-                text("counter_val", 0, -250, 900, 56, 0.5, 1.0, "", 36, colour=[1, 0.45, 0.35, 1]),
-                route,
-                text("alert_for_Altitude", 0, -320, 600, 50, 0.5, 1.0, "Altitude too high", 30, active=False,
-                     colour=AMBER),
-                joystick,
-            ]}
+    dial = box("attitude_dial", 240, -160, 130, 130, [0.1, 0.14, 0.22, 0.85], (0.0, 1.0), sprite="dial",
+               children=[label("attitude_caption", "ATTITUDE", 0, -80, 150, 26, 16)])
+    horizon = box("angleMeter", 0, 0, 104, 6, [0.35, 0.85, 1, 1], dial_anchor)
+    marker = box("attitude_marker", 0, 0, 60, 4, AMBER, dial_anchor)
+    speed = label("speedText", "000", 0, -100, 220, 64, 52, anchor=TOP)
+    speed["children"] = [label("speed_unit", "SPEED", 0, -38, 220, 24, 18, colour=[0.8, 0.9, 1, 0.9])]
+    return obj("flight_hud", [comp("Canvas"), stretch()], [
+        box("speed_bg", 0, -112, 200, 100, PANEL, TOP),
+        speed, dial, horizon, marker,
+        gear_btn, brake, boost,
+        box("btnHold", 0, 150, 260, 60, [0.9, 0.6, 0.1, 0.85], active=False,
+            children=[label("caption", "HOLDING", 0, 0, 260, 50, 30)]),
+        label("counter_val", "", 0, -250, 900, 56, 36, anchor=TOP, colour=[1, 0.45, 0.35, 1]),
+        route,
+        label("alert_for_Altitude", "Altitude too high", 0, -320, 600, 50, 30, anchor=TOP, colour=AMBER,
+              active=False),
+        joystick,
+    ])
 
 
 def hud_overrides(hud="/flight_hud", throttle=None, center=None, boundary=1500, is_fly=False):

@@ -2,26 +2,24 @@
 """Writes the spawned effect templates into OUT_DIR/templates: the crash explosion and the water
 splash, each a burst of particles with smoke, removed by destroyThis after its 6 s.
 Usage: effects.py OUT_DIR"""
-import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(__file__))
+from kit import comp, obj, out_dir, template, write  # noqa: E402
+
 
 def particles(name, kind, burst, rate, lifetime, speed, size, color, loop=False):
-    return {"name": name, "components": [{"type": "ParticleSystem", "fields": {
-        "kind": kind, "burst": burst, "rate": rate, "lifetime": lifetime, "speed": speed, "size": size,
-        "color": color, "loop": loop, "seed": 7}}]}
+    return obj(name, [comp("ParticleSystem", kind=kind, burst=burst, rate=rate, lifetime=lifetime, speed=speed,
+                           size=size, color=color, loop=loop, seed=7)])
 
 
 def effect(name, children):
-    return {"object": {"name": name, "components": [{"type": "destroyThis"}], "children": children}}
+    return template(obj(name, [comp("destroyThis")], children))
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: effects.py OUT_DIR")
-    out = os.path.join(sys.argv[1], "templates")
-    os.makedirs(out, exist_ok=True)
+    out = os.path.join(out_dir(sys.argv, "effects.py OUT_DIR"), "templates")
     templates = {
         "explosion": effect("explosion", [
             particles("fire", "explosion", 80, 0, 1.2, 9, 1.6, [1.0, 0.55, 0.15, 1]),
@@ -33,11 +31,7 @@ def main():
         ]),
     }
     for name, t in templates.items():
-        path = os.path.join(out, name + ".json")
-        with open(path + ".tmp", "w") as f:
-            json.dump(t, f, indent=1, sort_keys=True)
-            f.write("\n")
-        os.replace(path + ".tmp", path)
+        write(os.path.join(out, name + ".json"), t)
 
 
 if __name__ == "__main__":

@@ -6,9 +6,11 @@ Usage: frontend.py OUT_DIR   (writes OUT_DIR/scenes/{splash,menu}.json and OUT_D
 Every UI object is named after the field that holds it or the operation its button triggers,
 so scripts and tests can drive them by name. Deterministic: no randomness.
 """
-import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from kit import bind, button, comp, image, label, obj, place, rect, stretch, text, toggle, write  # noqa: E402
 
 CLIPS = ["buttonClickSound", "typing_Sound", "explosionSound", "splashSound", "collectSound",
          "star_Sound", "landing_in", "landing_out", "LandedSuccessfully", "mission_complete",
@@ -22,75 +24,6 @@ AIRCRAFT_COLOURS = [[0.85, 0.85, 0.9, 1], [0.9, 0.3, 0.25, 1], [0.25, 0.5, 0.9, 
                     [0.15, 0.15, 0.2, 1]]
 
 
-def obj(name, components=(), children=(), active=True, position=None, rotation=None, scale=None, tag=None):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if tag:
-        o["tag"] = tag
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_, enabled=True, **fields):
-    c = {"type": type_}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def rect(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), stretch=False):
-    if stretch:
-        return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
-    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor),
-                anchoredPosition=[x, y], sizeDelta=[w, h])
-
-
-def image(colour, sprite=None, raycast=True):
-    f = {"color": colour}
-    if sprite:
-        f["sprite"] = sprite
-    if not raycast:
-        f["raycastTarget"] = False
-    return comp("Image", **f)
-
-
-def text(s, size=28, colour=(1, 1, 1, 1)):
-    return comp("Text", text=s, fontSize=size, color=list(colour), raycastTarget=False)
-
-
-def label(name, s, x, y, w=300, h=50, size=28, active=True, anchor=(0.5, 0.5)):
-    return obj(name, [rect(x, y, w, h, anchor), text(s, size)], active=active)
-
-
-def button(name, target, op, x, y, w=220, h=70, caption=None, colour=(0.16, 0.45, 0.85, 1), arg=None,
-           children=(), active=True):
-    binding = {"target": target, "op": op}
-    if arg is not None:
-        binding["arg"] = arg
-    kids = [obj("caption", [rect(stretch=True), text(caption if caption is not None else name, 26)])]
-    kids += list(children)
-    return obj(name, [rect(x, y, w, h), image(list(colour)), comp("Button", onClick=[binding])], kids, active=active)
-
-
-def toggle(name, target, op, x, y, on_icon, off_icon):
-    return obj(name, [rect(x, y, 120, 70), image([0.2, 0.2, 0.25, 1]),
-                      comp("Toggle", isOn=True, onValueChanged=[{"target": target, "op": op}])],
-               [obj(on_icon, [rect(0, 0, 60, 60), image([0.3, 0.85, 0.4, 1], raycast=False)]),
-                obj(off_icon, [rect(0, 0, 60, 60), image([0.85, 0.3, 0.3, 1], raycast=False)], active=False)])
-
-
 def panel_clip(name):
     # Closing clip: run backwards by the menu, it settles back at full size, so a panel that is
     # shown again is always whole.
@@ -100,13 +33,13 @@ def panel_clip(name):
 
 
 def panel(name, clip, children, active=False, colour=(0.05, 0.08, 0.14, 0.85)):
-    return obj(name, [rect(stretch=True), image(list(colour)),
+    return obj(name, [stretch(), image(list(colour), raycast=True),
                       comp("Animation", clips=[panel_clip(clip)], clip=clip)], children, active=active)
 
 
 def camera(position, rotation):
     return obj("Main Camera", [comp("Camera", fieldOfView=50), comp("AudioListener")],
-               position=position, rotation=rotation)
+               pos=position, rot=rotation)
 
 
 def sound_player(music_sources):
@@ -125,15 +58,15 @@ def ads_objects():
 
 
 def loading_screen(name, splash, active, delay=7):
-    return obj(name, [comp("Canvas", sortingOrder=50), rect(stretch=True),
+    return obj(name, [comp("Canvas", sortingOrder=50), stretch(),
                       comp("Slider", minValue=0, maxValue=1, value=0, interactable=False,
                            fill=name + "/bar/fill"),
                       comp("SplashManager", enabled=splash, splash_scene=splash, delay_time=delay)],
-               [obj("backdrop", [rect(stretch=True), image([0.04, 0.1, 0.2, 1])]),
+               [obj("backdrop", [stretch(), image([0.04, 0.1, 0.2, 1], raycast=True)]),
                 label("title", "GLIDEPATH", 0, 120, 700, 110, 84),
                 obj("loading_image", [rect(0, -60, 420, 50), text("Loading...", 34)]),
-                obj("bar", [rect(0, -140, 700, 26), image([0.15, 0.15, 0.2, 1], raycast=False)],
-                    [obj("fill", [rect(stretch=True), comp("Image", color=[0.3, 0.8, 1, 1], type=1,
+                obj("bar", [rect(0, -140, 700, 26), image([0.15, 0.15, 0.2, 1])],
+                    [obj("fill", [stretch(), comp("Image", color=[0.3, 0.8, 1, 1], type=1,
                                                            fillAmount=0, raycastTarget=False)])])],
                active=active)
 
@@ -141,14 +74,14 @@ def loading_screen(name, splash, active, delay=7):
 def splash_scene():
     objects = [
         camera([0, 2, -8], [5, 0, 0]),
-        obj("Light", [comp("Light", intensity=1.1)], rotation=[50, -30, 0]),
-        obj("Canvas", [comp("Canvas"), rect(stretch=True)], [
-            obj("splash_bg", [rect(stretch=True), image([0.05, 0.2, 0.4, 1])]),
+        obj("Light", [comp("Light", intensity=1.1)], rot=[50, -30, 0]),
+        obj("Canvas", [comp("Canvas"), stretch()], [
+            obj("splash_bg", [stretch(), image([0.05, 0.2, 0.4, 1], raycast=True)]),
             label("splash_title", "GLIDEPATH", 0, 140, 800, 120, 96),
             label("splash_subtitle", "Take off. Fly the route. Land it.", 0, 40, 800, 60, 34),
         ]),
         obj("splash_plane", [comp("MeshRenderer", mesh="aircraft_0", color=AIRCRAFT_COLOURS[0])],
-            position=[0, 0, 0], rotation=[-10, 30, 0]),
+            pos=[0, 0, 0], rot=[-10, 30, 0]),
         loading_screen("SplashScreen", True, True),
         {"template": "device_spec", "name": "device_spec"},
     ] + ads_objects()
@@ -162,13 +95,13 @@ def menu_panel():
     t = MM
     return panel("menu", "menu_anim", [
         label("menu_title", "GLIDEPATH", 0, 260, 700, 100, 80),
-        button("play", t, "play", 0, 60, 300, 90, "PLAY", (0.2, 0.7, 0.3, 1)),
-        button("store_View", t, "store_View", 0, -50, 300, 70, "STORE"),
-        button("setting", t, "setting", 0, -140, 300, 70, "SETTINGS"),
-        button("more", t, "more", -450, -300, 160, 60, "MORE"),
-        button("share", t, "share", -270, -300, 160, 60, "SHARE"),
-        button("RateUs", t, "RateUs", 270, -300, 160, 60, "RATE"),
-        button("Privacy", t, "Privacy", 450, -300, 160, 60, "PRIVACY"),
+        button("play", 0, 60, 300, 90, "PLAY", (0.2, 0.7, 0.3, 1), click=bind(t, "play")),
+        button("store_View", 0, -50, 300, 70, "STORE", click=bind(t, "store_View")),
+        button("setting", 0, -140, 300, 70, "SETTINGS", click=bind(t, "setting")),
+        button("more", -450, -300, 160, 60, "MORE", click=bind(t, "more")),
+        button("share", -270, -300, 160, 60, "SHARE", click=bind(t, "share")),
+        button("RateUs", 270, -300, 160, 60, "RATE", click=bind(t, "RateUs")),
+        button("Privacy", 450, -300, 160, 60, "PRIVACY", click=bind(t, "Privacy")),
         label("cash_0", "0", -480, 310, 260, 50),
         label("life_cash_menu", "0", 480, 310, 260, 50),
     ], active=True, colour=(0.05, 0.08, 0.14, 0.35))
@@ -178,32 +111,32 @@ def store_panel():
     t, s = MM, "StoreManager"
     bars = []
     for b in range(4):
-        bars.append(obj("bar_%d" % b, [rect(380, 120 - 60 * b, 300, 24), image([0.2, 0.2, 0.25, 1], raycast=False),
+        bars.append(obj("bar_%d" % b, [rect(380, 120 - 60 * b, 300, 24), image([0.2, 0.2, 0.25, 1]),
                                        comp("Slider", minValue=0, maxValue=100, value=0, interactable=False,
                                             fill="%s/store_obj/bar_%d/fill" % (MM, b))],
-                        [obj("fill", [rect(stretch=True), comp("Image", color=[0.95, 0.7, 0.2, 1], type=1,
+                        [obj("fill", [stretch(), comp("Image", color=[0.95, 0.7, 0.2, 1], type=1,
                                                                fillAmount=0, raycastTarget=False)]),
                          obj("percent_%d" % b, [rect(200, 0, 120, 30), text("0 %", 22)])]))
-    items = [button("plane%d_click" % k, s, "plane%d_click" % k, 180 * k - 540, 0, 150, 90, "#%d" % k)
+    items = [button("plane%d_click" % k, 180 * k - 540, 0, 150, 90, "#%d" % k, click=bind(s, "plane%d_click" % k))
              for k in range(7)]
     return panel("store_obj", "store_anim", [
         label("store_title", "HANGAR", 0, 310, 500, 70, 56),
-        button("storeToMenu", t, "storeToMenu", -540, 310, 160, 60, "BACK"),
-        button("Previous_player", s, "Previous_player", -420, 0, 90, 90, "<"),
-        button("Next_player", s, "Next_player", 420, 0, 90, 90, ">"),
-        obj("price_container", [rect(0, -170, 320, 60), image([0.1, 0.1, 0.1, 0.8], raycast=False)],
-            [obj("plane_Price", [rect(stretch=True), text("0", 34)])]),
-        button("buy_plane", s, "buy_plane", 0, -250, 260, 70, "BUY", (0.2, 0.7, 0.3, 1)),
+        button("storeToMenu", -540, 310, 160, 60, "BACK", click=bind(t, "storeToMenu")),
+        button("Previous_player", -420, 0, 90, 90, "<", click=bind(s, "Previous_player")),
+        button("Next_player", 420, 0, 90, 90, ">", click=bind(s, "Next_player")),
+        obj("price_container", [rect(0, -170, 320, 60), image([0.1, 0.1, 0.1, 0.8])],
+            [obj("plane_Price", [stretch(), text("0", 34)])]),
+        button("buy_plane", 0, -250, 260, 70, "BUY", (0.2, 0.7, 0.3, 1), click=bind(s, "buy_plane")),
         label("owned", "OWNED", 0, -170, 320, 60, 34, active=False),
-        button("select_level_dialogue", s, "select_level_dialogue", 0, -250, 300, 70, "SELECT", (0.2, 0.7, 0.3, 1),
-               active=False),
+        button("select_level_dialogue", 0, -250, 300, 70, "SELECT", (0.2, 0.7, 0.3, 1),
+               active=False, click=bind(s, "select_level_dialogue")),
         label("cash_1", "0", -480, 250, 260, 50),
         label("life_cash_Store", "0", 480, 250, 260, 50),
-        button("Show_ad_life_dialogue", s, "Show_ad_life_dialogue", 480, 190, 220, 50, "+ LIVES"),
-        button("buy_Coins_From_View_add", s, "buy_Coins_From_View_add", -480, 190, 220, 50, "+ CASH"),
-        obj("alert_cash", [rect(0, 80, 500, 90), image([0.6, 0.1, 0.1, 0.9])],
-            [obj("cash_not_enough", [rect(stretch=True), text("Not Enough Cash !", 32)])], active=False),
-        obj("container_Slider", [rect(0, -330, 1100, 110), image([0.1, 0.1, 0.15, 0.8]),
+        button("Show_ad_life_dialogue", 480, 190, 220, 50, "+ LIVES", click=bind(s, "Show_ad_life_dialogue")),
+        button("buy_Coins_From_View_add", -480, 190, 220, 50, "+ CASH", click=bind(s, "buy_Coins_From_View_add")),
+        obj("alert_cash", [rect(0, 80, 500, 90), image([0.6, 0.1, 0.1, 0.9], raycast=True)],
+            [obj("cash_not_enough", [stretch(), text("Not Enough Cash !", 32)])], active=False),
+        obj("container_Slider", [rect(0, -330, 1100, 110), image([0.1, 0.1, 0.15, 0.8], raycast=True),
                                  comp("ScrollRect", content=MM + "/store_obj/container_Slider/content",
                                       horizontal=True, vertical=False, elasticity=0.1,
                                       onDrag=[{"target": MM + "/store_obj/container_Slider", "op": "OnDrag"}],
@@ -220,34 +153,35 @@ def levels_panel():
     t = MM
     kids = [
         label("levels_title", "MISSIONS", 0, 310, 500, 70, 56),
-        button("levelToMenu", t, "levelToMenu", -540, 310, 160, 60, "BACK"),
+        button("levelToMenu", -540, 310, 160, 60, "BACK", click=bind(t, "levelToMenu")),
         label("missions_Text", "", 0, -160, 600, 50, 32),
         label("level_Number_Text", "1", 0, -100, 200, 50, 40),
-        button("load_level", t, "load_level", 0, -250, 300, 80, "START", (0.2, 0.7, 0.3, 1)),
-        obj("start_disable", [rect(0, -250, 300, 80), image([0.3, 0.3, 0.3, 1])],
-            [obj("caption", [rect(stretch=True), text("LOCKED", 30)])], active=False),
+        button("load_level", 0, -250, 300, 80, "START", (0.2, 0.7, 0.3, 1), click=bind(t, "load_level")),
+        obj("start_disable", [rect(0, -250, 300, 80), image([0.3, 0.3, 0.3, 1], raycast=True)],
+            [obj("caption", [stretch(), text("LOCKED", 30)])], active=False),
         label("life_cash_Levels", "0", 480, 310, 260, 50),
         label("cash_2", "0", -480, 250, 260, 50),
-        button("unlock_video", t + "/levelsDialogue/video_holder", "play", 420, -250, 300, 70, "UNLOCK (VIDEO)",
-               (0.95, 0.6, 0.1, 1), arg="show", ),
+        button("unlock_video", 420, -250, 300, 70, "UNLOCK (VIDEO)",
+               (0.95, 0.6, 0.1, 1), click=bind(t + "/levelsDialogue/video_holder", "play", arg="show")),
         # The offer to open the next mission; the holder's clip shows it.
-        obj("video_holder", [rect(stretch=True), comp("Animation", clips=[
+        obj("video_holder", [stretch(), comp("Animation", clips=[
             {"name": "show", "length": 0.05, "loop": False,
              "curves": [{"path": "video_panel", "property": "active", "keys": [[0, 1], [0.05, 1]]}]}])], [
-            obj("video_panel", [rect(0, 0, 600, 300), image([0.1, 0.1, 0.2, 0.95])], [
+            obj("video_panel", [rect(0, 0, 600, 300), image([0.1, 0.1, 0.2, 0.95], raycast=True)], [
                 label("video_caption", "Watch a video to open the next mission", 0, 80, 560, 50, 26),
-                button("watch_video", t, "watch_video", -120, -60, 200, 70, "WATCH"),
-                button("close_videoPanel", t, "close_videoPanel", 120, -60, 200, 70, "CLOSE"),
+                button("watch_video", -120, -60, 200, 70, "WATCH", click=bind(t, "watch_video")),
+                button("close_videoPanel", 120, -60, 200, 70, "CLOSE", click=bind(t, "close_videoPanel")),
             ], active=False)]),
     ]
     for b in range(4):
         kids.append(label("level_percent_%d" % b, "0 %", 480, 120 - 50 * b, 160, 40, 24))
     for n in range(1, 7):
         x = -375 + 150 * (n - 1)
-        kids.append(button("level%d_Button" % n, t, "level%d_Button" % n, x, 100, 130, 130, str(n),
-                           children=[obj("open", [rect(0, -45, 100, 20), image([0.3, 0.85, 0.4, 1], raycast=False)])]))
-        kids.append(obj("lock_%d" % n, [rect(x, 100, 130, 130), image([0, 0, 0, 0.6], raycast=False)],
-                        [obj("caption", [rect(stretch=True), text("LOCKED", 20)])]))
+        kids.append(button("level%d_Button" % n, x, 100, 130, 130, str(n),
+                           children=[obj("open", [rect(0, -45, 100, 20), image([0.3, 0.85, 0.4, 1])])],
+                           click=bind(t, "level%d_Button" % n)))
+        kids.append(obj("lock_%d" % n, [rect(x, 100, 130, 130), image([0, 0, 0, 0.6])],
+                        [obj("caption", [stretch(), text("LOCKED", 20)])]))
     return panel("levelsDialogue", "levels_anim", kids)
 
 
@@ -256,10 +190,10 @@ def settings_panel():
     return panel("settingDialogue", "setting_anim 1", [
         label("settings_title", "SETTINGS", 0, 250, 500, 70, 56),
         label("sound_caption", "Sound effects", -120, 60, 300, 50),
-        toggle("MenuSound_click", t, "MenuSound_click", 140, 60, "soundOn", "soundOff"),
+        toggle("MenuSound_click", bind(t, "MenuSound_click"), 140, 60, "soundOn", "soundOff"),
         label("music_caption", "Music", -120, -40, 300, 50),
-        toggle("MenuMusic_click", t, "MenuMusic_click", 140, -40, "musicOn", "musicOff"),
-        button("backToMenu", t, "backToMenu", 0, -220, 260, 70, "BACK"),
+        toggle("MenuMusic_click", bind(t, "MenuMusic_click"), 140, -40, "musicOn", "musicOff"),
+        button("backToMenu", 0, -220, 260, 70, "BACK", click=bind(t, "backToMenu")),
     ])
 
 
@@ -267,22 +201,22 @@ def quit_panel():
     t = MM
     return panel("quitDialogue", "quit_anim", [
         label("quit_caption", "Leave the game?", 0, 80, 600, 70, 44),
-        button("yesButton", t, "yesButton", -140, -60, 220, 70, "YES", (0.75, 0.2, 0.2, 1)),
-        button("noButton", t, "noButton", 140, -60, 220, 70, "NO"),
+        button("yesButton", -140, -60, 220, 70, "YES", (0.75, 0.2, 0.2, 1), click=bind(t, "yesButton")),
+        button("noButton", 140, -60, 220, 70, "NO", click=bind(t, "noButton")),
     ])
 
 
 def overlays():
     s = "StoreManager"
     return [
-        obj("ad_life_dialogue", [rect(0, 0, 640, 320), image([0.12, 0.1, 0.2, 0.97])], [
+        obj("ad_life_dialogue", [rect(0, 0, 640, 320), image([0.12, 0.1, 0.2, 0.97], raycast=True)], [
             label("ad_life_caption", "Not enough lives. Watch a video for 10000?", 0, 80, 600, 60, 26),
-            button("buy_life_From_View_add", s, "buy_life_From_View_add", -130, -60, 220, 70, "WATCH"),
-            button("close_ad_life_dialogue", s, "close_ad_life_dialogue", 130, -60, 220, 70, "CLOSE"),
+            button("buy_life_From_View_add", -130, -60, 220, 70, "WATCH", click=bind(s, "buy_life_From_View_add")),
+            button("close_ad_life_dialogue", 130, -60, 220, 70, "CLOSE", click=bind(s, "close_ad_life_dialogue")),
         ], active=False),
-        obj("temploading", [rect(stretch=True), image([0, 0, 0, 0.6])],
+        obj("temploading", [stretch(), image([0, 0, 0, 0.6], raycast=True)],
             [label("temploading_caption", "Opening the hangar...", 0, 0, 600, 60, 34)], active=False),
-        obj("loading", [rect(stretch=True), image([0.04, 0.1, 0.2, 1])],
+        obj("loading", [stretch(), image([0.04, 0.1, 0.2, 1], raycast=True)],
             [label("loading_caption", "Loading mission...", 0, 0, 600, 60, 40)], active=False),
     ]
 
@@ -326,23 +260,24 @@ def store_manager_fields():
 def menu_scene():
     aircraft = [obj("aircraft_%d" % k, [comp("MeshRenderer", mesh="aircraft_%d" % k, color=AIRCRAFT_COLOURS[k],
                                              castShadow=True)],
-                    active=(k == 0), position=[0, 1.2, 0], rotation=[0, 35, 0]) for k in range(7)]
+                    active=(k == 0), pos=[0, 1.2, 0], rot=[0, 35, 0]) for k in range(7)]
     objects = [
-        {"template": "showroom_camera", "name": "Main Camera", "position": [0, 3, -9], "rotation": [12, 0, 0],
-         "tag": "MainCamera", "components": [{"type": "AudioListener"}],
-         "override": {"": {"components": {"Showroom.CameraRotateFinal": {"target": "/Showroom/stand", "distanceInitial": 16, "distanceMin": 10, "distanceMax": 24, "y": 14}}}}},
+        place("showroom_camera", "Main Camera", pos=[0, 3, -9], rot=[12, 0, 0], tag="MainCamera",
+              comps=[comp("AudioListener")],
+              override={"": {"components": {"Showroom.CameraRotateFinal": {
+                  "target": "/Showroom/stand", "distanceInitial": 16, "distanceMin": 10, "distanceMax": 24, "y": 14}}}}),
         {"template": "fps_counter", "name": "fps_counter"},
-        obj("Light", [comp("Light", intensity=1.1)], rotation=[50, -30, 0]),
+        obj("Light", [comp("Light", intensity=1.1)], rot=[50, -30, 0]),
         obj("Showroom", [], [obj("stand", [comp("MeshRenderer", mesh="cylinder", color=[0.3, 0.32, 0.36, 1])],
-                                 scale=[5, 0.4, 5])] + aircraft, position=[0, 0, 0]),
+                                 scale=[5, 0.4, 5])] + aircraft, pos=[0, 0, 0]),
         obj("static_plane", [comp("MeshRenderer", mesh="aircraft_0", color=AIRCRAFT_COLOURS[0])],
-            position=[3.5, 1.5, 2], rotation=[-5, -30, 0]),
+            pos=[3.5, 1.5, 2], rot=[-5, -30, 0]),
         sound_player(["music"]),
     ] + ads_objects() + [
-        obj("Canvas", [comp("Canvas"), rect(stretch=True)], [
-            obj("bg_Menu_Sprite", [rect(stretch=True), image([0.1, 0.25, 0.45, 0.25], raycast=False)]),
-            obj("bg_Store_Sprite", [rect(stretch=True), image([0.2, 0.2, 0.25, 0.25], raycast=False)], active=False),
-            obj("Main_Menu", [rect(stretch=True), comp("Menu_Manager", **menu_manager_fields())],
+        obj("Canvas", [comp("Canvas"), stretch()], [
+            obj("bg_Menu_Sprite", [stretch(), image([0.1, 0.25, 0.45, 0.25])]),
+            obj("bg_Store_Sprite", [stretch(), image([0.2, 0.2, 0.25, 0.25])], active=False),
+            obj("Main_Menu", [stretch(), comp("Menu_Manager", **menu_manager_fields())],
                 [menu_panel(), store_panel(), levels_panel(), settings_panel(), quit_panel()] + overlays()),
         ]),
         # After the menu: the menu sees a mission-selection request before the store clears it.
@@ -359,14 +294,6 @@ def slider_mgr_template():
     return {"object": obj("SliderMgr", [comp("sliderMgr", loadingSlider="LoadingScreen",
                                              loading_images=["LoadingScreen/loading_image"])],
                           [loading_screen("LoadingScreen", False, False)])}
-
-
-def write(path, data):
-    tmp = path + ".tmp"
-    with open(tmp, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-    os.replace(tmp, path)
 
 
 def main():

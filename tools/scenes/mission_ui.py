@@ -4,10 +4,9 @@ complete, failed, cannot-pay, fuel offer, fuel countdown, loading, landing instr
 at start. Every UI object is named after the field that holds it or the operation its button
 triggers. Screen reference 1280x720."""
 
-from scene_json import comp
+from kit import CENTRE, INK, LEFT, bind, box, button, clip, comp, curve, image, label, obj, rect, stretch, text  # noqa: F401
 
 GM = "GameManager"
-INK = [1, 1, 1, 1]
 DIM = [0.02, 0.03, 0.06, 0.6]
 CARD = [0.07, 0.1, 0.18, 0.96]
 BLUE = [0.16, 0.45, 0.85, 1]
@@ -15,56 +14,12 @@ GREEN = [0.2, 0.68, 0.32, 1]
 RED = [0.78, 0.22, 0.18, 1]
 AMBER = [0.95, 0.6, 0.12, 1]
 GREY = [0.3, 0.33, 0.4, 1]
-LEFT, CENTRE = 3, 4  # Text alignment: MiddleLeft, MiddleCenter
-
-
-def node(name, comps=(), children=(), active=True):
-    return {"name": name, "active": active, "components": list(comps), "children": list(children)}
-
-
-def rect(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot),
-                anchoredPosition=[x, y], sizeDelta=[w, h])
-
-
-def stretch(inset=0, amin=(0, 0), amax=(1, 1)):
-    return comp("RectTransform", anchorMin=list(amin), anchorMax=list(amax), pivot=[0.5, 0.5],
-                anchoredPosition=[0, 0], sizeDelta=[-2 * inset, -2 * inset])
-
-
-def image(colour, sprite=None, raycast=False, **extra):
-    f = dict(color=list(colour), raycastTarget=raycast, **extra)
-    if sprite:
-        f["sprite"] = sprite
-    return comp("Image", **f)
-
-
-def text(s, size=28, colour=INK, align=CENTRE):
-    return comp("Text", text=s, fontSize=size, color=list(colour), alignment=align, raycastTarget=False)
-
-
-def label(name, s, x, y, w=400, h=50, size=28, anchor=(0.5, 0.5), colour=INK, align=CENTRE, active=True):
-    return node(name, [rect(x, y, w, h, anchor), text(s, size, colour, align)], active=active)
-
-
-def box(name, x, y, w, h, colour, anchor=(0.5, 0.5), sprite=None, children=(), active=True, pivot=(0.5, 0.5)):
-    return node(name, [rect(x, y, w, h, anchor, pivot), image(colour, sprite)], children, active)
-
-
-def button(name, op, x, y, w=240, h=72, caption=None, colour=BLUE, anchor=(0.5, 0.5), target=GM, sprite=None,
-           size=26, press=None, active=True):
-    """A button with its caption; `press` = (down op, up op) binds press and release instead of a click."""
-    if press:
-        ev = dict(onPress=[{"target": target, "op": press[0]}], onRelease=[{"target": target, "op": press[1]}])
-    else:
-        ev = dict(onClick=[{"target": target, "op": op}])
-    kids = [node("caption", [stretch(), text(caption if caption is not None else name, size)])]
-    return node(name, [rect(x, y, w, h, anchor), image(colour, sprite, raycast=True), comp("Button", **ev)], kids,
-                active)
 
 
 def round_button(name, op, x, y, d, caption, colour, anchor, press=None, size=20):
-    return button(name, op, x, y, d, d, caption, colour, anchor, sprite="dot", press=press, size=size)
+    """A round button of this panel, bound to the mission manager; `press` = (down op, up op)."""
+    ev = dict(press=(bind(GM, press[0]), bind(GM, press[1]))) if press else dict(click=bind(GM, op))
+    return button(name, x, y, d, d, caption, colour, anchor=anchor, sprite="dot", size=size, **ev)
 
 
 def dialog(name, title, w, h, children, colour=CARD, title_colour=INK, active=False, accent=BLUE, comps=()):
@@ -73,7 +28,7 @@ def dialog(name, title, w, h, children, colour=CARD, title_colour=INK, active=Fa
     card = [box("card", 0, 0, w, h, colour),
             box("card_bar", 0, h / 2 - 6, w, 12, accent),
             label("title", title, 0, h / 2 - 56, w - 40, 64, 44, colour=title_colour)]
-    return node(name, [stretch(), image(DIM, raycast=True)] + list(comps), card + list(children), active)
+    return obj(name, [stretch(), image(DIM, raycast=True)] + list(comps), card + list(children), active=active)
 
 
 # ---- the control panel -------------------------------------------------------------------------
@@ -85,15 +40,15 @@ def throttle(fly):
     """Tall vertical slider at the left edge: track, fill and handle, labelled."""
     base = "Canvas/gamePlay/throtle_Slider"
     v = 0.5 if fly else 0
-    fill = node("fill_area", [stretch(8)], [node("fill", [
+    fill = obj("fill_area", [stretch(8)], [obj("fill", [
         comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, v], pivot=[0.5, 0], anchoredPosition=[0, 0],
              sizeDelta=[0, 0]), image([0.3, 0.8, 1, 0.9])])])
-    handle = node("handle_area", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
-                                       anchoredPosition=[0, 0], sizeDelta=[0, -44])], [node("handle", [
+    handle = obj("handle_area", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                                       anchoredPosition=[0, 0], sizeDelta=[0, -44])], [obj("handle", [
         comp("RectTransform", anchorMin=[0.5, v], anchorMax=[0.5, v], pivot=[0.5, 0.5], anchoredPosition=[0, 0],
              sizeDelta=[104, 44]), image([0.95, 0.96, 1, 1])],
-        [node("grip", [stretch(0), text("=", 30, [0.2, 0.3, 0.45, 1])])])])
-    return node("throtle_Slider", [
+        [obj("grip", [stretch(0), text("=", 30, [0.2, 0.3, 0.45, 1])])])])
+    return obj("throtle_Slider", [
         rect(80, 60 + SLIDER_H / 2, 64, SLIDER_H, (0, 0)), image([0.08, 0.1, 0.16, 0.75], raycast=True),
         comp("Slider", value=v, direction=1, handle=base + "/handle_area/handle", fill=base + "/fill_area/fill")],
         [fill, handle, label("throttle_caption", "THROTTLE", 0, SLIDER_H / 2 + 34, 160, 30, 20),
@@ -119,11 +74,10 @@ def fuel_gauge():
 
 def game_play_clips():
     return [
-        {"name": "game_play", "length": 0.35, "loop": False, "curves": [
-            {"path": "", "property": "scale", "keys": [[0, [1.06, 1.06, 1]], [0.35, [1, 1, 1]]]}]},
-        {"name": "throttle_slide", "length": 1.6, "loop": False, "curves": [
-            {"path": "handle_anim", "property": "scale", "keys": [[0, [1, 0.05, 1]], [1.2, [1, 1, 1]], [1.6, [1, 1, 1]]]},
-            {"path": "hand", "property": "alpha", "keys": [[0, [0.3]], [0.6, [1]], [1.2, [1]], [1.6, [0.4]]]}]},
+        clip("game_play", 0.35, [curve("", "scale", [[0, [1.06, 1.06, 1]], [0.35, [1, 1, 1]]])]),
+        clip("throttle_slide", 1.6, [
+            curve("handle_anim", "scale", [[0, [1, 0.05, 1]], [1.2, [1, 1, 1]], [1.6, [1, 1, 1]]]),
+            curve("hand", "alpha", [[0, [0.3]], [0.6, [1]], [1.2, [1]], [1.6, [0.4]]])]),
     ]
 
 
@@ -149,13 +103,13 @@ def game_play(m, cfg, hud):
         round_button("btnHoldPress", None, -330, 225, 92, "HOLD", AMBER, br, press=("pressed", "notpressed")),
         round_button("switch_camera", "switch_camera", -70, 350, 84, "CAM", GREY, br),
         # The throttle hint (mission 1): a bar growing up the throttle and its caption.
-        node("handle_anim", [rect(80, 68, 40, SLIDER_H - 16, bl, (0.5, 0)), image([0.3, 1, 0.45, 0.45])],
+        obj("handle_anim", [rect(80, 68, 40, SLIDER_H - 16, bl, (0.5, 0)), image([0.3, 1, 0.45, 0.45])],
              active=m == 1),
-        node("hand", [rect(200, 60 + SLIDER_H - 20, 200, 44, bl), text("< SLIDE UP", 26, [0.4, 1, 0.5, 1])],
+        obj("hand", [rect(200, 60 + SLIDER_H - 20, 200, 44, bl), text("< SLIDE UP", 26, [0.4, 1, 0.5, 1])],
              active=m == 1),
         hud_placement(hud),
     ]
-    return node("gamePlay", [stretch(), comp("Animation", clips=game_play_clips())], kids, active=False)
+    return obj("gamePlay", [stretch(), comp("Animation", clips=game_play_clips())], kids, active=False)
 
 
 def canvas(m, cfg, hud):
@@ -173,49 +127,51 @@ def canvas(m, cfg, hud):
     kids = [
         game_play(m, cfg, hud),
         dialog("instructionBG", "HOW TO FLY", 760, 440, howto + [
-            button("InstructionClose", "InstructionClose", 0, -160, 260, 72, "START", GREEN)], accent=GREEN),
+            button("InstructionClose", 0, -160, 260, 72, "START", GREEN, click=bind(GM, "InstructionClose"))],
+            accent=GREEN),
         dialog("pauseDialogue", "PAUSED", 520, 440, [
-            button("onResumeClick", "onResumeClick", 0, 70, 300, 72, "RESUME", GREEN),
-            button("onRestartClick", "onRestartClick", 0, -20, 300, 72, "RESTART"),
-            button("onMenuClick", "onMenuClick", 0, -110, 300, 72, "MENU", GREY)]),
+            button("onResumeClick", 0, 70, 300, 72, "RESUME", GREEN, click=bind(GM, "onResumeClick")),
+            button("onRestartClick", 0, -20, 300, 72, "RESTART", click=bind(GM, "onRestartClick")),
+            button("onMenuClick", 0, -110, 300, 72, "MENU", GREY, click=bind(GM, "onMenuClick"))]),
         dialog("completeDialogue", "MISSION COMPLETE", 640, 480, star_slots + stars + [
             label("cash_caption", "CASH EARNED", -120, -20, 260, 36, 22, colour=[0.8, 0.9, 1, 1]),
             label("cashEarned", "0", -120, -56, 260, 44, 34, colour=[1, 0.85, 0.3, 1]),
             label("life_caption", "LIFE BONUS", 120, -20, 260, 36, 22, colour=[0.8, 0.9, 1, 1]),
             label("lifeCash", "0", 120, -56, 260, 44, 34, colour=[0.5, 1, 0.6, 1]),
-            button("Continue", "Continue", -140, -170, 240, 72, "CONTINUE", GREEN),
-            button("onNextClick", "onNextClick", 140, -170, 240, 72, "NEXT")], accent=GREEN),
+            button("Continue", -140, -170, 240, 72, "CONTINUE", GREEN, click=bind(GM, "Continue")),
+            button("onNextClick", 140, -170, 240, 72, "NEXT", click=bind(GM, "onNextClick"))], accent=GREEN),
         dialog("failedDialogue", "MISSION FAILED", 640, 480, [
             label("fuel_end_text", "Out of fuel", 0, 100, 560, 44, 30, colour=[1, 0.7, 0.4, 1], active=False),
             label("Wrong_Landing", "Crashed", 0, 100, 560, 44, 30, colour=[1, 0.7, 0.4, 1], active=False),
             label("time_end_text", "Time is over", 0, 100, 560, 44, 30, colour=[1, 0.7, 0.4, 1], active=False),
-            button("onRestartClick", "onRestartClick", -140, 10, 240, 72, "RESTART", GREEN),
-            button("onMenuClick", "onMenuClick", 140, 10, 240, 72, "MENU", GREY),
-            button("skipLevel", "skipLevel", 0, -90, 420, 64, "SKIP MISSION (VIDEO)", AMBER, size=22),
+            button("onRestartClick", -140, 10, 240, 72, "RESTART", GREEN, click=bind(GM, "onRestartClick")),
+            button("onMenuClick", 140, 10, 240, 72, "MENU", GREY, click=bind(GM, "onMenuClick")),
+            button("skipLevel", 0, -90, 420, 64, "SKIP MISSION (VIDEO)", AMBER, size=22, click=bind(GM, "skipLevel")),
             label("GO_rewardedfailed", "", 0, -170, 560, 40, 22, colour=[1, 0.6, 0.5, 1])], accent=RED),
         dialog("Alert", "NOT ENOUGH LIVES", 620, 400, [
             label("alert_text", "This mission's entry price is more than your life balance.", 0, 40, 580, 40, 22),
-            button("Bonus_health", "Bonus_health", -140, -90, 250, 72, "WATCH VIDEO", AMBER, size=22),
-            button("onMenuClick", "onMenuClick", 140, -90, 250, 72, "MENU", GREY)], accent=AMBER),
+            button("Bonus_health", -140, -90, 250, 72, "WATCH VIDEO", AMBER, size=22, click=bind(GM, "Bonus_health")),
+            button("onMenuClick", 140, -90, 250, 72, "MENU", GREY, click=bind(GM, "onMenuClick"))], accent=AMBER),
         dialog("alert_fuel", "LOW FUEL", 600, 380, [
             label("fuel_offer_text", "Watch a video to refill the tank?", 0, 40, 560, 40, 26),
-            button("Bonus_fuel", "Bonus_fuel", -140, -80, 250, 72, "REFILL (VIDEO)", AMBER, size=22),
-            button("close_fuel_bonus", "close_fuel_bonus", 140, -80, 250, 72, "NO THANKS", GREY, size=22)],
+            button("Bonus_fuel", -140, -80, 250, 72, "REFILL (VIDEO)", AMBER, size=22, click=bind(GM, "Bonus_fuel")),
+            button("close_fuel_bonus", 140, -80, 250, 72, "NO THANKS", GREY, size=22,
+                   click=bind(GM, "close_fuel_bonus"))],
             accent=AMBER),
-        node("fuel_Counter_bg", [stretch(), image([0, 0, 0, 0.35], raycast=True),
+        obj("fuel_Counter_bg", [stretch(), image([0, 0, 0, 0.35], raycast=True),
                                  comp("Fuel_count_down", fuel_counter_bg="Canvas/fuel_Counter_bg",
                                       count_down_text="Canvas/fuel_Counter_bg/count_down_text")],
              [box("count_ring", 0, 0, 200, 200, [1, 1, 1, 0.9], sprite="ring"),
               label("count_down_text", "3", 0, 0, 200, 120, 96),
               label("count_caption", "Get ready", 0, -140, 400, 50, 30)], active=False),
-        node("loading", [stretch(), image([0.04, 0.1, 0.2, 1], raycast=True)],
+        obj("loading", [stretch(), image([0.04, 0.1, 0.2, 1], raycast=True)],
              [label("loading_caption", "Loading...", 0, 0, 600, 60, 40)], active=False),
         dialog("LandingPanel", "LANDING", 700, 400, [
             label("landing_1", "Throttle down and lower the GEAR.", 0, 60, 640, 40, 26),
             label("landing_2", "Touch down in the zone under the arrows,", 0, 15, 640, 40, 26),
             label("landing_3", "then hold BRAKE until you stop.", 0, -30, 640, 40, 26),
-            button("LandingInstructionClose", "LandingInstructionClose", 0, -130, 260, 72, "GOT IT", GREEN,
-                   target="LandingInstructions")], accent=AMBER),
+            button("LandingInstructionClose", 0, -130, 260, 72, "GOT IT", GREEN,
+                   click=bind("LandingInstructions", "LandingInstructionClose"))], accent=AMBER),
         # Always shown: the life balance and the mission number; the timer when the mission has one.
         box("info_bg", 240, -40, 260, 52, [0.05, 0.08, 0.14, 0.6], (0, 1)),
         label("life_Health", "CASH: 0", 240, -40, 250, 44, 24, (0, 1), colour=[1, 0.88, 0.4, 1]),
@@ -224,7 +180,7 @@ def canvas(m, cfg, hud):
         label("current_level_text", str(m + 1), -52, -40, 60, 44, 30, (1, 1)),
         label("Score", "", -120, -100, 220, 50, 40, (1, 1), colour=[1, 0.9, 0.5, 1], active=False),
         # The stick's base ring; the knob is the flight_hud's joystick.
-        node("joyStick", [rect(-173, 148, 330, 300, (1, 0)), image([1, 1, 1, 0.55], "ring")],
-             [node("stick_hint", [rect(0, -140, 200, 24), text("STICK", 16, [1, 1, 1, 0.6])])], active=False),
+        obj("joyStick", [rect(-173, 148, 330, 300, (1, 0)), image([1, 1, 1, 0.55], "ring")],
+             [obj("stick_hint", [rect(0, -140, 200, 24), text("STICK", 16, [1, 1, 1, 0.6])])], active=False),
     ]
-    return node("Canvas", [comp("Canvas"), stretch()], kids)
+    return obj("Canvas", [comp("Canvas"), stretch()], kids)

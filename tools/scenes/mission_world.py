@@ -5,7 +5,7 @@ reach is tagged "Environment" (or "Water" for the sea). Deterministic (fixed see
 import math
 import random
 
-from scene_json import comp, mesh
+from kit import comp, mesh, obj
 
 CENTER = (0, 0, 300)          # mission-area centre (MissionCenter)
 BOUNDARY = 2300               # mission-area radius (boundry_val)
@@ -66,27 +66,19 @@ def heights():
             for r in range(RES) for c in range(RES)]
 
 
-def obj(name, pos=(0, 0, 0), comps=(), children=(), tag="Untagged", rot=None, active=True):
-    o = {"name": name, "position": [round(v, 2) for v in pos], "active": active, "tag": tag,
-         "components": list(comps), "children": list(children)}
-    if rot:
-        o["rotation"] = list(rot)
-    return o
-
-
 def solid(name, pos, size, mesh_name, color, rot=None, shadow=False):
     """A prop standing on the ground with a box collider round it, tagged Environment."""
-    return obj(name, pos, [mesh(mesh_name, color, castShadow=shadow),
-                           comp("BoxCollider", size=list(size), center=[0, size[1] / 2, 0])],
+    return obj(name, [mesh(mesh_name, color, castShadow=shadow),
+                           comp("BoxCollider", size=list(size), center=[0, size[1] / 2, 0])], pos=pos,
                tag="Environment", rot=rot)
 
 
 def airfield():
     half = RUNWAY_LEN / 2
     props = [
-        obj("Runway", (0, 0.12, 0), [mesh("runway:%d:%d" % (RUNWAY_LEN, RUNWAY_W), (1, 1, 1, 1))]),
-        obj("Infield", (0, 0.04, 0), [mesh("box", (0.36, 0.56, 0.28, 1))], rot=None),
-        obj("Apron", (110, 0.08, -250), [mesh("box", (0.42, 0.42, 0.45, 1))]),
+        obj("Runway", [mesh("runway:%d:%d" % (RUNWAY_LEN, RUNWAY_W), (1, 1, 1, 1))], pos=(0, 0.12, 0)),
+        obj("Infield", [mesh("box", (0.36, 0.56, 0.28, 1))], pos=(0, 0.04, 0), rot=None),
+        obj("Apron", [mesh("box", (0.42, 0.42, 0.45, 1))], pos=(110, 0.08, -250)),
         solid("Tower", (-90, 0, -120), (10, 24, 10), "tower:24", (0.85, 0.85, 0.8, 1), shadow=True),
     ]
     props[1]["scale"] = [2 * FLAT_X, 0.02, 2 * FLAT_Z]
@@ -127,11 +119,11 @@ def trees():
 
 
 def world_objects(m, sky):
-    terrain = obj("Terrain", CENTER, [
+    terrain = obj("Terrain", [
         comp("TerrainCollider", resolution=RES, cellSize=CELL, heights=heights()),
-        mesh("terrain", (1, 1, 1, 1))], tag="Environment")
-    sea = obj("Sea", (CENTER[0], SEA_Y - 2, CENTER[2]), [comp("BoxCollider", size=[14000, 4, 14000])], tag="Water",
-              children=[obj("surface", (0, 2, 0), [mesh("water:14000", (0.12, 0.38, 0.56, 1), water=True)])])
+        mesh("terrain", (1, 1, 1, 1))], pos=CENTER, tag="Environment")
+    sea = obj("Sea", [comp("BoxCollider", size=[14000, 4, 14000])], pos=(CENTER[0], SEA_Y - 2, CENTER[2]), tag="Water",
+              children=[obj("surface", [mesh("water:14000", (0.12, 0.38, 0.56, 1), water=True)], pos=(0, 2, 0))])
     env = obj("Environment", comps=[comp("Environment", **SKIES[sky])])
     sun = obj("Sun", comps=[comp("Light", color=SKIES[sky]["sunColor"], intensity=1.05)])
     return [env, sun, terrain, sea] + airfield() + trees()

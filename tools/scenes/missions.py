@@ -14,7 +14,7 @@ from aircraft import hud_overrides  # noqa: E402
 from frontend import CLIPS  # noqa: E402
 from mission_world import (CENTER, BOUNDARY, RUNWAY_LEN, RUNWAY_W, ZONE_Z, height, world_objects)  # noqa: E402
 from mission_ui import canvas  # noqa: E402
-from scene_json import comp, mesh, write  # noqa: E402
+from kit import comp, mesh, obj, place, scene, write  # noqa: E402
 
 # Per mission: air start, timer seconds (0 none), bird strike, sky.
 MISSIONS = {
@@ -25,16 +25,6 @@ MISSIONS = {
     5: dict(fly=True, timer=300, bird=False, sky="dusk"),
     6: dict(fly=False, timer=0, bird=False, sky="overcast"),
 }
-
-
-def obj(name, pos=(0, 0, 0), comps=(), children=(), active=True, tag="Untagged", scale=None, rot=None):
-    o = {"name": name, "position": list(pos), "active": active, "tag": tag,
-         "components": list(comps), "children": list(children)}
-    if scale:
-        o["scale"] = list(scale)
-    if rot:
-        o["rotation"] = list(rot)
-    return o
 
 
 def start_of(m, cfg):
@@ -91,20 +81,18 @@ def mission(m):
 
     # Landing zone: the north half of the runway, up to y 3.
     zone_len = RUNWAY_LEN / 2 - 20
-    land = obj("LandingZone", (0, 1.5, ZONE_Z), [comp("BoxCollider", isTrigger=True, size=[RUNWAY_W, 3, zone_len])],
+    land = obj("LandingZone", [comp("BoxCollider", isTrigger=True, size=[RUNWAY_W, 3, zone_len])], pos=(0, 1.5, ZONE_Z),
                tag="landstay", children=[
-                   obj("zone_arrow_%d" % k, (0, 16, -zone_len / 2 + 40 + k * (zone_len - 80) / 2),
-                       [mesh("arrow:8", (1, 0.45, 0.05, 1), unlit=True)]) for k in range(3)])
+                   obj("zone_arrow_%d" % k, [mesh("arrow:8", (1, 0.45, 0.05, 1), unlit=True)], pos=(0, 16, -zone_len / 2 + 40 + k * (zone_len - 80) / 2)) for k in range(3)])
     # Landing instructions: a gate on the approach from the south, clear of every start.
-    instr = obj("LandingInstructions", (0, 45, -1150),
-                [comp("BoxCollider", isTrigger=True, size=[400, 90, 30]),
-                 comp("landingdetect", LandingPanel="Canvas/LandingPanel")])
+    instr = obj("LandingInstructions", [comp("BoxCollider", isTrigger=True, size=[400, 90, 30]),
+                 comp("landingdetect", LandingPanel="Canvas/LandingPanel")], pos=(0, 45, -1150))
     # Route boxes: the first two legs, each a gate facing along the route.
     route = []
     for i in range(2):
         a, b = way[i], way[i + 1]
-        route.append(obj("box_Trig_%d" % i, a, [comp("BoxCollider", isTrigger=True, size=[60, 50, 10]),
-                                                 mesh("route_box:60:50:10", (0.2, 0.9, 1, 1), unlit=True)],
+        route.append(obj("box_Trig_%d" % i, [comp("BoxCollider", isTrigger=True, size=[60, 50, 10]),
+                                                 mesh("route_box:60:50:10", (0.2, 0.9, 1, 1), unlit=True)], pos=a,
                          tag="box_Trig", rot=(0, heading(a, b), 0)))
     # Collectibles between the route points; checkpoints (arrows) above the next ones, [2] and [3]
     # shown as collectibles are taken.
@@ -112,13 +100,11 @@ def mission(m):
     for i in range(4):
         a, b = way[min(i, 3)], way[min(i + 1, 3)] if i < 3 else (0, 40, -700)
         p = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2)
-        coins.append(obj("collectible_%d" % i, p,
-                         [comp("BoxCollider", isTrigger=True, size=[14, 14, 14]),
+        coins.append(obj("collectible_%d" % i, [comp("BoxCollider", isTrigger=True, size=[14, 14, 14]),
                           comp("SpriteRenderer", sprite="dot", size=[3, 3], color=[1, 0.9, 0.3, 0.9]),
-                          comp("destroy_this", this_number=min(i, 2))], rot=(0, heading(a, b), 0),
+                          comp("destroy_this", this_number=min(i, 2))], pos=p, rot=(0, heading(a, b), 0),
                          children=[{"template": "collectible_bob", "name": "bob"}]))
-        checkpoints.append(obj("checkpoint_%d" % i, (p[0], p[1] + 22, p[2]),
-                               [mesh("arrow:10", (0.2, 1, 0.3, 1), unlit=True)], active=i < 2))
+        checkpoints.append(obj("checkpoint_%d" % i, [mesh("arrow:10", (0.2, 1, 0.3, 1), unlit=True)], pos=(p[0], p[1] + 22, p[2]), active=i < 2))
     follow = obj("Route", comps=[comp("Follow_Checkpoints", checkpoints=["checkpoint_%d" % i for i in range(4)])])
 
     gm = dict(current_Level=index, menuLevelNumber=1, isDemo_level=m == 1, isSegull_level=cfg["bird"],
@@ -143,10 +129,10 @@ def mission(m):
 
     cam_pos = (start[0], start[1] + 6, start[2] - 24)
     objects = world_objects(m, cfg["sky"]) + [
-        land, instr, follow, obj("MissionCenter", CENTER), canvas(m, cfg, hud), manager,
+        land, instr, follow, obj("MissionCenter", pos=CENTER), canvas(m, cfg, hud), manager,
         sound_player(), {"template": "SliderMgr"},
         {"template": "ads_manager", "name": "AdsManager"}, {"template": "ads", "name": "Ads"},
-        obj("MainCamera", cam_pos, [comp("Camera", fieldOfView=60, farClip=4000), comp("AudioListener")],
+        obj("MainCamera", [comp("Camera", fieldOfView=60, farClip=4000), comp("AudioListener")], pos=cam_pos,
             rot=(8, start_rot[1], 0)),
     ] + route + checkpoints + coins + aircraft + [
         {"template": "landing_arrows", "name": "landing_arrows", "position": [0, 1.5, ZONE_Z]},
@@ -156,17 +142,16 @@ def mission(m):
     if cfg["bird"]:
         # The bird crosses the strike trigger, on an object of its own, in front of the start; it
         # flies at 5 m/s under the intro's half time scale, so it starts 18 m short of the trigger.
-        aims = [obj("aim_%d" % n, (start[0], start[1] + 1, start[2] + 40)) for n in range(7)]
+        aims = [obj("aim_%d" % n, pos=(start[0], start[1] + 1, start[2] + 40)) for n in range(7)]
         objects += aims
         # The bird carries a kinematic body: two triggers without one are never paired.
-        objects.append(obj("Bird", (0, start[1] + 1, start[2] + 78), [mesh("bird", (0.95, 0.95, 0.95, 1)),
+        objects.append(obj("Bird", [mesh("bird", (0.95, 0.95, 0.95, 1)),
                            comp("Rigidbody", isKinematic=True, useGravity=False),
                            comp("SphereCollider", isTrigger=True, radius=1),
-                           comp("segal_mov", target_obj=["aim_%d" % n for n in range(7)])], active=False, tag="segull"))
-        objects.append(obj("StrikeTrigger", (0, start[1] + 1, start[2] + 60),
-                           [comp("BoxCollider", isTrigger=True, size=[40, 20, 4]),
+                           comp("segal_mov", target_obj=["aim_%d" % n for n in range(7)])], pos=(0, start[1] + 1, start[2] + 78), active=False, tag="segull"))
+        objects.append(obj("StrikeTrigger", [comp("BoxCollider", isTrigger=True, size=[40, 20, 4]),
                             comp("triggerEnterRing", segull_obj="Bird", game_play="Canvas/gamePlay",
-                                 joystick="Canvas/joyStick", main_camera="MainCamera")]))
+                                 joystick="Canvas/joyStick", main_camera="MainCamera")], pos=(0, start[1] + 1, start[2] + 60)))
     return {"name": "Mission%d" % m, "objects": objects}
 
 

@@ -6,29 +6,8 @@ Deterministic: no randomness."""
 import os
 import sys
 
-from scene_json import write  # noqa: E402
-
-
-def comp(type_, **fields):
-    c = {"type": type_}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def obj(name, comps=(), children=(), position=None, rotation=None, scale=None, active=True):
-    o = {"name": name, "components": list(comps)}
-    if children:
-        o["children"] = list(children)
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    if not active:
-        o["active"] = False
-    return o
+sys.path.insert(0, os.path.dirname(__file__))
+from kit import comp, obj, template, write  # noqa: E402
 
 
 def hud_instruments():
@@ -46,11 +25,11 @@ def landing_arrows():
     """Over the landing zone: a blinking marker sprite and two arrows that take turns."""
     return obj("landing_arrows", [comp("animateArrow", Arrow1="Arrow1", Arrow2="Arrow2")], children=[
         obj("marker", [comp("SpriteRenderer", sprite="dot", size=[6, 6], color=[1, 1, 0, 1]), comp("blink")],
-            position=[0, 14, 0]),
+            pos=[0, 14, 0]),
         obj("Arrow1", [comp("MeshRenderer", mesh="arrow", color=[0, 1, 0, 1], unlit=True)],
-            position=[0, 8, -20], rotation=[90, 0, 0], scale=[4, 4, 4]),
+            pos=[0, 8, -20], rot=[90, 0, 0], scale=[4, 4, 4]),
         obj("Arrow2", [comp("MeshRenderer", mesh="arrow", color=[0, 1, 0, 1], unlit=True)],
-            position=[0, 8, 20], rotation=[90, 0, 0], scale=[4, 4, 4]),
+            pos=[0, 8, 20], rot=[90, 0, 0], scale=[4, 4, 4]),
     ])
 
 
@@ -65,13 +44,13 @@ def traffic():
     siblings of the mover, so they stay put while it flies."""
     side = 300
     points = [[-side, 0, -side], [side, 0, -side], [side, 0, side], [-side, 0, side]]
-    route = obj("route", children=[obj("p%d" % i, position=p) for i, p in enumerate(points)])
+    route = obj("route", children=[obj("p%d" % i, pos=p) for i, p in enumerate(points)])
     mover = obj("mover", [comp("MeshRenderer", mesh="aircraft_0", color=[0.9, 0.9, 0.95, 1]),
                           comp("WayPoint", waypoints=["route/p%d" % i for i in range(4)], loop=True,
                                speed=0.25, damping=1.5, waypointRadius=40)],
                 children=[obj("propeller", [comp("MeshRenderer", mesh="propeller"), comp("rotate_me")],
-                              position=[0, 0, 2.25])],
-                position=[-side, 0, -side - 60])
+                              pos=[0, 0, 2.25])],
+                pos=[-side, 0, -side - 60])
     return obj("traffic", children=[route, mover])
 
 
@@ -79,28 +58,27 @@ def flythrough():
     """A camera that flies a route of markers (FlyCam over WaypointCam); off until a scene
     switches its Camera on."""
     pts = [[0, 60, 0], [400, 80, 400], [0, 120, 800], [-400, 80, 400]]
-    route = obj("route", [comp("WaypointCam")], position=pts[0],
-                children=[obj("w%d" % i, position=[p[j] - pts[0][j] for j in range(3)])
+    route = obj("route", [comp("WaypointCam")], pos=pts[0],
+                children=[obj("w%d" % i, pos=[p[j] - pts[0][j] for j in range(3)])
                           for i, p in enumerate(pts[1:], 1)])
-    cam = obj("flyCam", [{"type": "Camera", "enabled": False, "fields": {"fieldOfView": 55}},
+    cam = obj("flyCam", [comp("Camera", enabled=False, fieldOfView=55),
                          comp("FlyCam", moveSpeed=25, rotateSpeed=0.8, magnitudeMax=30)],
-              position=[0, 60, -200])
+              pos=[0, 60, -200])
     return obj("flythrough", children=[route, cam])
 
 
 def showroom_camera():
     """The store's orbit camera; the scene sets `target` (the aircraft on show)."""
     return obj("showroom_camera", [comp("Camera", fieldOfView=50),
-                                   {"type": "Showroom.CameraRotateFinal",
-                                    "fields": {"rotateOnStart": True, "distanceInitial": 12.5}}],
-               position=[0, 3, -12], rotation=[12, 0, 0])
+                                   comp("Showroom.CameraRotateFinal", rotateOnStart=True, distanceInitial=12.5)],
+               pos=[0, 3, -12], rot=[12, 0, 0])
 
 
 def menu_camera():
     """The menu's drifting camera (start x 295: the drift window is 282..308 in x); the scene
     sets `Look_At`."""
     return obj("menu_camera", [comp("Camera", fieldOfView=50), comp("SmoothMouseLook")],
-               position=[295, 4, -10])
+               pos=[295, 4, -10])
 
 
 def fps_counter():
