@@ -1,8 +1,5 @@
 #include "app/desktop.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,6 +28,15 @@
 namespace gp {
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+namespace {
+// Key names in the bindings file match whatever their case.
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
+         });
+}
+}  // namespace
 
 Bindings Bindings::defaults() {
   Bindings b;
@@ -80,7 +86,6 @@ bool Bindings::save(const std::string& path) const {
 
 DesktopHost::DesktopHost() = default;
 DesktopHost::~DesktopHost() {
-  if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
   if (Gui::backend() == gui_.get()) Gui::setBackend(nullptr);
   gui_.reset();
   imgui_.reset();  // before the window and its GL context go
@@ -130,12 +135,10 @@ bool DesktopHost::init(const Options& o, const std::string& configDir, std::stri
   rc.quality = o.quality.value_or(5);
   // A software rasteriser (Mesa's llvmpipe or softpipe) pays for multisampling on the CPU:
   // more than half the frame at the top level. Anti-aliasing is left to real GPUs.
-  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
-    std::string renderer = name;
-    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos) {
-      rc.maxMsaaSamples = 0;
-      logLine("Software renderer (" + renderer + "): anti-aliasing off");
-    }
+  if (std::string renderer = window_->glRenderer();
+      renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos) {
+    rc.maxMsaaSamples = 0;
+    logLine("Software renderer (" + renderer + "): anti-aliasing off");
   }
   renderer_ = render::createGlRenderer(rc, error);
   if (!renderer_) return false;
@@ -165,12 +168,7 @@ bool DesktopHost::init(const Options& o, const std::string& configDir, std::stri
   } else {
     bindings_.save(configPath_);
   }
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_IsGameController(i)) {
-      controller_ = SDL_GameControllerOpen(i);
-      break;
-    }
+  window_->enableGamepads();
   return true;
 }
 
@@ -183,75 +181,64 @@ bool DesktopHost::pollEvents(World& world, InputSystem& input) {
   const int w = width();
   float sx = window_->width() > 0 ? float(w) / float(window_->width()) : 1.0f;
   float sy = window_->height() > 0 ? float(h) / float(window_->height()) : 1.0f;
-  auto toScreen = [&](int x, int y) { return Vec2(float(x) * sx, float(h) - float(y) * sy); };
-  window_->pollEvents([&](const SDL_Event& e) {
-    // What ImGui takes (a press on one of its windows and the drag after it) is not a touch.
-    if (imgui_ && imgui_->processEvent(e)) return;
-    switch (e.type) {
-      case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // real touches come as finger events
-        input.mouseButton(e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2, true);
-        if (e.button.button == SDL_BUTTON_LEFT) {
-          if (ads_ && ads_->click(toScreen(e.button.x, e.button.y))) break;
-          input.touchDown(0, toScreen(e.button.x, e.button.y));
-          mouseDown_ = true;
+  auto toScreen = [&](float x, float y) { return Vec2(x * sx, float(h) - y * sy); };
+  using T = render::WindowEvent::Type;
+  window_->pollEvents(
+      [&](const render::WindowEvent& e) {
+        switch (e.type) {
+          case T::MouseDown:
+          case T::MouseUp: {
+            const bool down = e.type == T::MouseDown;
+            input.mouseButton(e.button, down);
+            if (e.button != 0) break;
+            const Vec2 p = toScreen(e.x, e.y);
+            if (down) {
+              if (ads_ && ads_->click(p)) break;
+              input.touchDown(0, p);
+              mouseDown_ = true;
+            } else if (mouseDown_) {
+              input.touchUp(0, p);
+              mouseDown_ = false;
+            }
+            break;
+          }
+          case T::MouseMove:
+            input.mouseMove(toScreen(e.x, e.y));
+            if (mouseDown_) input.touchMove(0, toScreen(e.x, e.y));
+            break;
+          case T::MouseWheel:
+            input.mouseWheel(e.y);
+            break;
+          case T::FingerDown:
+          case T::FingerMove:
+          case T::FingerUp: {
+            // Finger ids 1.. so they never clash with the mouse's finger 0.
+            int id = 1 + int(e.finger & 0xffff);
+            Vec2 p(e.x * float(w), float(h) - e.y * float(h));
+            if (e.type == T::FingerDown) {
+              if (ads_ && ads_->click(p)) break;
+              input.touchDown(id, p);
+            }
+            if (e.type == T::FingerMove) input.touchMove(id, p);
+            if (e.type == T::FingerUp) input.touchUp(id, p);
+            break;
+          }
+          case T::KeyDown:
+          case T::KeyUp: {
+            bool down = e.type == T::KeyDown;
+            input.key(e.name, down);
+            for (auto& [k, act] : bindings_.keys)
+              if (sameName(k, e.name)) action(world, input, act, down);
+            break;
+          }
+          case T::PadDown:
+          case T::PadUp:
+            for (auto& [b, act] : bindings_.buttons)
+              if (b == e.name) action(world, input, act, e.type == T::PadDown);
+            break;
         }
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        input.mouseButton(e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2, false);
-        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-          input.touchUp(0, toScreen(e.button.x, e.button.y));
-          mouseDown_ = false;
-        }
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        input.mouseMove(toScreen(e.motion.x, e.motion.y));
-        if (mouseDown_) input.touchMove(0, toScreen(e.motion.x, e.motion.y));
-        break;
-      case SDL_MOUSEWHEEL:
-        input.mouseWheel(float(e.wheel.y));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // Finger ids 1.. so they never clash with the mouse's finger 0.
-        int id = 1 + int(e.tfinger.fingerId & 0xffff);
-        Vec2 p(e.tfinger.x * float(w), float(h) - e.tfinger.y * float(h));
-        if (e.type == SDL_FINGERDOWN) {
-          if (ads_ && ads_->click(p)) break;
-          input.touchDown(id, p);
-        }
-        if (e.type == SDL_FINGERMOTION) input.touchMove(id, p);
-        if (e.type == SDL_FINGERUP) input.touchUp(id, p);
-        break;
-      }
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (e.key.repeat) break;
-        bool down = e.type == SDL_KEYDOWN;
-        std::string name = SDL_GetKeyName(e.key.keysym.sym);
-        input.key(name, down);
-        for (auto& [k, act] : bindings_.keys)
-          if (SDL_strcasecmp(k.c_str(), name.c_str()) == 0) action(world, input, act, down);
-        break;
-      }
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP: {
-        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
-        for (auto& [b, act] : bindings_.buttons)
-          if (name && b == name) action(world, input, act, down);
-        break;
-      }
-      case SDL_CONTROLLERDEVICEADDED:
-        if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
-        break;
-      default:
-        break;
-    }
-  });
+      },
+      imgui_.get());
   input.setScreenSize(w, h);
   if (ads_) ads_->setScreenSize(float(w), float(h));
   return !window_->quitRequested();
@@ -280,13 +267,10 @@ void DesktopHost::applyControls(World& world, InputSystem& input, float dt) {
   if (held("stick_right")) stick.x += 1;
   if (held("stick_up")) stick.y += 1;
   if (held("stick_down")) stick.y -= 1;
-  if (controller_) {
-    auto* gc = static_cast<SDL_GameController*>(controller_);
-    float ax = SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-    float ay = -SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
+  if (const render::PadAxes pad = window_->padAxes(); pad.connected) {
+    float ax = pad.leftX, ay = -pad.leftY;
     if (std::fabs(ax) > 0.15f || std::fabs(ay) > 0.15f) stick += Vec2(ax, ay);
-    float rt = SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f;
-    float lt = SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERLEFT) / 32767.0f;
+    float rt = pad.rightTrigger, lt = pad.leftTrigger;
     if (rt > 0.2f || lt > 0.2f) {
       if (auto* s = dynamic_cast<Slider*>(UiSystem::findControl(world, "throtle_Slider")))
         s->setValue(s->value() + (rt - lt) * (s->maxValue - s->minValue) * 0.5f * dt, true);

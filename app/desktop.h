@@ -1,5 +1,5 @@
 #pragma once
-// The desktop host: an SDL2 window with an OpenGL 3.3 (or GLES 3.0) context, the renderer, the
+// The desktop host: a window with an OpenGL 3.3 (or GLES 3.0) context, the renderer, the
 // mouse as finger 0, real touches, keyboard and gamepad on the same on-screen controls, frame
 // cap, focus pause, fullscreen (F11) and screenshots (F12 and --screenshot).
 #include <memory>
@@ -72,7 +72,6 @@ class DesktopHost {
   std::unique_ptr<ImGuiGui> gui_;
   Bindings bindings_;
   std::vector<std::string> held_;  // actions held by keys or buttons
-  void* controller_ = nullptr;
   DesktopAdLayer* ads_ = nullptr;
   bool mouseDown_ = false;
   bool stickFromControls_ = false;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>

@@ -1,12 +1,14 @@
 #pragma once
 // Dear ImGui on the window's GL context (SDL2 and OpenGL3 backends from libimgui).
-// Per frame: processEvent() for each SDL event, newFrame(), ImGui::... calls, render()
+// Per frame: Window::pollEvents(..., this), newFrame(), ImGui::... calls, render()
 // after Renderer::drawUi and before Renderer::endFrame.
 #include <set>
 #include <string>
 
 #include "engine/render/font.h"
 #include "engine/render/window.h"
+
+union SDL_Event;
 
 namespace gp::render {
 
@@ -22,15 +24,16 @@ class ImGuiLayer {
   bool init(Window& window, std::string& error, bool fixedMouse = false,
             const std::string& fontPath = kDefaultFontPath);
   void shutdown();
-  // True when ImGui takes this event for itself: a press or touch on one of its windows and
-  // what follows it (a title-bar drag), typing into a field.
-  bool processEvent(const SDL_Event& event);
   void newFrame();
   void render();
   bool active() const { return active_; }
   bool frameOpen() const { return frameOpen_; }
 
  private:
+  friend class Window;
+  // True when ImGui takes this event for itself: a press or touch on one of its windows and
+  // what follows it (a title-bar drag), typing into a field.
+  bool processEvent(const SDL_Event& event);
   bool overWindow(float x, float y) const;  // window units, top-left origin
   bool active_ = false;
   bool frameOpen_ = false;

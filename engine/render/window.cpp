@@ -1,8 +1,10 @@
 #include "engine/render/window.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
+#include "engine/render/imgui_layer.h"
 
 namespace gp::render {
 
@@ -63,12 +65,65 @@ std::unique_ptr<Window> Window::create(const WindowConfig& cfg, std::string& err
 }
 
 Window::~Window() {
+  if (pad_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void Window::pollEvents(const EventCallback& onEvent) {
+namespace {
+
+int mouseButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : 2; }
+
+// The event as the game's host reads it; false for what it does not take.
+bool translate(const SDL_Event& e, WindowEvent& out) {
+  using T = WindowEvent::Type;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+      out.type = e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp;
+      out.button = mouseButton(e.button.button);
+      out.x = float(e.button.x), out.y = float(e.button.y);
+      return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      out.type = T::MouseMove;
+      out.x = float(e.motion.x), out.y = float(e.motion.y);
+      return true;
+    case SDL_MOUSEWHEEL:
+      out.type = T::MouseWheel;
+      out.y = float(e.wheel.y);
+      return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      out.type = e.type == SDL_FINGERDOWN ? T::FingerDown : e.type == SDL_FINGERUP ? T::FingerUp : T::FingerMove;
+      out.finger = (long long)e.tfinger.fingerId;
+      out.x = e.tfinger.x, out.y = e.tfinger.y;
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) return false;
+      out.type = e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
+      out.name = SDL_GetKeyName(e.key.keysym.sym);
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button))) {
+        out.type = e.type == SDL_CONTROLLERBUTTONDOWN ? T::PadDown : T::PadUp;
+        out.name = name;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void Window::pollEvents(const EventCallback& onEvent, ImGuiLayer* gui) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) quit_ = true;
@@ -83,8 +138,33 @@ void Window::pollEvents(const EventCallback& onEvent) {
         default: break;
       }
     }
-    if (onEvent) onEvent(e);
+    if (e.type == SDL_CONTROLLERDEVICEADDED && gamepads_ && !pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+    // What the GUI takes (a press on one of its windows and the drag after it) is not input.
+    if (gui && gui->processEvent(e)) continue;
+    WindowEvent out;
+    if (onEvent && translate(e, out)) onEvent(out);
   }
+}
+
+void Window::enableGamepads() {
+  if (gamepads_) return;
+  gamepads_ = true;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+    if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
+}
+
+PadAxes Window::padAxes() const {
+  PadAxes a;
+  auto* gc = static_cast<SDL_GameController*>(pad_);
+  if (!gc) return a;
+  a.connected = true;
+  auto axis = [&](SDL_GameControllerAxis x) { return SDL_GameControllerGetAxis(gc, x) / 32767.0f; };
+  a.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+  a.leftY = axis(SDL_CONTROLLER_AXIS_LEFTY);
+  a.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+  a.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+  return a;
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
@@ -150,6 +230,11 @@ int Window::height() const {
 
 std::string Window::glVersion() const {
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return v ? v : "";
+}
+
+std::string Window::glRenderer() const {
+  const char* v = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   return v ? v : "";
 }
 

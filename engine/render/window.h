@@ -1,13 +1,15 @@
 #pragma once
 // SDL2 window with an OpenGL 3.3 core or OpenGL ES 3.0 context. Works on a desktop, under Xvfb
 // and with SDL_VIDEODRIVER=offscreen (EGL pbuffer, no X server). Errors come back as one line.
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 
+struct SDL_Window;  // opaque here: SDL stays inside the engine
+
 namespace gp::render {
+
+class ImGuiLayer;
 
 struct WindowConfig {
   std::string title = "Glidepath";
@@ -24,7 +26,23 @@ struct WindowConfig {
   bool depth = true;
 };
 
-using EventCallback = std::function<void(const SDL_Event&)>;
+// One input event of the window, in its own units.
+struct WindowEvent {
+  enum class Type { MouseDown, MouseUp, MouseMove, MouseWheel, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, PadDown, PadUp };
+  Type type = Type::MouseMove;
+  int button = 0;        // mouse: 0 left, 1 right, 2 any other
+  float x = 0, y = 0;    // mouse: window units from the top left; finger: 0..1 of the window from
+                         // the top left; wheel: y is the steps turned
+  long long finger = 0;  // touch finger id
+  std::string name;      // key: its key name ("Left", "W", "Space"); pad: its button ("a", "back")
+};
+using EventCallback = std::function<void(const WindowEvent&)>;
+
+// The first game controller's sticks and triggers, -1..1 (y down positive) and 0..1.
+struct PadAxes {
+  bool connected = false;
+  float leftX = 0, leftY = 0, leftTrigger = 0, rightTrigger = 0;
+};
 
 class Window {
  public:
@@ -34,8 +52,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Hands every pending SDL event to `onEvent`; tracks quit, resize, minimise and focus itself.
-  void pollEvents(const EventCallback& onEvent);
+  // Hands every pending input event to `onEvent`, except what `gui` takes for itself; tracks
+  // quit, resize, minimise and focus itself. Key repeats and the mouse events SDL makes from
+  // touches are dropped (touches come as finger events).
+  void pollEvents(const EventCallback& onEvent, ImGuiLayer* gui = nullptr);
   bool quitRequested() const { return quit_; }
   bool minimized() const { return minimized_; }
   bool focused() const { return focused_; }
@@ -54,14 +74,20 @@ class Window {
   int height() const;
 
   bool gles() const { return gles_; }
-  std::string glVersion() const;  // GL_VERSION of the context
+  std::string glVersion() const;   // GL_VERSION of the context
+  std::string glRenderer() const;  // GL_RENDERER: the driver ("llvmpipe (LLVM 15.0.6, 256 bits)")
+  // Opens the first game controller now and the first one plugged in later.
+  void enableGamepads();
+  PadAxes padAxes() const;
   SDL_Window* sdlWindow() const { return window_; }
-  SDL_GLContext glContext() const { return context_; }
+  void* glContext() const { return context_; }
 
  private:
   Window() = default;
   SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  void* pad_ = nullptr;      // SDL_GameController
+  bool gamepads_ = false;
   bool gles_ = false, vsync_ = false, fullscreen_ = false;
   bool quit_ = false, minimized_ = false, focused_ = true;
 };
