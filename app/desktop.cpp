@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/window_prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/physics/physics_system.h"
@@ -97,14 +98,15 @@ bool DesktopHost::init(const Options& o, const std::string& configDir, std::stri
   std::string windowPath = configDir + "/window.json";
   render::WindowConfig wc;
   if (auto text = readTextFile(windowPath)) {
-    try {
-      json j = json::parse(*text);
-      wc.width = j.value("width", wc.width);
-      wc.height = j.value("height", wc.height);
-      wc.fullscreen = j.value("fullscreen", wc.fullscreen);
-    } catch (...) {
-      logLine("Ignoring the damaged window settings in " + windowPath);
+    std::string problem;
+    WindowPrefs prefs = parseWindowPrefs(*text, problem);
+    if (!problem.empty()) {
+      logLine("Window settings " + windowPath + ": " + problem + "; using " + std::to_string(prefs.width) + "x" +
+              std::to_string(prefs.height) + " windowed (the file is rewritten; --resolution WxH sets another size)");
     }
+    wc.width = prefs.width;
+    wc.height = prefs.height;
+    wc.fullscreen = prefs.fullscreen;
   }
   if (o.resolution) {
     wc.width = o.resolution->first;
@@ -119,7 +121,7 @@ bool DesktopHost::init(const Options& o, const std::string& configDir, std::stri
     std::error_code ec;
     fs::create_directories(configDir, ec);
     std::ofstream out(windowPath);
-    if (out) out << json{{"width", wc.width}, {"height", wc.height}, {"fullscreen", wc.fullscreen}}.dump(2) << "\n";
+    if (out) out << windowPrefsText({wc.width, wc.height, wc.fullscreen});
   }
   // The font atlas bakes on its own thread while the window and GL context open.
   render::RendererConfig rc;
