@@ -16,7 +16,9 @@ class Settings {
   static void use(SettingsStore* store);
   static SettingsStore& current() { return store(); }
 
-  static int32_t GetInt(std::string_view key) { return store().getInt(key); }
+  // A key with a sound range reads as the nearest value in it (a text where an int belongs
+  // reads as the range's low end); the stored value stays as it is.
+  static int32_t GetInt(std::string_view key);
   static void SetInt(std::string_view key, int32_t value) { store().setInt(key, value); }
   static const std::string& GetString(std::string_view key) { return store().getString(key); }
   static void SetString(std::string_view key, std::string_view value) { store().setString(key, value); }
@@ -24,6 +26,9 @@ class Settings {
   // Flush; false with a log line when the disk refused.
   static bool Save() { return store().flush(); }
   static void DeleteAll() { store().eraseAll(); }
+
+  // Declares the sound range of an int key (the game declares its keys once, at start-up).
+  static void setRange(std::string_view key, int32_t min, int32_t max);
 
   // Called by a store's destructor: if it is current, the built-in store takes over.
   static void forget(const SettingsStore* store);

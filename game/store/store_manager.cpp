@@ -457,6 +457,11 @@ void Store_Manager::caluculate_Time_for_bonus() {
   readLastTime();
   thisTime = wallClockNow();
   diffTime = thisTime - lastTime;
+  // A grant in the future (a clock set back, a copied save) pays nothing: the clock starts again.
+  if (diffTime < WallTime::duration::zero()) {
+    restartClock("\"lastTime\" is in the future");
+    return;
+  }
   // Elapsed minutes straight from the span (exact for whole seconds), halves to the even neighbour.
   double exactMinutes = std::chrono::duration<double, std::ratio<60>>(diffTime).count();
   long long minutes = std::llrint(exactMinutes);

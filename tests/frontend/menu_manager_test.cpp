@@ -82,7 +82,7 @@ TEST_P(MenuLockTest, StoredUnlockIsDrawnClampedAndLeftAlone) {
     EXPECT_EQ(obj("lock_" + std::to_string(n))->activeSelf(), n > open);
     EXPECT_EQ(obj("level" + std::to_string(n) + "_Button")->children()[0]->activeSelf(), n <= open);
   }
-  EXPECT_EQ(Settings::GetInt(keys::level_Unlocked), stored);
+  EXPECT_EQ(store->getInt(keys::level_Unlocked), stored) << "the stored value is not rewritten";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, MenuLockTest, ::testing::Values(-3, 0, 1, 3, 6, 7, 99));

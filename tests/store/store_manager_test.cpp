@@ -151,6 +151,42 @@ TEST_F(StoreTest, LeavingTheStoreFallsBackToAnOwnedAircraft) {
   EXPECT_FALSE(obj("aircraft_0")->activeSelf());
 }
 
+TEST_F(StoreTest, StoredValuesOutsideTheirRangeReadAsTheNearestSoundValueAndStayAsStored) {
+  Settings::SetInt(keys::plane_2, 5);  // a hand-edited owned flag
+  Settings::SetInt(keys::plane_3, -3);
+  loadMenu();
+  Store_Manager::plane_number = 2;
+  store().plane_selection();
+  store().enable_plane_OnBack();
+  EXPECT_EQ(Store_Manager::plane_number, 2) << "an owned flag of 5 reads as owned";
+  Store_Manager::plane_number = 3;
+  store().plane_selection();
+  store().enable_plane_OnBack();
+  EXPECT_EQ(Store_Manager::plane_number, 0);
+  EXPECT_EQ(Fixture::store->getInt(keys::plane_2), 5) << "the key is not rewritten";
+
+  struct Case {
+    const char* name;
+    void (*write)();
+    int32_t reads;
+  } cases[] = {
+      {"99", [] { Settings::SetInt(keys::level_Unlocked, 99); }, 7},
+      {"-5", [] { Settings::SetInt(keys::level_Unlocked, -5); }, 1},
+      {"abc", [] { Settings::SetString(keys::level_Unlocked, "abc"); }, 1},
+  };
+  for (const Case& c : cases) {
+    c.write();
+    EXPECT_EQ(Settings::GetInt(keys::level_Unlocked), c.reads) << c.name;
+  }
+  EXPECT_EQ(Fixture::store->getString(keys::level_Unlocked), "abc");
+  Settings::SetInt(keys::level_played, 40);
+  Settings::SetInt(keys::SkipLevel, -1);
+  EXPECT_EQ(Settings::GetInt(keys::level_played), 6);
+  EXPECT_EQ(Settings::GetInt(keys::SkipLevel), 0);
+  Settings::SetInt(keys::health_Index, -20000);  // balances have no range: below 0 is a state of play
+  EXPECT_EQ(Settings::GetInt(keys::health_Index), -20000);
+}
+
 struct BonusCase {
   const char* name;
   int elapsedSeconds;
@@ -169,7 +205,9 @@ TEST_P(StoreBonusTest, GrantsWholeSixMinutePeriodsAndRestartsTheClock) {
   setWallClockFrozen(now);
   store().caluculate_Time_for_bonus();
   EXPECT_EQ(Settings::GetInt(keys::health_Index), before + c.grant);
-  if (c.grant) {
+  if (c.elapsedSeconds < 0) {
+    EXPECT_EQ(Settings::GetString(keys::lastTime), formatLocalIso(now)) << "a future grant restarts the clock now";
+  } else if (c.grant) {
     EXPECT_EQ(Settings::GetString(keys::lastTime), formatLocalIso(now)) << "the clock restarts at the grant";
     EXPECT_EQ(textOf("life_cash_menu"), std::to_string(before + c.grant));
   } else {
@@ -183,8 +221,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreBonusTest,
                                            BonusCase{"ElevenMin", 11 * 60, 10000},
                                            BonusCase{"TwelveMin", 12 * 60, 20000},
                                            BonusCase{"TwoHours", 2 * 3600, 30000},
-                                           BonusCase{"ClockSetBackSixMin", -6 * 60, 10000},
-                                           BonusCase{"ClockSetBackTwoMin", -2 * 60, 0}),
+                                           BonusCase{"ClockSetBackSixMin", -6 * 60, 0},
+                                           BonusCase{"ClockSetBackTwoMin", -2 * 60, 0},
+                                           BonusCase{"LastTimeAYearAhead", -365 * 24 * 3600, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreBonusTest, RunsWhenTheMenuOpensAndThenEveryMinute) {
