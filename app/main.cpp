@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "app/check.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/settings_command.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "check")
+    return gp::runCheckCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
   // The settings sub-command may follow options such as --data-dir.
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "settings") {

@@ -76,6 +76,11 @@ class Animation : public Component {
   // Samples every playing clip at its time now (also done each frame).
   void sample();
   void addClip(AnimClip clip);
+  // Every clip, loaded on first use (the scene checker reads their events).
+  const std::vector<AnimClip>& clips() {
+    load();
+    return clips_;
+  }
 
   void awake() override;
   void start() override;

@@ -14,7 +14,7 @@ float g_masterVolume = 1;
 }  // namespace
 
 GP_REGISTER(AudioSource) {
-  c.field("clip", &AudioSource::clip);
+  c.field("clip", &AudioSource::clip).clip();
   c.field("volume", &AudioSource::volume);
   c.field("pitch", &AudioSource::pitch);
   c.field("loop", &AudioSource::loop);

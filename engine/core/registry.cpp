@@ -114,7 +114,11 @@ void resolveObjectRef(const nlohmann::json& v, LoadContext& ctx, std::function<v
     c->base = base;
     GameObject* g = c->resolvePath(path);
     c->base = saved;
-    if (!g) throw SceneError(c->file() + ": " + place + ": no object at \"" + path + "\"");
+    if (!g) {
+      if (!c->onProblem) throw SceneError(c->file() + ": " + place + ": no object at \"" + path + "\"");
+      c->fieldFault("no object at \"" + path + "\"");
+      return;
+    }
     assign(g);
   });
 }
@@ -137,7 +141,8 @@ void resolveComponentRef(const nlohmann::json& v, LoadContext& ctx, std::string_
         }
       }
     }
-    throw SceneError(c->file() + ": " + place + ": object \"" + g->name() + "\" has no " + typeName);
+    if (!c->onProblem) throw SceneError(c->file() + ": " + place + ": object \"" + g->name() + "\" has no " + typeName);
+    c->fieldFault("object \"" + g->name() + "\" has no " + typeName);
   });
 }
 

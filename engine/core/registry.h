@@ -14,9 +14,12 @@
 //   }
 //
 // That one table serves the scene loader (fields), named messages, timed calls, UI bindings
-// (operations) and the tests' reset of class-wide state. Subclasses inherit their base's entries.
+// (operations), the scene checker (what a field holds after a load, which fields may stay unset,
+// which name sounds, which tags the class's triggers wait for) and the tests' reset of
+// class-wide state. Subclasses inherit their base's entries.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <memory>
@@ -46,10 +49,33 @@ Arg argFromJson(const nlohmann::json& v, ArgKind kind, LoadContext* ctx);
 // Converts between argument kinds where that is meaningful (int ↔ float ↔ bool).
 Arg convertArg(const Arg& a, ArgKind kind);
 
+// What a field holds after a load, as the scene checker sees it.
+struct FieldState {
+  bool reference = false;  // holds scene objects or components (or an array of them)
+  bool array = false;
+  size_t size = 0;   // entries of an array
+  size_t unset = 0;  // references (or array entries) that hold nothing
+  // Operations called by name that the field holds (UI bindings): target object and name.
+  struct Call {
+    const GameObject* target = nullptr;
+    std::string op;
+  };
+  std::vector<Call> calls;
+  // The texts it holds (sound clip names in fields marked clip()).
+  std::vector<std::string> texts;
+  // Nothing set: no reference, no call, no clip name, or an empty array.
+  bool empty() const { return array ? size == 0 || unset == size : (reference || !calls.empty()) && unset > 0; }
+};
+
 struct FieldInfo {
   std::string name;
   // Sets the member from a scene value; references are resolved later through the context.
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> set;
+  // Describes the member (null for fields with a custom reader).
+  std::function<void(const Component&, FieldState&)> probe;
+  bool optional = false;  // the component copes with the field unset
+  bool clip = false;      // the text names a sound clip (assets/sounds/NAME.ogg or .wav)
+  size_t minSize = 0;     // an array the component indexes: the loader refuses fewer entries
 };
 
 struct OpInfo {
@@ -69,6 +95,7 @@ class ClassInfo {
   std::function<std::unique_ptr<Component>()> create;  // null for abstract classes
   std::map<std::string, FieldInfo, std::less<>> fields;
   std::map<std::string, OpInfo, std::less<>> ops;
+  std::vector<std::string> triggerTags;  // see ClassBuilder::triggers
   std::vector<std::function<void()>> resetStatics;
 
   const FieldInfo* findField(std::string_view n) const;
@@ -207,6 +234,43 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+// Describes a member for the scene checker; values say nothing, references count what is unset.
+template <class T, class Enable = void>
+struct FieldProbe {
+  static void probe(const T&, FieldState&) {}
+};
+template <>
+struct FieldProbe<GameObject*> {
+  static void probe(GameObject* const& o, FieldState& s) {
+    s.reference = true;
+    if (!o) ++s.unset;
+  }
+};
+template <class T>
+struct FieldProbe<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void probe(T* const& o, FieldState& s) {
+    s.reference = true;
+    if (!o) ++s.unset;
+  }
+};
+template <>
+struct FieldProbe<std::string> {
+  static void probe(const std::string& o, FieldState& s) {
+    if (o.empty())
+      ++s.unset;
+    else
+      s.texts.push_back(o);
+  }
+};
+template <class T>
+struct FieldProbe<std::vector<T>> {
+  static void probe(const std::vector<T>& o, FieldState& s) {
+    s.array = true;
+    s.size = o.size();
+    for (const T& e : o) FieldProbe<T>::probe(e, s);
+  }
+};
+
 template <class T>
 struct OpTraits;
 
@@ -217,17 +281,42 @@ class ClassBuilder {
 
   template <class M>
   ClassBuilder& field(const char* name, M T::*member) {
-    info_.fields[name] = FieldInfo{name, [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
-                                     FieldCodec<M>::read(static_cast<T&>(c).*member, v, ctx);
-                                   }};
+    FieldInfo& f = info_.fields[name] = FieldInfo{name, [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+                                                    FieldCodec<M>::read(static_cast<T&>(c).*member, v, ctx);
+                                                  }};
+    f.probe = [member](const Component& c, FieldState& s) {
+      FieldProbe<M>::probe(static_cast<const T&>(c).*member, s);
+    };
+    last_ = &f;
     return *this;
   }
 
   // Custom reader for a field whose scene form is not a plain member.
   ClassBuilder& field(const char* name, std::function<void(T&, const nlohmann::json&, LoadContext&)> fn) {
-    info_.fields[name] = FieldInfo{name, [fn](Component& c, const nlohmann::json& v, LoadContext& ctx) {
-                                     fn(static_cast<T&>(c), v, ctx);
-                                   }};
+    last_ = &(info_.fields[name] = FieldInfo{name, [fn](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+                                               fn(static_cast<T&>(c), v, ctx);
+                                             }});
+    return *this;
+  }
+  // Marks the field described last: the component copes with it unset (the scene checker
+  // reports a reference field that no scene sets unless it is optional).
+  ClassBuilder& optional() {
+    if (last_) last_->optional = true;
+    return *this;
+  }
+  // Marks the array field described last as indexed up to n − 1 by the component.
+  ClassBuilder& atLeast(size_t n) {
+    if (last_) last_->minSize = n;
+    return *this;
+  }
+  // Marks the field described last as naming sound clips.
+  ClassBuilder& clip() {
+    if (last_) last_->clip = true;
+    return *this;
+  }
+  // The tags of the colliders whose trigger contacts the class acts on.
+  ClassBuilder& triggers(std::initializer_list<const char*> tags) {
+    for (const char* t : tags) info_.triggerTags.emplace_back(t);
     return *this;
   }
 
@@ -282,6 +371,7 @@ class ClassBuilder {
     return *this;
   }
   ClassInfo& info_;
+  FieldInfo* last_ = nullptr;
 };
 
 namespace detail {

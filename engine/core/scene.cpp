@@ -60,14 +60,21 @@ void setFields(LoadContext& ctx, Component& c, const json& fields) {
   for (auto& [k, v] : fields.items()) {
     PlaceGuard fg(ctx, k);
     const FieldInfo* f = info.findField(k);
-    if (!f) fail(ctx, info.name + " has no field \"" + k + "\"");
+    if (!f) {
+      if (!ctx.onProblem) fail(ctx, info.name + " has no field \"" + k + "\"");
+      ctx.onProblem(&c, info.name + " has no field \"" + k + "\"");
+      continue;
+    }
     ctx.beginField(&c, k);
     try {
+      if (f->minSize && v.is_array() && v.size() < f->minSize)
+        fieldError("needs at least " + std::to_string(f->minSize) + " entries, the scene gives " +
+                   std::to_string(v.size()));
       f->set(c, v, ctx);
     } catch (const SceneError&) {
       throw;
     } catch (const std::exception& e) {
-      fail(ctx, e.what());
+      ctx.fieldFault(e.what());
     }
     ctx.endField();
   }
@@ -145,6 +152,12 @@ void LoadContext::beginField(const Component* c, const std::string& field) {
   fieldName_ = field;
 }
 
+void LoadContext::fieldFault(const std::string& what) {
+  if (!onProblem) throw SceneError(file() + ": " + placeText() + ": " + what);
+  onProblem(fieldComponent_, (fieldComponent_ ? fieldComponent_->classInfo().name + "." : std::string()) + fieldName_ +
+                                 ": " + what);
+}
+
 void LoadContext::endField() {
   fieldComponent_ = nullptr;
   fieldName_.clear();
@@ -155,11 +168,16 @@ void LoadContext::defer(std::function<void()> fixup) {
 }
 
 void LoadContext::runFixups() {
-  // Fix-ups may add more (component refs resolve their object first).
+  // Fix-ups may add more (component refs resolve their object first); each runs as part of the
+  // field that deferred it.
   for (size_t i = 0; i < fixups_.size(); ++i) {
     auto f = std::move(fixups_[i].fn);
-    if (f) f();
+    if (!f) continue;
+    fieldComponent_ = fixups_[i].component;
+    fieldName_ = fixups_[i].field;
+    f();
   }
+  endField();
   fixups_.clear();
 }
 
@@ -241,9 +259,11 @@ void SceneBuilder::buildChildren(const json& obj, LoadContext& ctx, GameObject& 
   }
 }
 
-std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(World& world, const json& objects,
-                                                             const std::string& file) {
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(
+    World& world, const json& objects, const std::string& file,
+    std::function<void(const Component*, const std::string&)> onProblem) {
   LoadContext ctx(world, file);
+  ctx.onProblem = std::move(onProblem);
   ctx.survivorsOnly = true;
   if (!objects.is_array()) {
     ctx.place.push_back("objects");

@@ -57,6 +57,13 @@ class LoadContext {
   // Scene loads: of the world's objects only survivors may be referenced (the rest go away).
   bool survivorsOnly = false;
 
+  // The scene checker's mode: a field's bad value, an unknown field or a reference that does not
+  // resolve is handed here with its component ("Type.field: what") and the load goes on;
+  // without it such a fault refuses the load.
+  std::function<void(const Component*, const std::string&)> onProblem;
+  // Reports a fault in the field being set (through onProblem, or by refusing the load).
+  void fieldFault(const std::string& what);
+
   // The field being set: setting the same field again (a template's value, then an override)
   // drops the fix-ups of the earlier value, which point into storage the new value replaced.
   void beginField(const Component* c, const std::string& field);
@@ -86,8 +93,10 @@ class SceneBuilder {
  public:
   // Instantiates every object of `objects` (flat list, roots first of their trees); throws
   // SceneError with file and place.
-  static std::vector<std::unique_ptr<GameObject>> build(World& world, const nlohmann::json& objects,
-                                                        const std::string& file);
+  // With `onProblem` faults in fields are reported there and the build goes on (see LoadContext).
+  static std::vector<std::unique_ptr<GameObject>> build(
+      World& world, const nlohmann::json& objects, const std::string& file,
+      std::function<void(const Component*, const std::string&)> onProblem = {});
   // One object (and its template) into ctx.created, unattached.
   static GameObject* buildObject(const nlohmann::json& obj, LoadContext& ctx, int depth = 0,
                                  bool templateRoot = false);

@@ -22,7 +22,7 @@ GP_REGISTER(Button) {
 
 GP_REGISTER(Toggle) {
   c.field("isOn", &Toggle::isOn);
-  c.field("graphic", &Toggle::graphic);
+  c.field("graphic", &Toggle::graphic).optional();
   c.field("onValueChanged", &Toggle::onValueChanged);
 }
 

@@ -55,6 +55,10 @@ template <>
 struct FieldCodec<UiBinding> {
   static void read(UiBinding& o, const nlohmann::json& v, LoadContext& ctx);
 };
+template <>
+struct FieldProbe<UiBinding> {
+  static void probe(const UiBinding& o, FieldState& s) { s.calls.push_back({o.target, o.op}); }
+};
 
 class Canvas : public Component {
   GP_COMPONENT(Canvas, Component)

@@ -44,7 +44,7 @@ Quat fromToRotation(Vec3 a, Vec3 b) {
 GP_REGISTER(CameraRotateBase) { describeBase(c); }
 
 GP_REGISTER_NS(showroom, CameraRotateFinal, "Showroom.CameraRotateFinal") {
-  c.field("target2", &showroom::CameraRotateFinal::target2);
+  c.field("target2", &showroom::CameraRotateFinal::target2).optional();
   c.field("rotateOnStart", &showroom::CameraRotateFinal::rotateOnStart);
   c.op("enableRotation", &showroom::CameraRotateFinal::enableRotation);
   c.op("disableRotation", &showroom::CameraRotateFinal::disableRotation);

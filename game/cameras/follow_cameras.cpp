@@ -22,7 +22,7 @@ GP_REGISTER(SmoothFollowBB1) {
 
 GP_REGISTER(SmoothFollowCSharp) {
   c.field("all_target", &SmoothFollowCSharp::all_target);
-  c.field("target", &SmoothFollowCSharp::target);
+  c.field("target", &SmoothFollowCSharp::target).optional();
   c.field("distance", &SmoothFollowCSharp::distance);
   c.field("height", &SmoothFollowCSharp::height);
   c.field("heightDamping", &SmoothFollowCSharp::heightDamping);
@@ -32,7 +32,7 @@ GP_REGISTER(SmoothFollowCSharp) {
 GP_REGISTER(Smooth_Look_At) {
   c.field("target", &Smooth_Look_At::target);
   c.field("target2", &Smooth_Look_At::target2);
-  c.field("target_2", &Smooth_Look_At::target_2);
+  c.field("target_2", &Smooth_Look_At::target_2).optional();
   c.field("smooth", &Smooth_Look_At::smooth);
   c.field("OrbitDegrees", &Smooth_Look_At::OrbitDegrees);
 }

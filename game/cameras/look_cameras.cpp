@@ -12,7 +12,7 @@ namespace gp {
 SmoothMouseLook* SmoothMouseLook::instance = nullptr;
 
 GP_REGISTER(SmoothMouseLook) {
-  c.field("Look_At", &SmoothMouseLook::Look_At);
+  c.field("Look_At", &SmoothMouseLook::Look_At).optional();
   c.field("scroleFactor", &SmoothMouseLook::scroleFactor);
   c.field("sensitivity", &SmoothMouseLook::sensitivity);
   c.field("recTpos", &SmoothMouseLook::recTpos);

@@ -31,17 +31,6 @@ bool HeliController::isTakeOff = false;
 namespace {
 constexpr size_t kMinCameras = 5;  // element 4 is the falling camera
 
-// An array field that the controller indexes into: refused at load when too short.
-template <class T>
-void readAtLeast(std::vector<T>& out, const nlohmann::json& v, LoadContext& ctx, size_t n,
-                 const char* field, const char* why) {
-  if (!v.is_array()) fieldError(std::string(field) + ": expected an array");
-  if (v.size() < n)
-    fieldError(std::string(field) + " holds " + std::to_string(v.size()) + " entries, needs at least " +
-               std::to_string(n) + " (" + why + ")");
-  FieldCodec<std::vector<T>>::read(out, v, ctx);
-}
-
 bool shown(const GameObject* g) { return g && g->activeSelf(); }
 void show(GameObject* g, bool on) {
   if (g) g->setActive(on);
@@ -49,12 +38,11 @@ void show(GameObject* g, bool on) {
 }  // namespace
 
 GP_REGISTER(HeliController) {
+  c.triggers({"landstay", "box_Trig"});
   c.field("aircraft_obj", &HeliController::aircraft_obj);
   c.field("gearAnim", &HeliController::gearAnim);
   c.field("gearAnim2", &HeliController::gearAnim2);
-  c.field("All_camera", [](HeliController& h, const nlohmann::json& v, LoadContext& ctx) {
-    readAtLeast(h.All_camera, v, ctx, kMinCameras, "All_camera", "element 4 is the falling camera");
-  });
+  c.field("All_camera", &HeliController::All_camera).atLeast(kMinCameras);
   c.field("camera_Index", &HeliController::camera_Index);
   c.field("mCameraObj", &HeliController::mCameraObj);
   c.field("missionCompleteCamera", &HeliController::missionCompleteCamera);
@@ -85,9 +73,7 @@ GP_REGISTER(HeliController) {
   c.field("anim_Brake_btn", &HeliController::anim_Brake_btn);
   c.field("isFly", &HeliController::isFly);
   c.field("plane_fly", &HeliController::plane_fly);
-  c.field("plane_audios", [](HeliController& h, const nlohmann::json& v, LoadContext& ctx) {
-    readAtLeast(h.plane_audios, v, ctx, 1, "plane_audios", "element 0 is the engine clip");
-  });
+  c.field("plane_audios", &HeliController::plane_audios).atLeast(1).clip();  // element 0: the engine
   c.field("count_down", &HeliController::count_down);
   c.field("alert_for_route", &HeliController::alert_for_route);
   c.field("counter_text", &HeliController::counter_text);

@@ -29,8 +29,8 @@ GP_REGISTER(speedometer) {
   c.field("topSpeed", &speedometer::topSpeed);
   c.field("stopAngle", &speedometer::stopAngle);
   c.field("topSpeedAngle", &speedometer::topSpeedAngle);
-  c.field("speedText", &speedometer::speedText);
-  c.field("spText", &speedometer::spText);
+  c.field("speedText", &speedometer::speedText).optional();
+  c.field("spText", &speedometer::spText).optional();
   c.field("body", &speedometer::body);
   c.field("measureMotion", &speedometer::measureMotion);
 }

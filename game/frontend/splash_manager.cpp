@@ -21,7 +21,7 @@ void ensureAdStatus() {
 // ---- SplashManager ----
 
 GP_REGISTER(SplashManager) {
-  c.field("loadingSlider", &SplashManager::loadingSlider);
+  c.field("loadingSlider", &SplashManager::loadingSlider).optional();
   c.field("splash_scene", &SplashManager::splash_scene);
   c.field("delay_time", &SplashManager::delay_time);
   c.op("loading_delay", &SplashManager::loading_delay);

@@ -20,7 +20,6 @@
 #include "game/mission/mission_flags.h"
 #include "game/mission/objectives.h"
 #include "game/mission/plane_activator.h"
-#include "game/mission/scene_checks.h"
 #include "game/progress/keys.h"
 #include "game/store/store_manager.h"
 
@@ -46,26 +45,26 @@ GP_REGISTER(Game_Manager) {
   c.field("isSegull_level", &Game_Manager::isSegull_level);
   c.field("segull", &Game_Manager::segull);
   c.field("current_level_text", &Game_Manager::current_level_text);
-  c.field("Player_Collection", atLeast("Player_Collection", &Game_Manager::Player_Collection, 7));
+  c.field("Player_Collection", &Game_Manager::Player_Collection).atLeast(7);
   c.field("gamePlay", &Game_Manager::gamePlay);
   c.field("instructionBG", &Game_Manager::instructionBG);
   c.field("pauseDialogue", &Game_Manager::pauseDialogue);
   c.field("completeDialogue", &Game_Manager::completeDialogue);
   c.field("failedDialogue", &Game_Manager::failedDialogue);
   c.field("joyStick", &Game_Manager::joyStick);
-  c.field("Camera_Start_anim", &Game_Manager::Camera_Start_anim);
+  c.field("Camera_Start_anim", &Game_Manager::Camera_Start_anim).optional();
   c.field("main_Camera", &Game_Manager::main_Camera);
   c.field("loading", &Game_Manager::loading);
   c.field("life_Health", &Game_Manager::life_Health);
   c.field("Alert", &Game_Manager::Alert);
-  c.field("stars_on_Complete", atLeast("stars_on_Complete", &Game_Manager::stars_on_Complete, 3));
+  c.field("stars_on_Complete", &Game_Manager::stars_on_Complete).atLeast(3);
   c.field("cashEarned", &Game_Manager::cashEarned);
   c.field("lifeCash", &Game_Manager::lifeCash);
   c.field("throtle_Slider", &Game_Manager::throtle_Slider);
   c.field("handle_anim", &Game_Manager::handle_anim);
   c.field("hand", &Game_Manager::hand);
-  c.field("squareCheckPoint", &Game_Manager::squareCheckPoint);
-  c.field("Wrong_Landing", &Game_Manager::Wrong_Landing);
+  c.field("squareCheckPoint", &Game_Manager::squareCheckPoint).optional();
+  c.field("Wrong_Landing", &Game_Manager::Wrong_Landing).optional();
   c.field("GO_rewardedfailed", &Game_Manager::GO_rewardedfailed);
   c.field("fuel", &Game_Manager::fuel);
   // "fuel" is read first (fields load in name order), so the gauge length is known here.

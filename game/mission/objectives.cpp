@@ -7,7 +7,6 @@
 #include "game/frontend/play_sound.h"
 #include "game/mission/flight_link.h"
 #include "game/mission/game_manager.h"
-#include "game/mission/scene_checks.h"
 #include "game/progress/keys.h"
 #include "game/store/store_manager.h"
 
@@ -17,27 +16,30 @@ Follow_Checkpoints* Follow_Checkpoints::Chk_instance = nullptr;
 bool landingdetect::isDialogboxShow = false;
 
 GP_REGISTER(destroy_this) {
+  c.triggers({"Player"});
   c.field("this_number", &destroy_this::this_number);
   c.field("play_once", &destroy_this::play_once);
 }
 
 GP_REGISTER(Follow_Checkpoints) {
-  c.field("checkpoints", atLeast("checkpoints", &Follow_Checkpoints::checkpoints, 4));
+  c.field("checkpoints", &Follow_Checkpoints::checkpoints).atLeast(4);
   c.op("activate_checkpoint", &Follow_Checkpoints::activate_checkpoint);
   c.statics([] { Follow_Checkpoints::Chk_instance = nullptr; });
 }
 
 GP_REGISTER(landingdetect) {
+  c.triggers({"Player"});
   c.field("LandingPanel", &landingdetect::LandingPanel);
   c.op("LandingInstructionClose", &landingdetect::LandingInstructionClose);
   c.statics([] { landingdetect::isDialogboxShow = false; });
 }
 
 GP_REGISTER(segal_mov) {
-  c.field("target_obj", atLeast("target_obj", &segal_mov::target_obj, 7));
+  c.field("target_obj", &segal_mov::target_obj).atLeast(7);
 }
 
 GP_REGISTER(triggerEnterRing) {
+  c.triggers({"segull"});
   c.field("segull_obj", &triggerEnterRing::segull_obj);
   c.field("activate_SmokeTrail", &triggerEnterRing::activate_SmokeTrail);
   c.field("game_play", &triggerEnterRing::game_play);

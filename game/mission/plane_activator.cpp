@@ -6,7 +6,6 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "game/mission/game_manager.h"
-#include "game/mission/scene_checks.h"
 #include "game/store/store_manager.h"
 
 namespace gp {
@@ -16,11 +15,11 @@ bool plane_activator::is_missionTimeOver = false;
 
 GP_REGISTER(plane_activator) {
   c.field("isTime_Based", &plane_activator::isTime_Based);
-  c.field("players", atLeast("players", &plane_activator::players, 7));
+  c.field("players", &plane_activator::players).atLeast(7);
   c.field("conves", &plane_activator::conves);
   c.field("Score", &plane_activator::Score);
   c.field("missionTime", &plane_activator::missionTime);
-  c.field("environment_Enable", &plane_activator::environment_Enable);
+  c.field("environment_Enable", &plane_activator::environment_Enable).optional();
   c.field("time_end_text", &plane_activator::time_end_text);
   c.op("pressed", &plane_activator::pressed);
   c.op("notpressed", &plane_activator::notpressed);

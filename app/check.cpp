@@ -1,0 +1,153 @@
+#include "app/check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+
+namespace gp {
+namespace {
+using json = nlohmann::json;
+
+// Every template name placed anywhere in `j`.
+void placedTemplates(const json& j, std::set<std::string>& out) {
+  if (j.is_object()) {
+    if (j.contains("template") && j["template"].is_string()) out.insert(j["template"].get<std::string>());
+    for (auto& [k, v] : j.items()) placedTemplates(v, out);
+  } else if (j.is_array()) {
+    for (auto& v : j) placedTemplates(v, out);
+  }
+}
+
+// Reads and builds one file; its loader faults go into the report.
+bool build(World& world, const std::string& file, const json& objects, int buildIndex, CheckReport& report,
+           std::vector<CheckedScene>& out) {
+  CheckedScene s;
+  s.file = file;
+  s.buildIndex = buildIndex;
+  try {
+    s.objects = SceneBuilder::build(world, objects, file, [&](const Component* c, const std::string& what) {
+      if (c)
+        report.add(file, &c->gameObject(), what);
+      else
+        report.add(file, "(top)", what);
+    });
+  } catch (const std::exception& e) {
+    report.add(file, "", e.what());  // the loader names the file and the place itself
+    return false;
+  }
+  for (auto& g : s.objects)
+    if (!g->parent()) s.roots.push_back(g.get());
+  out.push_back(std::move(s));
+  return true;
+}
+
+std::optional<json> readJson(const std::string& file, CheckReport& report) {
+  std::string path = assetPath(file);
+  if (path.empty()) {
+    report.add(file, "(top)", "file not found in " + assetDir());
+    return std::nullopt;
+  }
+  auto text = readTextFile(path);
+  if (!text) {
+    report.add(file, "(top)", "cannot be read");
+    return std::nullopt;
+  }
+  try {
+    return json::parse(*text);
+  } catch (const json::parse_error& e) {
+    report.add(file, "(top)", e.what());
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+std::string objectPath(const GameObject& g) {
+  std::string path = g.name();
+  for (const GameObject* p = g.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
+void CheckReport::add(const std::string& file, const GameObject* where, const std::string& what) {
+  add(file, where ? objectPath(*where) : std::string("(top)"), what);
+}
+
+void CheckReport::add(const std::string& file, const std::string& where, const std::string& what) {
+  lines_.push_back(where.empty() ? what : file + ": " + where + ": " + what);
+}
+
+std::vector<std::string> CheckReport::lines() const {
+  std::vector<std::string> out;
+  std::set<std::string> seen;
+  for (const auto& l : lines_)
+    if (seen.insert(l).second) out.push_back(l);
+  std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+    return a.substr(0, a.find(':')) < b.substr(0, b.find(':'));
+  });
+  return out;
+}
+
+std::vector<CheckedScene> buildAllForCheck(CheckReport& report) {
+  static World world;  // objects are built against it, never placed in it
+  std::vector<CheckedScene> out;
+  std::set<std::string> placed;
+  for (int i = 0; i < SceneManager::kSceneCount; ++i) {
+    std::string file = SceneManager::sceneFile(i);
+    auto j = readJson(file, report);
+    if (!j) continue;
+    if (!j->is_object()) {
+      report.add(file, "(top)", "expected an object");
+      continue;
+    }
+    placedTemplates(*j, placed);
+    build(world, file, j->value("objects", json::array()), i, report, out);
+  }
+  // Templates: those the scenes place are checked where they stand; the others (spawned at run
+  // time) on their own.
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(assetDir() + "/templates", ec))
+    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  for (const auto& n : names) {
+    auto j = readJson("templates/" + n + ".json", report);
+    if (j) placedTemplates(*j, placed);
+  }
+  for (const auto& n : names) {
+    if (placed.count(n)) continue;
+    build(world, "templates/" + n + ".json", json::array({{{"template", n}}}), -1, report, out);
+  }
+  return out;
+}
+
+int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (!args.empty()) {
+    err << "glidepath check: takes no arguments (set GP_ASSET_DIR to check another asset folder)\n";
+    return 2;
+  }
+  if (assetDir().empty()) {
+    err << "glidepath check: the game's assets were not found; build them or set GP_ASSET_DIR\n";
+    return 1;
+  }
+  CheckReport report;
+  std::vector<CheckedScene> scenes = buildAllForCheck(report);
+  for (const Check& c : checks()) c.run(scenes, report);
+  std::vector<std::string> lines = report.lines();
+  for (const auto& l : lines) out << l << "\n";
+  size_t templates = std::count_if(scenes.begin(), scenes.end(), [](const CheckedScene& s) { return s.buildIndex < 0; });
+  err << "glidepath check: " << scenes.size() - templates << " scenes and " << templates
+      << " unplaced templates in " << assetDir() << ": "
+      << (lines.empty() ? std::string("all is well") : std::to_string(lines.size()) + " problem(s)") << "\n";
+  return lines.empty() ? 0 : 1;
+}
+
+}  // namespace gp
