@@ -2,7 +2,11 @@
 
 namespace gp::audio {
 
-void HeadlessBackend::record(const char* op, SourceId source, float value, glm::vec3 position) {
+AudioCall& HeadlessBackend::record(const char* op, SourceId source, float value, glm::vec3 position) {
+  auto it = counts_.find(std::string_view(op));
+  if (it == counts_.end()) it = counts_.emplace(op, 0).first;
+  ++it->second;
+  if (calls_.size() >= kKeptCalls) calls_.pop_front();
   AudioCall c;
   c.op = op;
   c.source = source;
@@ -13,6 +17,12 @@ void HeadlessBackend::record(const char* op, SourceId source, float value, glm::
     c.loop = s->loop;
   }
   calls_.push_back(std::move(c));
+  return calls_.back();
+}
+
+size_t HeadlessBackend::count(std::string_view op) const {
+  auto it = counts_.find(op);
+  return it == counts_.end() ? 0 : it->second;
 }
 
 std::vector<AudioCall> HeadlessBackend::callsOf(std::string_view op) const {
@@ -25,8 +35,7 @@ std::vector<AudioCall> HeadlessBackend::callsOf(std::string_view op) const {
 ClipId HeadlessBackend::loadClip(const ClipData& clip) {
   if (clip.samples.empty() || clip.sampleRate <= 0 || clip.channels <= 0) return 0;
   ClipId id = model_.addClip(clip.name, clip.length);
-  record("loadClip", 0);
-  calls_.back().clip = clip.name;
+  record("loadClip", 0).clip = clip.name;
   return id;
 }
 
@@ -125,8 +134,7 @@ double HeadlessBackend::time(SourceId source) const {
 void HeadlessBackend::playOneShot(ClipId clip, glm::vec3 position, float volume) {
   if (!model_.hasClip(clip)) return;
   model_.addOneShot(clip);
-  record("playOneShot", 0, clampVolume(volume), position);
-  calls_.back().clip = model_.clipName(clip);
+  record("playOneShot", 0, clampVolume(volume), position).clip = model_.clipName(clip);
 }
 
 void HeadlessBackend::setMasterVolume(float volume) {

@@ -1,6 +1,9 @@
 #pragma once
 // Audio without a device: keeps every setting, simulates playback time in update(dt) and
-// records every call in order, so tests can assert on what the game asked for.
+// records the calls in order, so tests can assert on what the game asked for. A run of any
+// length stays small: the most recent kKeptCalls calls are kept, and a count of every operation.
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,15 +61,23 @@ class HeadlessBackend : public AudioBackend {
 
   void update(float dt) override { model_.advance(dt); }
 
-  const std::vector<AudioCall>& calls() const { return calls_; }
-  void clearCalls() { calls_.clear(); }
-  // The recorded calls of one operation, in order.
+  static constexpr size_t kKeptCalls = 4096;
+  // The most recent calls, oldest first.
+  const std::deque<AudioCall>& calls() const { return calls_; }
+  void clearCalls() {
+    calls_.clear();
+    counts_.clear();
+  }
+  // The kept calls of one operation, in order.
   std::vector<AudioCall> callsOf(std::string_view op) const;
+  // Calls of one operation since the start (or clearCalls), kept or not.
+  size_t count(std::string_view op) const;
 
  private:
-  void record(const char* op, SourceId source, float value = 0, glm::vec3 position = glm::vec3(0.0f));
+  AudioCall& record(const char* op, SourceId source, float value = 0, glm::vec3 position = glm::vec3(0.0f));
   PlaybackModel model_;
-  std::vector<AudioCall> calls_;
+  std::deque<AudioCall> calls_;
+  std::map<std::string, size_t, std::less<>> counts_;
 };
 
 }  // namespace gp::audio

@@ -190,6 +190,26 @@ TEST_F(HeadlessAudio, SameNameIsLoadedOnce) {
   EXPECT_DOUBLE_EQ(rec().clipLength(a), 0.5);
 }
 
+// An hour of frames keeps a bounded window of the latest calls and counts them all.
+TEST_F(HeadlessAudio, LongRunKeepsTheLatestCallsAndCountsEvery) {
+  SourceId engine = loopSource("engine");
+  const int frames = 60 * 3600;
+  for (int i = 0; i < frames; ++i) {
+    audio->setVolume(engine, float(i % 100) / 100);
+    audio->update(1.0f / 60);
+  }
+  audio->playOneShot(audio->clip("brake"), {0, 0, 0}, 0.7f);
+  EXPECT_LE(rec().calls().size(), HeadlessBackend::kKeptCalls);
+  EXPECT_EQ(rec().count("setVolume"), size_t(frames));
+  EXPECT_EQ(rec().count("loadClip"), 2u);  // long out of the window, still counted
+  ASSERT_EQ(rec().callsOf("playOneShot").size(), 1u);
+  EXPECT_EQ(rec().calls().back().clip, "brake");
+  EXPECT_FLOAT_EQ(rec().callsOf("setVolume").back().value, float((frames - 1) % 100) / 100);
+  rec().clearCalls();
+  EXPECT_EQ(rec().count("setVolume"), 0u);
+  EXPECT_TRUE(rec().calls().empty());
+}
+
 // Without a device the OpenAL backend says so once and behaves like the headless one.
 TEST(OpenALNoDevice, LogsOnceAndRunsSilent) {
   Capture cap;
