@@ -3,20 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
 #include "engine/ui/ui.h"
 #include "game/flight/heli_controller.h"
 #include "game/mission/game_manager.h"
+#include "game/mission/objectives.h"
 
 namespace gp {
 namespace {
-constexpr float kCruise = 14;       // metres above the ground on the way to the zone
-constexpr float kGlide = 4;         // degrees of the final descent
-constexpr float kMaxPitch = 12;     // degrees up or down the autopilot asks for
-constexpr float kRollout = 0.25f;   // touchdown this far into the zone (fraction of its length)
 constexpr float kDeg = 3.14159265f / 180;
+constexpr float kGlide = 4;          // degrees of the final descent
+constexpr float kMaxClimb = 12;      // degrees up or down the autopilot asks for
+constexpr float kClearance = 22;     // metres kept above the ground and what stands on it
+constexpr float kTouchdown = 0.22f;  // touchdown this far into the zone (fraction of its length)
+constexpr float kFirmStick = 0.9f;   // the stick deflection turns are planned with
+constexpr float kReadoutPerSpeed = 600 / 1.35f;
 
 bool shown(const GameObject* g) { return g && g->activeInHierarchy(); }
 std::string num(float v) {
@@ -25,9 +30,20 @@ std::string num(float v) {
   return buf;
 }
 float wrap180(float a) {
-  while (a > 180) a -= 360;
-  while (a < -180) a += 360;
+  a = std::fmod(a, 360.0f);
+  if (a > 180) a -= 360;
+  if (a < -180) a += 360;
   return a;
+}
+float headingOf(const Vec3& d) { return std::atan2(d.x, d.z) / kDeg; }
+float flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(b.x - a.x, b.z - a.z)); }
+// The collectibles still in sight: shown, not yet picked up.
+std::vector<GameObject*> collectiblesInSight(World& world) {
+  std::vector<GameObject*> out;
+  for (GameObject* root : world.roots())
+    for (destroy_this* d : root->getAllInChildren<destroy_this>(false))
+      if (d->play_once && shown(&d->gameObject())) out.push_back(&d->gameObject());
+  return out;
 }
 }  // namespace
 
@@ -53,38 +69,207 @@ void Autopilot::setThrottle(std::vector<ScriptAction>& out, float v) {
   emit(out, {"slider", "throtle_Slider", num(v)});
 }
 
-bool Autopilot::findZone(World& world, const Vec3& from) {
+bool Autopilot::findZone(World& world) {
   GameObject* z = world.findWithTag("landstay");
   BoxCollider* box = z ? z->get<BoxCollider>() : nullptr;
   if (!box) return false;
   Vec3 scale = z->transform().lossyScale();
   zone_.center = z->transform().position() + box->center * scale;
   zone_.half = glm::abs(box->size * scale) * 0.5f;
-  Vec3 axis = zone_.half.z >= zone_.half.x ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+  zone_.axis = zone_.half.z >= zone_.half.x ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
   zone_.length = 2 * std::max(zone_.half.z, zone_.half.x);
-  // Land in the direction that points from the start towards the zone.
-  if (glm::dot(zone_.center - from, axis) < 0) axis = -axis;
-  zone_.axis = axis;
+  zone_.width = 2 * std::min(zone_.half.z, zone_.half.x);
   return true;
 }
 
+// The ground (or whatever stands on it, or the sea) under a point, as the pilot sees it.
+float Autopilot::ground(float x, float z) const {
+  auto* physics = world_ ? world_->services().physics : nullptr;
+  RaycastHit hit;
+  if (physics && physics->raycast(Vec3(x, 2000, z), Vec3(0, -1, 0), &hit, 4000, Physics::kAllLayers))
+    return hit.point.y;
+  return 0;
+}
+
+// The climb angle that keeps the clearance over what lies ahead on this heading.
+float Autopilot::climbFloor(const Vec3& p, float heading, float clearance) const {
+  const Vec3 dir(std::sin(heading * kDeg), 0, std::cos(heading * kDeg));
+  const float v = std::max(groundSpeed_, 10.0f);
+  float floor = -90;
+  for (float s : {1.5f, 3.0f, 5.0f, 8.0f, 12.0f}) {
+    float d = std::max(v * s, 15.0f * s);
+    Vec3 q = p + dir * d;
+    // Only what stands higher than the clearance allows: far below counts for nothing.
+    float need = ground(q.x, q.z) + clearance - p.y;
+    if (need > 0) floor = std::max(floor, std::atan2(need, d) / kDeg);
+  }
+  return floor;
+}
+
+// The ground speed at full boosted throttle, from the speed seen at this readout.
+float Autopilot::cruiseSpeed() const {
+  const float speed = float(status_.speed) / kReadoutPerSpeed;
+  return std::max(5.0f, groundSpeed_ / std::max(speed, 0.2f) * 1.35f);
+}
+
+// Time to fly from a to b entering with heading inHeading: the straight leg, the turn onto it
+// and any climb slower than the leg.
+double Autopilot::legTime(const Vec3& a, const Vec3& b, float inHeading, float* outHeading) const {
+  const float v = cruiseSpeed();
+  const float d = flat(a, b);
+  const float h = headingOf(b - a);
+  const float turn = std::fabs(wrap180(h - inHeading)) * kDeg;
+  // A point inside the turn circle needs a wider loop.
+  float extra = radius_ * turn;
+  if (turn > 1.2f && d < 2 * radius_) extra += 2 * 3.14159f * radius_;
+  if (outHeading) *outHeading = h;
+  double t = (d + extra) / v;
+  double climb = std::fabs(b.y - a.y) / (v * std::sin(kMaxClimb * 0.7f * kDeg));
+  return std::max(t, climb);
+}
+
+// From a point flying a heading to a stop in the zone: to the start of the final, the final,
+// the roll-out.
+double Autopilot::landingTime(const Vec3& from, float heading) const {
+  const float v = cruiseSpeed();
+  Vec3 gate = touchdown_ - axis_ * finalLen_;
+  gate.y = 2 + finalLen_ * std::tan(kGlide * kDeg);
+  float h;
+  double t = legTime(from, gate, heading, &h);
+  t += radius_ * std::fabs(wrap180(headingOf(axis_) - h)) * kDeg / v;
+  return t + finalLen_ / v + 12;
+}
+
+void Autopilot::chooseRunwayDirection(const Vec3& from) {
+  // Land along the zone's long side, the way whose final is clear of the ground and the
+  // shorter to reach.
+  float best = 1e30f;
+  for (float sign : {1.0f, -1.0f}) {
+    Vec3 axis = zone_.axis * sign;
+    Vec3 nearEnd = zone_.center - axis * (zone_.length * 0.5f);
+    Vec3 td = nearEnd + axis * (zone_.length * kTouchdown);
+    td.y = 2;
+    bool clear = true;
+    for (float s = zone_.length * kTouchdown + 40; s < finalLen_; s += 40) {
+      Vec3 q = td - axis * s;
+      if (ground(q.x, q.z) + 6 > 2 + s * std::tan(kGlide * kDeg)) clear = false;
+    }
+    Vec3 gate = td - axis * finalLen_;
+    float cost = flat(from, gate) + radius_ * std::fabs(wrap180(headingOf(axis) - headingOf(gate - from))) * kDeg +
+                 (clear ? 0 : 1e6f);
+    if (cost < best) {
+      best = cost;
+      axis_ = axis;
+      touchdown_ = td;
+    }
+  }
+}
+
+// Gauge steps until the engine is cut, times the gauge's period, less the time since its last
+// step; the offer before empty pauses the gauge once.
+double Autopilot::fuelLeft(World& world) const {
+  Game_Manager* gm = Game_Manager::instance;
+  if (!gm || fuelShown_ < 0) return 1e9;
+  const double rate = std::max(1.0f, gm->fuel_decrease_rate);
+  const int steps = fuelShown_ + (fuelOfferDone_ ? 1 : 2);
+  return steps * rate - (now_ - fuelStepAt_);
+}
+
+// The mission timer's text, "Time : N Sec", while it is shown.
+double Autopilot::timerLeft(World& world) const {
+  GameObject* score = world.find("Score");
+  if (!shown(score)) return 1e9;
+  Text* t = score->get<Text>();
+  if (!t) return 1e9;
+  const std::string& s = t->text();
+  size_t colon = s.find(':');
+  if (colon == std::string::npos) return 1e9;
+  return std::atof(s.c_str() + colon + 1);
+}
+
+// Which collectibles to fetch, and in what order: the most that fuel and time allow with a
+// margin, then the quickest.
+void Autopilot::replan(World& world, const Vec3& p) {
+  std::vector<GameObject*> all = collectiblesInSight(world);
+  collectibles_ = all.size();
+  const float heading = lastHeading_;
+  chooseRunwayDirection(route_.empty() ? p : route_.back()->transform().position());
+  const double budget = std::min(fuelLeft(world), timerLeft(world)) * 0.8 - 5;
+  std::vector<GameObject*> best;
+  double bestTime = landingTime(p, heading);
+  const size_t n = std::min<size_t>(all.size(), 6);
+  std::vector<size_t> idx(n);
+  for (size_t mask = 1; mask < (size_t(1) << n); ++mask) {
+    idx.clear();
+    for (size_t i = 0; i < n; ++i)
+      if (mask & (size_t(1) << i)) idx.push_back(i);
+    if (idx.size() < best.size()) continue;
+    std::sort(idx.begin(), idx.end());
+    do {
+      double t = 0;
+      Vec3 at = p;
+      float h = heading;
+      for (size_t i : idx) {
+        Vec3 next = all[i]->transform().position();
+        t += legTime(at, next, h, &h);
+        at = next;
+      }
+      t += landingTime(at, h);
+      // Keeping on towards the target already chosen gets some slack: no dithering.
+      const bool sameTarget = !route_.empty() && all[idx[0]] == route_.front();
+      if (t > budget * (sameTarget ? 1.15 : 1.0)) continue;
+      if (idx.size() > best.size() || t < bestTime) {
+        best.clear();
+        for (size_t i : idx) best.push_back(all[i]);
+        bestTime = t;
+      }
+    } while (std::next_permutation(idx.begin(), idx.end()));
+  }
+  route_ = best;
+  chooseRunwayDirection(route_.empty() ? p : route_.back()->transform().position());
+}
+
+// Turns towards a heading: a yaw rate that settles the error, as the stick that gives it.
+float Autopilot::steer(float wantHeading, float heading) const {
+  const float speed = std::max(0.05f, float(status_.speed) / kReadoutPerSpeed);
+  const float full = 16 * speed / 1.9f;  // degrees a second at full stick
+  float err = wrap180(wantHeading - heading);
+  float rate = std::clamp(0.6f * err, -kFirmStick * full, kFirmStick * full);
+  return (rate + 0.6f * (rate - yawRate_)) / full;
+}
+
+void Autopilot::fly(std::vector<ScriptAction>& out, HeliController& heli, float wantHeading, float gamma) {
+  const float heading = lastHeading_;
+  float x = HeliController::isTakeOff ? steer(wantHeading, heading) : 0;
+  // The controller pitches to rot.x = stick.y * bend, nose up for negative rot.x.
+  const float speed = float(status_.speed) / kReadoutPerSpeed;
+  const float bend = float(speed < 0.3f ? heli.bend_yAxis : heli.bend_yAxis + 5);
+  const float want = -std::clamp(gamma, -kMaxClimb, kMaxClimb);
+  const float pitch = wrap180(heli.transform().localEulerAngles().x);
+  setStick(out, x, (want + 0.8f * (want - pitch)) / bend);
+}
+
 void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
-  now_ = world.runTime();
+  world_ = &world;
+  now_ = world.time().time;
   Game_Manager* gm = Game_Manager::instance;
   if (!gm || !gm->player) return;
   if (gm->player != aircraft_) {  // a new mission
     *this = Autopilot();
+    world_ = &world;
+    now_ = world.time().time;
     aircraft_ = gm->player;
   }
   if (phase_ == Phase::Done) return;
   if (Game_Manager::isComplete || Game_Manager::isFailed) {
-    if (braking_) emit(out, {"release", "BreakButton"});
+    if (braking_ && shown(world.find("BreakButton"))) emit(out, {"release", "BreakButton"});
     braking_ = false;
     if (stickX_ != 0 || stickY_ != 0) emit(out, {"stick", "0", "0"});
     stickX_ = stickY_ = 0;
     // Said on the console, not in the game's log: a replay without the autopilot traces the same.
     std::printf("Autopilot: %s\n", Game_Manager::isComplete ? "landed" : "the mission failed");
     phase_ = Phase::Done;
+    status_.phase = Game_Manager::isComplete ? "landed" : "failed";
     return;
   }
   // Dialogs on the way.
@@ -92,6 +277,7 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
   if (GameObject* panel = world.find("LandingPanel"); shown(panel))
     return emit(out, {"click", "LandingInstructionClose"});
   if (shown(gm->alert_fuel)) {
+    fuelOfferDone_ = true;
     if (fuelOfferSeen_ < 0) {
       fuelOfferSeen_ = now_;
       return emit(out, {"click", "Bonus_fuel"});
@@ -102,83 +288,158 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
   if (!shown(gm->gamePlay)) return;
   auto* heli = gm->player->get<HeliController>();
   if (!heli || !heli->enabled()) return;
+  if (start_ < 0) start_ = now_;
 
+  // What the pilot sees.
   const Transform& tr = heli->transform();
   const Vec3 p = tr.position();
+  const float dt = world.time().deltaTime;
+  const float heading = headingOf(tr.forward());
+  if (haveLast_ && dt > 0) {
+    groundSpeed_ = glm::mix(groundSpeed_, glm::length(p - last_) / dt, 0.2f);
+    yawRate_ = glm::mix(yawRate_, wrap180(heading - lastHeading_) / dt, 0.3f);
+  }
+  last_ = p;
+  haveLast_ = true;
+  lastHeading_ = heading;
+  if (Text* t = heli->spText) status_.speed = std::atoi(t->text().c_str());
+  const float speed = float(status_.speed) / kReadoutPerSpeed;
+  for (size_t i = 0; i < gm->fuel.size(); ++i)
+    if (shown(gm->fuel[i]) && int(i) != fuelShown_) {
+      if (fuelShown_ >= 0) fuelStepAt_ = now_;
+      fuelShown_ = int(i);
+    }
+  if (fuelShown_ >= 0 && fuelStepAt_ == 0) fuelStepAt_ = now_;
+  // Under the aircraft: from just below its hull.
+  float agl = p.y;
+  if (auto* physics = world.services().physics) {
+    RaycastHit hit;
+    if (physics->raycast(p - Vec3(0, 1.2f, 0), Vec3(0, -1, 0), &hit, 4000, Physics::kAllLayers))
+      agl = p.y - hit.point.y;
+  }
+  // A firm turn's radius: the ground speed over the turn rate the stick gives.
+  if (speed > 0.05f && groundSpeed_ > 1) radius_ = groundSpeed_ / (16 * speed / 1.9f * kFirmStick * kDeg);
+  status_.flying = true;
+  status_.time = now_ - start_;
+  status_.height = agl;
+  status_.fuel = fuelShown_ + 1;
+  status_.collected = Game_Manager::sprite_obj_count;
+
   if (!haveZone_) {
-    haveZone_ = findZone(world, p);
+    haveZone_ = findZone(world);
     if (!haveZone_) {
       std::printf("Autopilot: no collider tagged \"landstay\" in this scene; nothing to land on\n");
       phase_ = Phase::Done;
       return;
     }
   }
-  const float k = float(std::max(1, heli->isPlane_Exspeed));
-  const Vec3 axis = zone_.axis;
-  const Vec3 side(axis.z, 0, -axis.x);
-  const Vec3 nearEnd = zone_.center - axis * (zone_.length * 0.5f);
-  const Vec3 touchdown = nearEnd + axis * (zone_.length * kRollout);
-  const float along = glm::dot(p - touchdown, axis);  // < 0 before the touchdown point
-  const float lateral = glm::dot(p - zone_.center, side);
-  const bool overZone = std::fabs(lateral) < zone_.half.x * 0.9f && along > -zone_.length * kRollout &&
-                        along < zone_.length * (1 - kRollout) - 20;
+  // Boost for range: the fuel runs by time, not by distance.
+  if (!boosted_ && heli->x1Btn && shown(heli->x1Btn)) {
+    boosted_ = true;
+    emit(out, {"click", "boostButton"});
+  }
+  const Vec3 side(axis_.z, 0, -axis_.x);  // right of the landing direction
+  const float along = glm::dot(p - touchdown_, axis_);
+  const float lateral = glm::dot(p - touchdown_, side);
+  const bool inZone = std::fabs(glm::dot(p - zone_.center, side)) < zone_.width * 0.5f &&
+                      std::fabs(glm::dot(p - zone_.center, axis_)) < zone_.length * 0.5f - 5;
 
-  // Throttle: open for the flight, closed with the brake held once down in the zone.
-  if (phase_ == Phase::Stop || (overZone && p.y <= 3.0f && phase_ == Phase::Final)) {
-    phase_ = Phase::Stop;
-    setThrottle(out, 0);
+  // On the ground in the zone: throttle closed, brake held until the mission completes.
+  if (phase_ == Phase::Rollout) {
+    setThrottle(out, inZone || along < 0 ? 0 : 0.3f);
     setStick(out, 0, 0);
-    if (!braking_) {
+    if (!braking_ && inZone && p.y <= 2.1f) {
       braking_ = true;
       emit(out, {"press", "BreakButton"});
     }
+    status_.phase = "roll-out";
     return;
   }
   setThrottle(out, 1);
-  if (phase_ == Phase::Roll) {
-    if (heli->displayV / 1.35f < 180 && !HeliController::isTakeOff) return setStick(out, 0, 0);
-    phase_ = Phase::Approach;
-  }
 
-  // Where to fly: straight in when the zone lies far enough ahead, else out and back round.
-  const float finalLen = std::max(250.0f * k, kCruise / std::tan(kGlide * kDeg) * 1.5f);
-  Vec3 target = touchdown + axis * (along + 120 * k);  // a point on the centre line ahead
-  if (phase_ == Phase::Approach) {
-    if (along < -finalLen * 0.5f || (along < 0 && std::fabs(lateral) < 30 * k)) {
+  if (phase_ == Phase::Roll) {
+    status_.phase = "take-off";
+    if (speed < 0.41f && !HeliController::isTakeOff) return setStick(out, 0, 0);
+    if (agl < 12 && !heli->isFly && p.y < 20) return fly(out, *heli, heading, 8);
+    phase_ = Phase::Route;
+    finalLen_ = 0;
+  }
+  // The final's length: the glide from cruise height, and room to line up.
+  if (finalLen_ == 0 || now_ >= nextPlan_ || collectiblesInSight(world).size() != collectibles_) {
+    finalLen_ = std::max({40 / std::tan(kGlide * kDeg), 2.5f * radius_, 300.0f});
+    if (phase_ == Phase::Route || phase_ == Phase::Approach) {
+      replan(world, p);
+      phase_ = route_.empty() ? Phase::Approach : Phase::Route;
+    }
+    nextPlan_ = now_ + 2;
+  }
+  if (phase_ == Phase::Route && route_.empty()) phase_ = Phase::Approach;
+
+  float wantHeading = heading, gamma = 0, clearance = kClearance;
+  if (phase_ == Phase::Route) {
+    status_.phase = "route";
+    const Vec3 target = route_.front()->transform().position();
+    const float d = flat(p, target);
+    wantHeading = headingOf(target - p);
+    // A target inside the turn circle: straight on until it can be turned onto.
+    const Vec3 right(std::cos(heading * kDeg), 0, -std::sin(heading * kDeg));
+    const float err = wrap180(wantHeading - heading);
+    const Vec3 centre = p + right * (err > 0 ? radius_ : -radius_);
+    if (std::fabs(err) > 30 && flat(centre, target) < radius_ * 1.1f) wantHeading = heading;
+    gamma = std::atan2(target.y - p.y, std::max(d, groundSpeed_ * 1.5f)) / kDeg;
+    clearance = std::min(kClearance, std::max(6.0f, target.y - ground(target.x, target.z) - 4));
+  } else if (phase_ == Phase::Approach) {
+    // A circuit: a downwind leg beside the centre line, against the landing direction, until
+    // the final has room; then the turn onto the centre line.
+    status_.phase = "approach";
+    const float back = finalLen_ + 0.7f * radius_;
+    // Straight in when lined up with room to come down.
+    const bool linedUp = std::fabs(wrap180(heading - headingOf(axis_))) < 25 && std::fabs(lateral) < zone_.width &&
+                         along < -(p.y - 1.2f) / std::tan(1.3f * kGlide * kDeg) - groundSpeed_ * 4;
+    if (along < -back || linedUp) {
       phase_ = Phase::Final;
     } else {
-      // Past or beside the zone: fly to the start of a final approach, off to one side first.
-      Vec3 gate = touchdown - axis * finalLen;
-      target = glm::dot(p - gate, axis) > 0 ? gate + side * (160 * k) : gate;
-      if (glm::length(Vec2(p.x - gate.x, p.z - gate.z)) < 60 * k) phase_ = Phase::Final;
+      if (downwindSide_ == 0) downwindSide_ = lateral < 0 ? -1 : 1;
+      const float offset = 2.2f * radius_ * float(downwindSide_);
+      const float xt = -(lateral - offset);  // right of the downwind line, looking along it
+      const float l1 = std::max(1.5f * radius_, 80.0f);
+      wantHeading = headingOf(-axis_) - std::clamp(std::atan2(xt, l1) / kDeg, -70.0f, 70.0f);
+      const float h = 2 + back * std::tan(kGlide * kDeg);
+      gamma = std::atan2(h - p.y, std::max(groundSpeed_ * 6, 60.0f)) / kDeg;
     }
   }
-
-  // Gear down for the final descent (a ground start keeps it down throughout).
-  if (phase_ == Phase::Final && !heli->isLandingGear && heli->gear_anim && p.y > 4 &&
-      p.y < float(heli->gear_hide_height) && now_ - lastGearClick_ > 1) {
-    lastGearClick_ = now_;
-    emit(out, {"click", "landing_DownGear"});
+  if (phase_ == Phase::Final) {
+    status_.phase = "final";
+    // Along the centre line, down the glide path to the touchdown point.
+    const float l1 = std::max(1.5f * radius_, 80.0f);
+    wantHeading = headingOf(axis_) - std::clamp(std::atan2(lateral, l1) / kDeg, -70.0f, 70.0f);
+    const float lead = std::max(groundSpeed_ * 2.5f, 20.0f);
+    // Aimed a little under the wheels' height, so the aircraft settles onto them.
+    const float glide = 1.2f + std::max(0.0f, -(along + lead)) * std::tan(kGlide * kDeg);
+    gamma = std::atan2(glide - p.y, lead) / kDeg;
+    // High on the path: straight at the touchdown point, as steep as it takes.
+    if (along < 0) gamma = std::min(gamma, std::max(std::atan2(1.2f - p.y, -along) / kDeg, -2 * kGlide));
+    gamma = std::clamp(gamma, -kGlide * 2, 6.0f);
+    if (along > zone_.length * (1 - kTouchdown) - 60 && p.y > 2.1f) phase_ = Phase::Approach;  // went long
+    // Gear down when the button is offered.
+    if (!heli->isLandingGear && heli->gear_anim && shown(heli->landingGear) && now_ - lastGearClick_ > 1) {
+      lastGearClick_ = now_;
+      emit(out, {"click", "landing_DownGear"});
+    }
+    if (p.y <= 2.05f && heli->isLandingGear) {
+      phase_ = Phase::Rollout;
+      setThrottle(out, 0);
+      setStick(out, 0, 0);
+      return;
+    }
+    // Off the centre line the ground still counts; on it, the runway is what it comes down to.
+    clearance = std::clamp(std::fabs(lateral) / 5, 0.0f, kClearance);
   }
-
-  // Heading: turn towards the target; the stick's x turns right when positive.
-  const Vec3 fwd = tr.forward();
-  float heading = std::atan2(fwd.x, fwd.z) / kDeg;
-  float want = std::atan2(target.x - p.x, target.z - p.z) / kDeg;
-  float turn = HeliController::isTakeOff ? wrap180(want - heading) / 25.0f : 0;
-
-  // Height: cruise, then a glide path down to the touchdown point.
-  float height = kCruise;
-  if (phase_ == Phase::Final) height = std::min(kCruise, 2 + std::max(0.0f, -along) * std::tan(kGlide * kDeg));
-  const float groundSpeed = std::max(0.05f, heli->speed) * 10 * k;
-  float climb = std::clamp(0.6f * (height - p.y), -3.0f * k, 3.0f * k);
-  float pitchUp = std::clamp(std::asin(std::clamp(climb / groundSpeed, -1.0f, 1.0f)) / kDeg, -kMaxPitch, kMaxPitch);
-  // The controller pitches to rot.x = stick.y * 15 degrees, nose up for negative rot.x.
-  const float bend = float(heli->speed < 0.3f ? heli->bend_yAxis : heli->bend_yAxis + 5);
-  float wantRot = -pitchUp;
-  float stickY = (wantRot + 0.8f * (wantRot - heli->rot.x)) / bend;
-  setStick(out, turn, stickY);
+  if (phase_ != Phase::Approach) downwindSide_ = 0;
+  if (clearance > 0) gamma = std::max(gamma, climbFloor(p, heading, clearance));
+  if (clearance > 4 && agl < clearance * 0.5f) gamma = std::max(gamma, 8.0f);
+  if (p.y > float(heli->transform_y_val) - 8) gamma = std::min(gamma, 0.0f);
+  fly(out, *heli, wantHeading, gamma);
 }
 
 }  // namespace gp
-

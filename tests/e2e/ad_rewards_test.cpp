@@ -53,7 +53,7 @@ TEST(AdRewards, FuelVideoRefillsTheTankAndPlayGoesOn) {
 TEST(AdRewards, SkipVideoUnlocksTheNextMissionAndOpensTheSelection) {
   GameRun run;
   // Dive mission 2 into the ground, then skip it with a video from the failed screen.
-  run.go("at 0.5 stick 0 1\nat 56 click skipLevel\nat 64 quit\n", {"--scene", "3"});
+  run.go("at 0.5 stick 0 1\nat 66 click skipLevel\nat 74 quit\n", {"--scene", "3"});
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
   ASSERT_TRUE(find(run.trace, active("failedDialogue", true)));
   std::vector<int> skip;

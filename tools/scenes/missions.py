@@ -29,9 +29,9 @@ MISSIONS = {
 
 def start_of(m, cfg):
     """Ground start at height 2 on the runway's south end, heading north; air starts north-west
-    of the island heading for the runway, above 2.3."""
+    of the runway heading for it, above 2.3, near enough for the slowest aircraft's fuel."""
     if cfg["fly"]:
-        return (-700, 90, 2000), (0, 160, 0)
+        return (-360, 80, 1320), (0, 160, 0)
     return (0, 2, -RUNWAY_LEN / 2 + 40), (0, 0, 0)
 
 
