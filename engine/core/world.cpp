@@ -221,6 +221,7 @@ void World::requestDestroy(GameObject& g, float delay) {
 }
 
 void World::destroyNow(const std::vector<GameObject*>& objects) {
+  ++shownEpoch_;
   for (GameObject* g : objects) {
     if (!g->destroyed()) {
       g->markDestroyed();
@@ -232,6 +233,7 @@ void World::destroyNow(const std::vector<GameObject*>& objects) {
 
 void World::processDestroys() {
   while (!pendingDestroy_.empty()) {
+    ++shownEpoch_;
     std::vector<GameObject*> batch;
     batch.swap(pendingDestroy_);
     // Every object of every subtree, parents first; skip ones already gone with a parent.

@@ -81,6 +81,9 @@ class World {
   void drawGUI();
   // True while step() or drawGUI() runs callbacks (scene switches wait for the frame's end).
   bool inFrame() const { return frameDepth_ > 0; }
+  // Changes whenever an object is shown, hidden, added or removed or a component is enabled or
+  // disabled: what was found by walking the world still holds while it stays the same.
+  uint64_t shownEpoch() const { return shownEpoch_; }
   // Time since the run started, unscaled (scripts, traces).
   double runTime() const { return time_.unscaledTime; }
 
@@ -196,6 +199,7 @@ class World {
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   bool inEndOfFrame_ = false;
   int frameDepth_ = 0;
+  uint64_t shownEpoch_ = 0;
 };
 
 }  // namespace gp

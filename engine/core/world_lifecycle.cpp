@@ -11,6 +11,7 @@ namespace gp {
 // ---- lifecycle ----------------------------------------------------------------------------
 
 void World::componentAdded(Component& c) {
+  ++shownEpoch_;
   track(c);
   GameObject& g = c.gameObject();
   if (!g.activeInHierarchy()) return;
@@ -24,6 +25,7 @@ void World::componentAdded(Component& c) {
 }
 
 void World::objectBecameVisible(GameObject& g) {
+  ++shownEpoch_;
   std::vector<Component*> list;
   for (auto& c : g.components()) list.push_back(c.get());
   for (Component* c : list) {
@@ -42,6 +44,7 @@ void World::objectBecameVisible(GameObject& g) {
 }
 
 void World::objectBecameHidden(GameObject& g) {
+  ++shownEpoch_;
   for (auto& up : g.components()) {
     Component* c = up.get();
     if (!c->enabledCalled()) continue;
@@ -52,6 +55,7 @@ void World::objectBecameHidden(GameObject& g) {
 }
 
 void World::componentEnabledChanged(Component& c) {
+  ++shownEpoch_;
   GameObject& g = c.gameObject();
   if (c.enabled()) {
     if (!g.activeInHierarchy() || c.enabledCalled()) return;

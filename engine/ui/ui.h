@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 
 namespace gp {
 
@@ -265,6 +266,21 @@ class ScreenImage : public Component {
   bool hitTest(Vec2 screenPos) const { return pixelInset.contains(screenPos); }
 };
 
+// A screen image that takes fingers (the joystick's knob): the component beside the image
+// registers itself with its world's UiSystem while enabled. Screen images are drawn over the
+// canvases, so a finger landing on one goes to it before any control; it keeps that finger
+// until it lifts. A finger that landed on no control and slides onto it is handed over too.
+class PointerTarget {
+ public:
+  virtual bool pointerHits(Vec2 screenPos) const = 0;
+  // The finger as this frame's input has it: the frame it lands (or slides in), every frame
+  // after while it is down, and the frame it ends (phase Ended or Canceled).
+  virtual void pointerTouch(const Touch& touch) = 0;
+
+ protected:
+  ~PointerTarget() = default;
+};
+
 // Routes touches to the topmost control under them, and drives controls for scripts.
 class UiSystem {
  public:
@@ -277,6 +293,9 @@ class UiSystem {
   void releaseAll();
   // Fingers currently holding a control.
   size_t heldCount() const;
+  // Screen images that take fingers; `owner` is the component that is `target`.
+  void addPointerTarget(Component& owner, PointerTarget& target);
+  void removePointerTarget(const PointerTarget& target);
 
   // The first visible control on an object named `name`; nullptr if none.
   static Selectable* findControl(World& world, std::string_view name);
@@ -304,9 +323,21 @@ class UiSystem {
     Vec2 start;
     ScrollRect* scroll = nullptr;  // enclosing scroll view that may take the drag over
     ObjectRef scrollObject;
+    PointerTarget* target = nullptr;  // a screen image holding the finger instead of a control
+    bool free = false;                // landed on no control: may slide onto a screen image
+  };
+  struct Target {
+    Component* owner;
+    PointerTarget* target;
   };
   Held* findHeld(int finger);
+  // The topmost usable pointer target under `pos`, or nullptr.
+  PointerTarget* targetAt(Vec2 pos) const;
+  bool targetLive(const PointerTarget* t) const;
+  // A finger gone without an end: its control is released outside, its screen image cancelled.
+  void letGo(const Held& h);
   std::vector<Held> held_;
+  std::vector<Target> targets_;
 };
 
 }  // namespace gp

@@ -89,6 +89,23 @@ T* findOfType(World& world, std::string_view name) {
 
 Vec2 centerOf(const Component& c) { return UiSystem::rectOf(c.gameObject()).center(); }
 
+// True when `a` comes after `b` in a depth-first walk of the world (drawn later, so above it).
+bool walkedAfter(const GameObject& a, const GameObject& b) {
+  auto chain = [](const GameObject& g) {
+    std::vector<const GameObject*> c;
+    for (const GameObject* p = &g; p; p = p->parent()) c.push_back(p);
+    std::reverse(c.begin(), c.end());
+    return c;
+  };
+  const std::vector<const GameObject*> ca = chain(a), cb = chain(b);
+  size_t i = 0;
+  while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+  if (i == ca.size() || i == cb.size()) return ca.size() > cb.size();  // a child is drawn after its parent
+  const std::vector<GameObject*>& siblings = i == 0 ? a.world().roots() : ca[i - 1]->children();
+  auto ia = std::find(siblings.begin(), siblings.end(), ca[i]), ib = std::find(siblings.begin(), siblings.end(), cb[i]);
+  return ia > ib;
+}
+
 }  // namespace
 
 std::vector<Component*> UiSystem::drawList(World& world) {
@@ -97,8 +114,8 @@ std::vector<Component*> UiSystem::drawList(World& world) {
   return out;
 }
 
-GameObject* UiSystem::hit(World& world, Vec2 pos) {
-  std::vector<Drawn> list = collect(world);
+namespace {
+GameObject* hitIn(const std::vector<Drawn>& list, Vec2 pos) {
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     Graphic* g = it->graphic;
     if (!g->raycastTarget) continue;
@@ -108,11 +125,15 @@ GameObject* UiSystem::hit(World& world, Vec2 pos) {
   }
   return nullptr;
 }
-
-Selectable* UiSystem::controlAt(World& world, Vec2 pos) {
-  Selectable* s = firstSelectable(hit(world, pos));
+Selectable* controlIn(const std::vector<Drawn>& list, Vec2 pos) {
+  Selectable* s = firstSelectable(hitIn(list, pos));
   return s && s->usable() ? s : nullptr;
 }
+}  // namespace
+
+GameObject* UiSystem::hit(World& world, Vec2 pos) { return hitIn(collect(world), pos); }
+
+Selectable* UiSystem::controlAt(World& world, Vec2 pos) { return controlIn(collect(world), pos); }
 
 Selectable* UiSystem::findControl(World& world, std::string_view name) { return findOfType<Selectable>(world, name); }
 
@@ -129,11 +150,43 @@ size_t UiSystem::heldCount() const {
   return n;
 }
 
+void UiSystem::addPointerTarget(Component& owner, PointerTarget& target) {
+  removePointerTarget(target);
+  targets_.push_back({&owner, &target});
+}
+
+void UiSystem::removePointerTarget(const PointerTarget& target) {
+  std::erase_if(targets_, [&](const Target& t) { return t.target == &target; });
+}
+
+bool UiSystem::targetLive(const PointerTarget* t) const {
+  return t && std::any_of(targets_.begin(), targets_.end(), [&](const Target& e) { return e.target == t; });
+}
+
+PointerTarget* UiSystem::targetAt(Vec2 pos) const {
+  const Target* best = nullptr;
+  for (const Target& t : targets_) {
+    if (!t.owner->isActiveAndEnabled() || !t.target->pointerHits(pos)) continue;
+    if (!best || walkedAfter(t.owner->gameObject(), best->owner->gameObject())) best = &t;
+  }
+  return best ? best->target : nullptr;
+}
+
 void UiSystem::releaseAll() {
   std::vector<Held> held;
   held.swap(held_);
-  for (Held& h : held)
-    if (h.control && h.object.get() && h.control->pressed()) h.control->pointerUp(centerOf(*h.control), false);
+  for (Held& h : held) letGo(h);
+}
+
+void UiSystem::letGo(const Held& h) {
+  if (h.control && h.object.get() && h.control->pressed()) h.control->pointerUp(centerOf(*h.control), false);
+  if (targetLive(h.target)) {
+    Touch t;
+    t.fingerId = h.finger;
+    t.position = h.start;
+    t.phase = TouchPhase::Canceled;
+    h.target->pointerTouch(t);
+  }
 }
 
 void UiSystem::process(World& world) {
@@ -150,9 +203,18 @@ void UiSystem::process(World& world) {
     }
     Held h = held_[i];
     held_.erase(held_.begin() + long(i));
-    if (h.control && h.object.get() && h.control->pressed()) h.control->pointerUp(centerOf(*h.control), false);
+    letGo(h);
   }
 
+  // The HUD as drawn, walked when a finger lands or lifts, again only after a handler showed
+  // or hid something.
+  std::vector<Drawn> drawn;
+  uint64_t walkedAt = 0;
+  bool walked = false;
+  auto controlAtNow = [&](Vec2 p) {
+    if (!walked || walkedAt != world.shownEpoch()) drawn = collect(world), walked = true, walkedAt = world.shownEpoch();
+    return controlIn(drawn, p);
+  };
   for (const Touch& t : touches) {
     bool live = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
     size_t index;
@@ -161,7 +223,9 @@ void UiSystem::process(World& world) {
     } else {
       // A new finger; it may have moved (or lifted) within the frame it came down in.
       Held n{t.fingerId, nullptr, {}, t.position - t.deltaPosition, nullptr, {}};
-      Selectable* c = controlAt(world, n.start);
+      n.target = targets_.empty() ? nullptr : targetAt(n.start);
+      Selectable* c = n.target ? nullptr : controlAtNow(n.start);
+      n.free = !n.target && !c;
       bool takenByOther = c && std::any_of(held_.begin(), held_.end(), [&](const Held& o) { return o.control == c && o.object.get(); });
       if (c && !takenByOther) {
         n.control = c;
@@ -177,8 +241,15 @@ void UiSystem::process(World& world) {
     }
 
     Held& h = held_[index];
+    if (h.free && live && t.phase == TouchPhase::Moved && !targets_.empty()) {
+      // Slid in from where no control is: a screen image under it now takes it.
+      if ((h.target = targetAt(t.position))) h.free = false;
+    }
     bool holding = h.control && h.object.get() && h.control->pressed();
-    if (!holding) {
+    if (h.target) {
+      if (targetLive(h.target)) h.target->pointerTouch(t);
+      else h.target = nullptr;  // hidden or gone: this finger holds nothing any more
+    } else if (!holding) {
       h.control = nullptr;  // released elsewhere (hidden): this finger holds nothing any more
     } else {
       if (t.position != h.start || t.phase == TouchPhase::Moved) {
@@ -196,7 +267,7 @@ void UiSystem::process(World& world) {
       }
       Selectable* c = held_[index].control;
       if (c && held_[index].object.get() && c->pressed() && !live) {
-        bool inside = t.phase == TouchPhase::Ended && controlAt(world, t.position) == c;
+        bool inside = t.phase == TouchPhase::Ended && !targetAt(t.position) && controlAtNow(t.position) == c;
         c->pointerUp(t.position, inside);
       }
     }

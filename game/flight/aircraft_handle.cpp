@@ -5,14 +5,13 @@
 #include <cmath>
 
 #include "engine/core/resources.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 
 namespace gp {
 
-std::vector<Aircraft_Handle*> Aircraft_Handle::joysticks;
-bool Aircraft_Handle::enumeratedJoysticks = false;
 float Aircraft_Handle::tapTimeDelta = 0.1f;
 Vec2 Aircraft_Handle::position{0};
 
@@ -34,8 +33,6 @@ GP_REGISTER(Aircraft_Handle) {
   c.op("ResetJoystick", &Aircraft_Handle::ResetJoystick);
   c.op("LatchedFinger", &Aircraft_Handle::LatchedFinger);
   c.statics([] {
-    Aircraft_Handle::joysticks.clear();
-    Aircraft_Handle::enumeratedJoysticks = false;
     Aircraft_Handle::tapTimeDelta = 0.1f;
     Aircraft_Handle::position = Vec2(0);
   });
@@ -62,12 +59,16 @@ void Aircraft_Handle::layout() {
   }
 }
 
-void Aircraft_Handle::onDestroy() {
-  // The list outlives the scene: drop this joystick so no later frame reaches a dead one, and
-  // let the next scene's joysticks collect themselves again.
-  std::erase(joysticks, this);
-  enumeratedJoysticks = false;
+void Aircraft_Handle::onEnable() {
+  if (UiSystem* ui = world().services().ui) ui->addPointerTarget(*this, *this);
 }
+
+void Aircraft_Handle::onDisable() {
+  if (UiSystem* ui = world().services().ui) ui->removePointerTarget(*this);
+  touches_.clear();
+}
+
+bool Aircraft_Handle::pointerHits(Vec2 p) const { return touchPad ? touchZone.contains(p) : gui && gui->hitTest(p); }
 
 void Aircraft_Handle::ResetJoystick() {
   if (gui) {
@@ -103,18 +104,13 @@ void Aircraft_Handle::update() {
     layout();
     ResetJoystick();
   }
-  if (!enumeratedJoysticks) {
-    joysticks.clear();
-    for (GameObject* root : world().roots())
-      for (Aircraft_Handle* j : root->getAllInChildren<Aircraft_Handle>(true)) joysticks.push_back(j);
-    enumeratedJoysticks = true;
-  }
   if (tapTimeWindow > 0)
     tapTimeWindow -= time().deltaTime;
   else
     tapCount = 0;
 
-  const std::vector<Touch> touches = Input::touches();
+  const std::vector<Touch> touches = std::move(touches_);
+  touches_.clear();
   // A script, the keyboard or a gamepad holds the knob as a finger would, while no finger does.
   const bool virtualHeld = !touchPad && gui && lastFingerId == -1 && Input::virtualStickHeld();
   if (touches.empty() && !virtualHeld) ResetJoystick();
@@ -125,7 +121,7 @@ void Aircraft_Handle::update() {
   }
   for (const Touch& t : touches) {
     const Vec2 p = t.position - guiTouchOffset;
-    const bool hit = touchPad ? touchZone.contains(t.position) : (gui && gui->hitTest(t.position));
+    const bool hit = pointerHits(t.position);
     if (hit && (lastFingerId == -1 || lastFingerId != t.fingerId)) {
       if (touchPad && gui) gui->color.a = touchPadPressed;
       lastFingerId = t.fingerId;
@@ -135,8 +131,6 @@ void Aircraft_Handle::update() {
         tapCount = 1;
         tapTimeWindow = tapTimeDelta;
       }
-      for (Aircraft_Handle* j : joysticks)
-        if (j != this) j->LatchedFinger(t.fingerId);
     }
     if (lastFingerId == t.fingerId) {
       tapCount = std::max(tapCount, t.tapCount);

@@ -1,8 +1,9 @@
 #pragma once
 // Aircraft_Handle: the on-screen stick. A knob image (ScreenImage on the same object) near the
 // lower right corner that a finger drags within a small square; the deflection is published in
-// the class-wide `position` (x and y in -1..1). A finger belongs to at most one joystick.
-// Needs: Input touches (pixels, origin lower left) and the texture "handle".
+// the class-wide `position` (x and y in -1..1). The UI system hands it the fingers that land on
+// it (or slide onto it from no control), so a finger belongs to at most one joystick and never
+// to a joystick and a control at once. Needs: the world's UI system and the texture "handle".
 #include <vector>
 
 #include "engine/core/component.h"
@@ -12,7 +13,7 @@ namespace gp {
 
 class ScreenImage;
 
-class Aircraft_Handle : public Component {
+class Aircraft_Handle : public Component, public PointerTarget {
   GP_COMPONENT(Aircraft_Handle, Component)
  public:
   struct Boundary {
@@ -21,8 +22,6 @@ class Aircraft_Handle : public Component {
   };
 
   // Class-wide.
-  static std::vector<Aircraft_Handle*> joysticks;
-  static bool enumeratedJoysticks;
   static float tapTimeDelta;
   static Vec2 position;
 
@@ -53,12 +52,18 @@ class Aircraft_Handle : public Component {
 
   void start() override;
   void update() override;
-  void onDestroy() override;
+  void onEnable() override;
+  void onDisable() override;
+
+  // The UI system's side: the knob (or the touch zone) takes the fingers that land on it.
+  bool pointerHits(Vec2 screenPos) const override;
+  void pointerTouch(const Touch& touch) override { touches_.push_back(touch); }
 
  private:
   float shape(float axis, float dead, bool round) const;
   void layout();  // default rect and travel for the current screen size
   Vec2 laidOutFor_{0};
+  std::vector<Touch> touches_;  // this frame's fingers from the UI system, in the device's order
 };
 
 }  // namespace gp

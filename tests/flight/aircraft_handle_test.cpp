@@ -180,15 +180,14 @@ TEST(Joystick, VirtualStickMovesTheKnobLikeAFinger) {
   EXPECT_EQ(Aircraft_Handle::position, Vec2(0));
 }
 
-TEST(Joystick, ListIsDroppedWithItsScene) {
-  {
-    StickFixture f({}, 2);
-    f.step();
-    EXPECT_EQ(Aircraft_Handle::joysticks.size(), 2u);
-    f.world->clear();
-    EXPECT_TRUE(Aircraft_Handle::joysticks.empty()) << "no dead joystick stays listed";
-    EXPECT_FALSE(Aircraft_Handle::enumeratedJoysticks);
-  }
+TEST(Joystick, AJoystickGoneWithItsSceneTakesNoFinger) {
+  StickFixture f({}, 2);
+  const Vec2 knob = f.center();
+  f.world->clear();
+  f.input.touchDown(1, knob);
+  f.step(2);  // the UI system holds no gone joystick to hand the finger to
+  EXPECT_EQ(f.ui.heldCount(), 0u);
+  EXPECT_EQ(Aircraft_Handle::position, Vec2(0));
 }
 
 }  // namespace
