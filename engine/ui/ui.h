@@ -296,6 +296,9 @@ class UiSystem {
   // Screen images that take fingers; `owner` is the component that is `target`.
   void addPointerTarget(Component& owner, PointerTarget& target);
   void removePointerTarget(const PointerTarget& target);
+  // Whether a control or a screen image (the joystick's knob) held this finger in this frame's
+  // routing, a finger that lifted off it included: that touch is theirs, not a world gesture.
+  bool holdsFinger(int finger) const;
 
   // The first visible control on an object named `name`; nullptr if none.
   static Selectable* findControl(World& world, std::string_view name);
@@ -338,6 +341,7 @@ class UiSystem {
   void letGo(const Held& h);
   std::vector<Held> held_;
   std::vector<Target> targets_;
+  std::vector<int> heldThisFrame_;
 };
 
 }  // namespace gp

@@ -143,6 +143,10 @@ UiSystem::Held* UiSystem::findHeld(int finger) {
   return nullptr;
 }
 
+bool UiSystem::holdsFinger(int finger) const {
+  return std::find(heldThisFrame_.begin(), heldThisFrame_.end(), finger) != heldThisFrame_.end();
+}
+
 size_t UiSystem::heldCount() const {
   size_t n = 0;
   for (const Held& h : held_)
@@ -193,6 +197,7 @@ void UiSystem::process(World& world) {
   InputSystem* in = world.services().input;
   if (!in) return;
   const std::vector<Touch> touches = in->touches();
+  heldThisFrame_.clear();
 
   // Fingers that vanished without an end (a backend reset) let go outside.
   for (size_t i = 0; i < held_.size();) {
@@ -247,11 +252,16 @@ void UiSystem::process(World& world) {
     }
     bool holding = h.control && h.object.get() && h.control->pressed();
     if (h.target) {
-      if (targetLive(h.target)) h.target->pointerTouch(t);
-      else h.target = nullptr;  // hidden or gone: this finger holds nothing any more
+      if (targetLive(h.target)) {
+        heldThisFrame_.push_back(t.fingerId);
+        h.target->pointerTouch(t);
+      } else {
+        h.target = nullptr;  // hidden or gone: this finger holds nothing any more
+      }
     } else if (!holding) {
       h.control = nullptr;  // released elsewhere (hidden): this finger holds nothing any more
     } else {
+      heldThisFrame_.push_back(t.fingerId);
       if (t.position != h.start || t.phase == TouchPhase::Moved) {
         // A button in a scroll view hands a real drag over to the view.
         if (h.scroll && h.scrollObject.get() && h.scroll->usable() && glm::length(t.position - h.start) > kDragThreshold) {

@@ -3,7 +3,10 @@
 #include "engine/core/time.h"
 #include "engine/anim/animation.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/components.h"
+#include "engine/ui/ui.h"
 
 namespace gp {
 
@@ -97,13 +100,28 @@ void rotate_cam::up_anim() { setAll(false); play(Up); }
 void rotate_cam::down_anim() { setAll(false); play(Down); }
 void rotate_cam::set_false() { setAll(false); }
 
+bool rotate_cam::cameraOn() const {
+  const Camera* cam = camera_obj ? camera_obj->get<Camera>() : get<Camera>();
+  return !cam || (cam->enabled() && cam->gameObject().activeInHierarchy());
+}
+
 void rotate_cam::update() {
+  if (!cameraOn()) {
+    swipeFinger = -1;  // a swipe begun for a camera nobody sees is no swipe once it is back
+    return;
+  }
+  const UiSystem* ui = world().services().ui;
   for (const Touch& t : Input::touches()) {
+    if (ui && ui->holdsFinger(t.fingerId)) continue;
     if (t.phase == TouchPhase::Began) {
+      swipeFinger = t.fingerId;
       posF = posL = t.position;
+    } else if (t.fingerId != swipeFinger) {
+      continue;
     } else if (t.phase == TouchPhase::Moved) {
       posL = t.position;
     } else if (t.phase == TouchPhase::Ended) {
+      swipeFinger = -1;
       const float dx = posF.x - posL.x, dy = posF.y - posL.y;
       if (dx > kSwipe)
         call_left();

@@ -2,7 +2,8 @@
 // Swipe look-around: turns the camera between the front view and four side views by playing
 // the clips "camera_rot_left", "camera_rot_right", "camera_rot_up", "camera_rot_down" on the
 // Animation of `camera_obj`. A view's flag is false while it is shown; all four are false while
-// the camera moves, so requests made then are ignored.
+// the camera moves, so requests made then are ignored. Swipes count only while the camera on
+// `camera_obj` is on, and a touch that a UI control holds (a HUD button) is that control's.
 #include "engine/core/component.h"
 
 namespace gp {
@@ -15,6 +16,7 @@ class rotate_cam : public Component {
   GameObject* camera_obj = nullptr;
   Animation* anim = nullptr;
   Vec2 posF{0}, posL{0};
+  int swipeFinger = -1;  // the finger whose swipe posF and posL follow; -1 for none
   bool left = true, right = true, up = true, down = true;
 
   void start() override;
@@ -48,6 +50,7 @@ class rotate_cam : public Component {
   bool& flag(View v);
   void play(View v);
   void setAll(bool on);
+  bool cameraOn() const;
 };
 
 }  // namespace gp

@@ -1,11 +1,13 @@
 // rotate_cam: swipes pick views; requests while moving or toward the current view are ignored;
-// from a side view the camera goes back through the front with the documented timings.
+// from a side view the camera goes back through the front with the documented timings; swipes
+// count only while the camera is on, and a touch on a button is the button's.
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation.h"
 #include "engine/core/world.h"
+#include "engine/render/components.h"
 #include "game/cameras/rotate_cam.h"
-#include "tests/support/fixture.h"
+#include "tests/ui/ui_scene.h"
 
 namespace gp::test {
 namespace {
@@ -22,11 +24,15 @@ class SwipeFixture : public Fixture {
   SwipeFixture() {
     json clips = {clip("camera_rot_left", -90, 0), clip("camera_rot_right", 90, 0), clip("camera_rot_up", 0, -60),
                   clip("camera_rot_down", 0, 60)};
-    load({{"name", "Swipe"},
-          {"objects",
-           {{{"name", "cockpitCam"}, {"components", {{{"type", "Animation"}, {"fields", {{"clips", clips}}}}}}},
-            {{"name", "swiper"},
-             {"components", {{{"type", "rotate_cam"}, {"fields", {{"camera_obj", "cockpitCam"}}}}}}}}}});
+    // A CAM button at the lower right of a HUD canvas, a probe counting its clicks.
+    RectSpec camButton{{1, 0}, {1, 0}, {0.5f, 0.5f}, {-70, 350}, {84, 84}};
+    json scene = uiScene({uiObject("switch_camera", camButton, {image(), {{"type", "Button"}, {"fields", {{"onClick", bindTo("hit")}}}}})});
+    scene["objects"].push_back(
+        {{"name", "cockpitCam"},
+         {"components", {{{"type", "Camera"}}, {{"type", "Animation"}, {"fields", {{"clips", clips}}}}}}});
+    scene["objects"].push_back(
+        {{"name", "swiper"}, {"components", {{{"type", "rotate_cam"}, {"fields", {{"camera_obj", "cockpitCam"}}}}}}});
+    load(scene);
     step();
     cam = world->find("swiper")->get<rotate_cam>();
     anim = world->find("cockpitCam")->get<Animation>();
@@ -42,6 +48,11 @@ class SwipeFixture : public Fixture {
   }
   std::string flags() const {
     return std::string(cam->left ? "L" : "-") + (cam->right ? "R" : "-") + (cam->up ? "U" : "-") + (cam->down ? "D" : "-");
+  }
+  bool anyClipPlaying() const {
+    for (const char* c : {"camera_rot_left", "camera_rot_right", "camera_rot_up", "camera_rot_down"})
+      if (anim->isPlaying(c)) return true;
+    return false;
   }
   rotate_cam* cam = nullptr;
   Animation* anim = nullptr;
@@ -115,6 +126,35 @@ TEST(SwipeCamera, FromLeftUpGoesBackThroughTheFrontWithItsTimings) {
   EXPECT_EQ(f.flags(), "LR-D") << "the next request is accepted from 5.1 s";
   f.cam->call_right();
   EXPECT_TRUE(f.cam->isInvoking("right_anim"));
+}
+
+TEST(SwipeCamera, SwipesCountOnlyWhileItsCameraIsOn) {
+  SwipeFixture f;
+  Camera* camera = f.world->find("cockpitCam")->get<Camera>();
+  camera->setEnabled(false);  // the cycle moved on to another camera
+  f.swipe({600, 300}, {400, 300});
+  f.input.touchDown(2, {500, 300});  // begun while off, lifted once the camera is back on
+  f.step();
+  camera->setEnabled(true);
+  f.step();
+  f.input.touchUp(2, {300, 300});
+  f.step();
+  EXPECT_EQ(f.flags(), "LRUD");
+  EXPECT_FALSE(f.anyClipPlaying()) << "a camera nobody sees does not turn";
+  f.swipe({600, 300}, {400, 300});
+  EXPECT_TRUE(f.anim->isPlaying("camera_rot_left")) << "on again, swipes turn it";
+}
+
+TEST(SwipeCamera, ATouchOnAButtonIsTheButtonsNotASwipe) {
+  SwipeFixture f;
+  const Vec2 cam(1280 - 70, 350);
+  f.swipe(cam, cam);  // a tap on CAM
+  f.swipe(cam, cam + Vec2(-200, 0));  // a press on CAM dragged off it
+  EXPECT_EQ(f.world->find("Probe")->get<UiProbe>()->count("hit"), 1u) << "the tap clicked the button";
+  EXPECT_EQ(f.flags(), "LRUD");
+  EXPECT_FALSE(f.anyClipPlaying()) << "neither touch turned the view to the sky";
+  f.swipe({500, 300}, {500, 300});
+  EXPECT_TRUE(f.anim->isPlaying("camera_rot_up")) << "a tap beside the HUD still asks for Up";
 }
 
 }  // namespace
