@@ -90,6 +90,8 @@ GP_REGISTER(MeshRenderer) {
   c.field("water", &MeshRenderer::water);
 }
 
+GP_REGISTER(BlobShadow) { c.field("size", &BlobShadow::size); }
+
 GP_REGISTER(SpriteRenderer) {
   c.field("sprite", &SpriteRenderer::sprite);
   c.field("color", &SpriteRenderer::color);

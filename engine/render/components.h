@@ -44,6 +44,14 @@ class MeshRenderer : public Component {
   }
 };
 
+// A blob shadow on the ground under the object, with no mesh of its own: hiding its object
+// takes the shadow away while the object's parent stays drawn.
+class BlobShadow : public Component {
+  GP_COMPONENT(BlobShadow, Component)
+ public:
+  float size = 4;  // radius on the ground
+};
+
 // A camera-facing sprite in the world with a material colour "_Color".
 class SpriteRenderer : public Component {
   GP_COMPONENT(SpriteRenderer, Component)

@@ -190,6 +190,15 @@ void SceneRenderer::buildWorld(World& world, render::View& base) {
     base.environment.sunColor = rgb(s.sunColor);
   }
   base.environment.time = float(world.time().unscaledTime);
+  // A blob on the ground below the object, fainter the higher it is.
+  auto shadowUnder = [&](const GameObject& g, float size) {
+    Vec3 p = g.transform().position();
+    RaycastHit hit;
+    if (Physics::raycast(p, {0, -1, 0}, &hit, 200.0f)) {
+      float h = p.y - hit.point.y;
+      base.shadows.push_back({hit.point + Vec3(0, 0.05f, 0), size, std::clamp(0.6f - h * 0.01f, 0.1f, 0.6f)});
+    }
+  };
   for (GameObject* root : world.roots()) {
     if (!root->activeInHierarchy()) continue;
     root->walk([&](GameObject& g) {
@@ -210,14 +219,9 @@ void SceneRenderer::buildWorld(World& world, render::View& base) {
             it.mesh = id;
             base.items.push_back(it);
           }
-          if (mr->castShadow) {
-            Vec3 p = g.transform().position();
-            RaycastHit hit;
-            if (Physics::raycast(p, {0, -1, 0}, &hit, 200.0f)) {
-              float h = p.y - hit.point.y;
-              base.shadows.push_back({hit.point + Vec3(0, 0.05f, 0), 4.0f, std::clamp(0.6f - h * 0.01f, 0.1f, 0.6f)});
-            }
-          }
+          if (mr->castShadow) shadowUnder(g, 4.0f);
+        } else if (auto* bs = dynamic_cast<BlobShadow*>(c.get())) {
+          shadowUnder(g, bs->size);
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
           render::DrawItem it;
           it.mesh = mesh("quad", nullptr);

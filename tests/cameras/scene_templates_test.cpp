@@ -27,16 +27,18 @@ TEST(AircraftTemplates, CamerasCarryTheirRigs) {
     GameObject* a = f.world->spawn("aircraft_" + std::to_string(n), Vec3(0, 100, 0), Quat(1, 0, 0, 0));
     ASSERT_NE(a, nullptr) << n;
     f.step();
+    // The damped chase is the placing scene's (All_camera[0]); these ride with the aircraft.
     auto* h = a->get<HeliController>();
-    ASSERT_GE(h->All_camera.size(), 5u);
-    GameObject& chase = h->All_camera[0]->gameObject();
-    ASSERT_NE(chase.get<SmoothFollowCSharp>(), nullptr);
-    EXPECT_EQ(chase.get<SmoothFollowCSharp>()->target, a) << "follows its own aircraft";
-    EXPECT_NE(h->All_camera[1]->gameObject().get<rotate_cam>(), nullptr);
-    EXPECT_NE(h->All_camera[1]->gameObject().get<rotate_cam>()->anim, nullptr);
-    EXPECT_EQ(h->All_camera[4]->gameObject().get<Smooth_Look_At>()->target, a) << "the falling camera";
-    EXPECT_EQ(h->mCameraObj->gameObject().get<Smooth_Look_At>()->target, a);
-    EXPECT_EQ(h->missionCompleteCamera->gameObject().get<Smooth_Look_At>()->target_2, a);
+    EXPECT_TRUE(h->All_camera.empty()) << "the scene sets the cycle";
+    EXPECT_EQ(a->find("Camera0"), nullptr);
+    auto rig = [&](const char* name) { return a->find(name); };
+    ASSERT_NE(rig("Camera1")->get<rotate_cam>(), nullptr);
+    EXPECT_NE(rig("Camera1")->get<rotate_cam>()->anim, nullptr);
+    EXPECT_EQ(rig("Camera2")->get<SmoothFollowBB1>()->target, a);
+    EXPECT_EQ(rig("Camera3")->get<SmoothFollowBB>()->target, a);
+    EXPECT_EQ(rig("Camera4")->get<Smooth_Look_At>()->target, a) << "the falling camera";
+    EXPECT_EQ(rig("mCameraObj")->get<Smooth_Look_At>()->target, a);
+    EXPECT_EQ(rig("missionCompleteCamera")->get<Smooth_Look_At>()->target_2, a);
     EXPECT_NE(a->find("yoke")->get<Yoke>(), nullptr);
     EXPECT_EQ(a->find("instruments/speedometer")->get<speedometer>()->body, a);
     EXPECT_EQ(a->find("instruments/direction_arrow")->get<indictorDir>()->player_obj, a);

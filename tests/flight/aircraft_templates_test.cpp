@@ -25,11 +25,13 @@ TEST_P(AircraftTemplate, PlacesWithTheHudAndStartsDisabled) {
                          {"x1Btn", hud + "/boostButton/x1Btn"},
                          {"counter_val", hud + "/counter_val"},
                          {"center_object", "/Center"},
-                         {"boundry_val", 1500}};
+                         {"boundry_val", 1500},
+                         {"All_camera", {"/ChaseCamera", "Camera1", "Camera2", "Camera3", "Camera4"}}};
   f.load({{"name", "Templates"},
           {"objects",
            {{{"template", "flight_hud"}},
             {{"name", "Center"}},
+            {{"name", "ChaseCamera"}, {"components", {{{"type", "Camera"}, {"enabled", false}}}}},
             {{"template", "aircraft_" + std::to_string(n)},
              {"position", {0, 2, 0}},
              {"override", {{"", {{"components", {{"HeliController", heli}}}}}}}}}}});

@@ -1,6 +1,8 @@
 // The six generated mission scenes: they load without a missing clip, mesh or texture, and keep
 // the scene rules the mission components rely on (starts clear of triggers and inside the area,
-// ground and air starts, ground under every point of the area, indices, disabled controllers).
+// ground and air starts, ground under every point of the area, indices, disabled controllers),
+// and set the fields the components use: the low-fuel warning, the aircraft's shadow, the chase
+// camera outside the aircraft, the gear button's first face.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,13 +10,18 @@
 #include <vector>
 
 #include "engine/anim/animation.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/components.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
+#include "game/cameras/follow_cameras.h"
+#include "game/flight/aircraft_handle.h"
 #include "game/flight/heli_controller.h"
+#include "game/flight/mission_link.h"
+#include "game/mission/collision_detect.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/plane_activator.h"
 #include "game/progress/keys.h"
@@ -29,6 +36,12 @@ struct MissionCase {
   bool timed;
   bool birdStrike;
 };
+
+bool under(const GameObject* g, const GameObject* root) {
+  for (; g; g = g->parent())
+    if (g == root) return true;
+  return false;
+}
 
 const MissionCase kMissions[] = {
     {2, false, false, false}, {3, true, false, false}, {4, false, true, false},
@@ -169,6 +182,86 @@ TEST_P(MissionContent, StartsKeepTheSceneRules) {
     }
   }
   EXPECT_EQ(misses, 0);
+}
+
+TEST_P(MissionContent, SetsTheFieldsTheComponentsUse) {
+  const MissionCase& c = GetParam();
+  f.world->scenes().loadScene(c.buildIndex);
+  f.step();
+  auto renderer = render::createHeadlessRenderer();
+  SceneRenderer scene(*renderer);
+
+  // The low-fuel warning: looping from the start, muted until the offer.
+  AudioSource* warning = Game_Manager::instance->fuel_audio;
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(warning->clip, "fuel_warning");
+  EXPECT_TRUE(warning->loop);
+  EXPECT_TRUE(warning->mute);
+  EXPECT_TRUE(warning->playOnAwake);
+
+  for (GameObject* a : aircraft()) {
+    SCOPED_TRACE(a->name());
+    auto* crash = a->get<collisionDetect>();
+    ASSERT_NE(crash, nullptr);
+    // The crash hides the aircraft's one shadow.
+    ASSERT_NE(crash->plane_Shadow, nullptr);
+    EXPECT_TRUE(under(crash->plane_Shadow, a));
+    EXPECT_NE(crash->plane_Shadow->get<BlobShadow>(), nullptr);
+    for (MeshRenderer* m : a->getAllInChildren<MeshRenderer>(true)) EXPECT_FALSE(m->castShadow) << m->gameObject().name();
+    // The chase camera eases behind the aircraft from outside its hierarchy; the crash stops it.
+    auto* heli = a->get<HeliController>();
+    ASSERT_GE(heli->All_camera.size(), 5u);
+    GameObject& chase = heli->All_camera[0]->gameObject();
+    ASSERT_NE(chase.get<SmoothFollowCSharp>(), nullptr);
+    EXPECT_EQ(chase.get<SmoothFollowCSharp>()->target, aircraft()[0]) << "the chosen aircraft";
+    EXPECT_TRUE(chase.compareTag("MainCamera"));
+    EXPECT_FALSE(under(&chase, a)) << "a child is carried before it eases";
+    EXPECT_EQ(crash->sF, &chase);
+  }
+
+  // The gear button's first face is the gear the flown aircraft starts with: up in an air start.
+  GameObject* flown = aircraft()[0];
+  auto* heli = flown->get<HeliController>();
+  EXPECT_EQ(heli->isLandingGear, !c.airStart);
+  EXPECT_EQ(heli->landingGearPressed->activeSelf(), heli->isLandingGear);
+  EXPECT_EQ(heli->landingGearUnpressed->activeSelf(), !heli->isLandingGear);
+  EXPECT_EQ(heli->landingGearUnpressed_txt->activeSelf(), !heli->isLandingGear);
+
+  // It casts its shadow until the crash hides it.
+  auto shadowsUnder = [&] {
+    scene.draw(*f.world, 1280, 720);
+    const Vec3 p = flown->transform().position();
+    int n = 0;
+    for (const render::BlobShadow& b : scene.views().front().shadows)
+      n += std::fabs(b.position.x - p.x) < 0.5f && std::fabs(b.position.z - p.z) < 0.5f;
+    return n;
+  };
+  EXPECT_EQ(shadowsUnder(), 1);
+  flown->get<collisionDetect>()->plane_Shadow->setActive(false);
+  EXPECT_EQ(shadowsUnder(), 0);
+}
+
+// In a full-stick turn the chase camera's heading trails the aircraft's, eased by its damping.
+TEST(ChaseCameraInAMission, TrailsTheTurn) {
+  Settings::SetInt(keys::level_played, 6);
+  Fixture f;
+  PhysicsSystem physics{*f.world};
+  f.world->scenes().loadScene(3);  // mission 2: an air start
+  f.stepSeconds(1);
+  GameObject* plane = Game_Manager::instance->player;
+  auto* heli = plane->get<HeliController>();
+  Transform& cam = heli->All_camera[0]->transform();
+  f.input.setVirtualStick(Vec2(1, 0));
+  auto yaw = [](const Vec3& fwd) { return glm::degrees(std::atan2(fwd.x, fwd.z)); };
+  float lag = 0;
+  for (int i = 0; i < 6 * 60; ++i) {
+    f.step();
+    float d = yaw(plane->transform().forward()) - yaw(cam.forward());
+    lag = std::remainder(d, 360.0f);
+  }
+  EXPECT_GT(heli->transform().localEulerAngles().y - 160, 10) << "turned right";
+  EXPECT_GT(lag, 0.5f) << "the camera trails the turn";
+  EXPECT_LT(lag, 20.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionContent, ::testing::ValuesIn(kMissions),

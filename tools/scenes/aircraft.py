@@ -13,8 +13,10 @@ from kit import box, clip, comp, curve, label, obj, stretch, tween, write  # noq
 AIRCRAFT = 7
 # Fast aircraft use the x5 forward multiplier (isPlane_Max).
 FAST = {3, 4, 5, 6}
-CAMERAS = [  # All_camera: [0] chase (MainCamera), [4] the falling-aircraft camera
-    ("Camera0", [0, 3, -12], [10, 0, 0], "MainCamera"),
+# The damped chase, All_camera[0], is a scene object of its own (chase_camera()): a child of the
+# aircraft would be carried by it before it eases, and would never lag behind.
+CHASE = "ChaseCamera"
+CAMERAS = [  # All_camera[1..4], children of the aircraft; [4] is the falling-aircraft camera
     ("Camera1", [0, 1.2, 1.5], [0, 0, 0], "Untagged"),
     ("Camera2", [8, 2, 0], [0, -90, 0], "Untagged"),
     ("Camera3", [0, 12, -20], [30, 0, 0], "Untagged"),
@@ -38,8 +40,6 @@ def clip_rot(name, euler):
 
 # The rig on each camera of the cycle, by name.
 def camera_rigs(name):
-    if name == "Camera0":  # damped chase
-        return [{"type": "SmoothFollowCSharp", "fields": {"all_target": SELF, "distance": 14, "height": 4}}]
     if name == "Camera1":  # cockpit: swipe look-around on its own animation
         return [{"type": "Animation", "fields": {"clips": [
                     clip_rot("camera_rot_left", [0, -80, 0]), clip_rot("camera_rot_right", [0, 80, 0]),
@@ -116,13 +116,14 @@ def aircraft(n):
          "components": [{"type": "AudioSource", "fields": {
              "clip": "fly", "loop": True, "mute": True, "playOnAwake": True, "spatial": True}}]},
         {"name": "center"},
+        {"name": "plane_Shadow", "components": [{"type": "BlobShadow"}]},
         {"name": "Speed_particles", "position": [0, 0, 4],
          "components": [{"type": "ParticleSystem", "fields": {"kind": "streaks", "rate": 40}}]},
         {"name": "air_particles", "active": False,
          "components": [{"type": "ParticleSystem", "fields": {"kind": "air", "rate": 15}}]},
     ]
-    for i, (name, pos, rot, tag) in enumerate(CAMERAS):
-        children.append(camera(name, pos, rot, tag, enabled=(i == 0), rigs=camera_rigs(name)))
+    for name, pos, rot, tag in CAMERAS:
+        children.append(camera(name, pos, rot, tag, rigs=camera_rigs(name)))
     # Crash: circles the wreck. Mission complete: circles the chosen aircraft and faces it.
     children.append(camera("mCameraObj", [6, 4, -10], [15, -30, 0], rigs=[
         {"type": "Smooth_Look_At", "fields": {"target": ".", "smooth": True, "OrbitDegrees": 0.55}}]))
@@ -132,7 +133,6 @@ def aircraft(n):
     heli = {
         "aircraft_obj": ".",
         ("gearAnim" if n == 1 else "gearAnim2"): "gear",
-        "All_camera": [c[0] for c in CAMERAS],
         "mCameraObj": "mCameraObj",
         "missionCompleteCamera": "missionCompleteCamera",
         "isPlane_Max": n in FAST,
@@ -149,11 +149,11 @@ def aircraft(n):
         {"type": "BoxCollider", "fields": {"size": [8.0, 0.25, 1.4], "center": [0, 0.2, 0.4]}},
         {"type": "CapsuleCollider", "fields": {"radius": 0.45, "height": 6.5, "direction": 2}},
     ]})
-    crash = {"planeObj": ".", "cameraHelper": "cameraHelper", "sF": "Camera0",
+    crash = {"planeObj": ".", "cameraHelper": "cameraHelper", "plane_Shadow": "plane_Shadow",
              "explosionPrefab": "explosion", "waterImpact": "water_impact"}
     return {"name": "aircraft_%d" % n, "tag": "Player",
             "components": [
-                {"type": "MeshRenderer", "fields": {"mesh": "aircraft_%d" % n, "castShadow": True}},
+                {"type": "MeshRenderer", "fields": {"mesh": "aircraft_%d" % n}},
                 {"type": "Rigidbody", "fields": {"mass": 1, "useGravity": False}},
                 {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 1.6, 6]}},
                 {"type": "AudioSource", "fields": {"clip": "wind", "loop": True, "playOnAwake": True, "volume": 0.03}},
@@ -162,6 +162,20 @@ def aircraft(n):
                 {"type": "rayCast"},
             ],
             "children": children}
+
+
+def chase_camera(aircraft_paths, pos, rot):
+    """The scene's damped chase camera (tagged "MainCamera", on at load) following the chosen
+    aircraft of `aircraft_paths` (one per aircraft number)."""
+    return camera(CHASE, pos, rot, "MainCamera", enabled=True, rigs=[
+        {"type": "SmoothFollowCSharp", "fields": {"all_target": list(aircraft_paths), "distance": 14, "height": 4}}])
+
+
+def scene_overrides(chase="/" + CHASE):
+    """The camera fields a scene sets on each aircraft it places, beside hud_overrides():
+    {"": {"components": scene_overrides()}} with the HUD fields merged into "HeliController"."""
+    return {"HeliController": {"All_camera": [chase] + [c[0] for c in CAMERAS]},
+            "collisionDetect": {"sF": chase}}
 
 
 # HUD colours.

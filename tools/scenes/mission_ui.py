@@ -81,15 +81,19 @@ def game_play_clips():
     ]
 
 
-def hud_placement(hud):
-    """The flight_hud template under the panel, its buttons bound to this scene's objects."""
+def hud_placement(hud, fly):
+    """The flight_hud template under the panel, its buttons bound to this scene's objects; an
+    air start flies with the gear up, so its gear button first shows the gear-up face."""
     aircraft = ["/aircraft_%d" % n for n in range(7)]
-    return {"template": "flight_hud", "name": "flight_hud", "override": {
+    faces = {"landingGear/landingGearPressed": {"active": not fly},
+             "landingGear/landingGearUnpressed": {"active": fly},
+             "landingGear/landingGearUnpressed_txt": {"active": fly}}
+    return {"template": "flight_hud", "name": "flight_hud", "override": dict(faces, **{
         "landingGear": {"components": {"Button": {"onClick": [{"target": "/" + GM, "op": "landing_DownGear"}]}}},
         "brakeObj": {"components": {"Button": {"onPress": [{"target": "/" + GM, "op": "BreakPressedDown"}],
                                                "onRelease": [{"target": "/" + GM, "op": "BreakPressedUp"}]}}},
         "boostButton": {"components": {"Button": {"onClick": [{"target": a, "op": "boostButton"} for a in aircraft]}}},
-    }}
+    })}
 
 
 def game_play(m, cfg, hud):
@@ -107,7 +111,7 @@ def game_play(m, cfg, hud):
              active=m == 1),
         obj("hand", [rect(200, 60 + SLIDER_H - 20, 200, 44, bl), text("< SLIDE UP", 26, [0.4, 1, 0.5, 1])],
              active=m == 1),
-        hud_placement(hud),
+        hud_placement(hud, cfg["fly"]),
     ]
     return obj("gamePlay", [stretch(), comp("Animation", clips=game_play_clips())], kids, active=False)
 

@@ -10,7 +10,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from aircraft import hud_overrides  # noqa: E402
+from aircraft import chase_camera, hud_overrides, scene_overrides  # noqa: E402
 from frontend import CLIPS  # noqa: E402
 from mission_world import (CENTER, BOUNDARY, RUNWAY_LEN, RUNWAY_W, ZONE_Z, height, world_objects)  # noqa: E402
 from mission_ui import canvas  # noqa: E402
@@ -70,11 +70,12 @@ def mission(m):
 
     aircraft = []
     for n in range(7):
-        fields = hud_overrides(hud, throttle="/Canvas/gamePlay/throtle_Slider",
-                               center="/MissionCenter", boundary=BOUNDARY, is_fly=cfg["fly"])
+        comps = scene_overrides()
+        comps["HeliController"].update(hud_overrides(hud, throttle="/Canvas/gamePlay/throtle_Slider",
+                                                     center="/MissionCenter", boundary=BOUNDARY, is_fly=cfg["fly"]))
         aircraft.append({"template": "aircraft_%d" % n, "name": "aircraft_%d" % n, "position": list(start),
                          "rotation": list(start_rot),
-                         "override": {"": {"components": {"HeliController": fields}},
+                         "override": {"": {"components": comps},
                                       "instruments/direction_arrow": {
                                           "components": {"indictorDir": {"targets": ["/LandingZone"]}}}}})
     names = ["aircraft_%d" % n for n in range(7)]
@@ -120,20 +121,26 @@ def mission(m):
               current_level_text="Canvas/current_level_text",
               fuel=["Canvas/gamePlay/fuel_%d" % i for i in range(12)], fuel_index=11, fuel_decrease_rate=10,
               alert_fuel="Canvas/alert_fuel", fuel_Counter_bg="Canvas/fuel_Counter_bg",
-              fuel_end_text="Canvas/failedDialogue/fuel_end_text")
+              fuel_end_text="Canvas/failedDialogue/fuel_end_text", fuel_audio="GameManager")
     pa = dict(isTime_Based=cfg["timer"] > 0, missionTime=cfg["timer"] or 60, players=names,
               conves="Canvas", Score="Canvas/Score", time_end_text="Canvas/failedDialogue/time_end_text")
     if cfg["bird"]:
         gm["segull"] = "Bird"
-    manager = obj("GameManager", comps=[comp("Game_Manager", **gm), comp("plane_activator", **pa)])
+    # The low-fuel warning loops from the start, muted until the offer (Game_Manager.fuel_audio).
+    warning = comp("AudioSource", clip="fuel_warning", loop=True, mute=True, playOnAwake=True)
+    manager = obj("GameManager", comps=[comp("Game_Manager", **gm), comp("plane_activator", **pa), warning])
 
     cam_pos = (start[0], start[1] + 6, start[2] - 24)
+    # The chase camera where its rig puts it: 14 behind the aircraft and 4 above.
+    yaw = math.radians(start_rot[1])
+    chase_pos = [start[0] - 14 * math.sin(yaw), start[1] + 4, start[2] - 14 * math.cos(yaw)]
     objects = world_objects(m, cfg["sky"]) + [
         land, instr, follow, obj("MissionCenter", pos=CENTER), canvas(m, cfg, hud), manager,
         sound_player(), {"template": "SliderMgr"},
         {"template": "ads_manager", "name": "AdsManager"}, {"template": "ads", "name": "Ads"},
         obj("MainCamera", [comp("Camera", fieldOfView=60, farClip=4000), comp("AudioListener")], pos=cam_pos,
             rot=(8, start_rot[1], 0)),
+        chase_camera(["/" + n for n in names], chase_pos, [10, start_rot[1], 0]),
     ] + route + checkpoints + coins + aircraft + [
         {"template": "landing_arrows", "name": "landing_arrows", "position": [0, 1.5, ZONE_Z]},
         {"template": "traffic", "name": "traffic", "position": [900, 160, 900]},
