@@ -260,7 +260,17 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
     now_ = world.time().time;
     aircraft_ = gm->player;
   }
-  if (phase_ == Phase::Done) return;
+  if (phase_ == Phase::Done) {
+    // The result, once its panel is up.
+    if (!status_.finished && (shown(gm->completeDialogue) || shown(gm->failedDialogue))) {
+      status_.finished = true;
+      status_.landed = shown(gm->completeDialogue);
+      status_.finishedAt = world.runTime();
+      status_.collected = Game_Manager::sprite_obj_count;
+      status_.cashEarned = gm->current_score;
+    }
+    return;
+  }
   if (Game_Manager::isComplete || Game_Manager::isFailed) {
     if (braking_ && shown(world.find("BreakButton"))) emit(out, {"release", "BreakButton"});
     braking_ = false;
@@ -324,6 +334,7 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
   status_.height = agl;
   status_.fuel = fuelShown_ + 1;
   status_.collected = Game_Manager::sprite_obj_count;
+  status_.collectibles = std::max(status_.collectibles, status_.collected + int(collectiblesInSight(world).size()));
 
   if (!haveZone_) {
     haveZone_ = findZone(world);

@@ -32,6 +32,11 @@ class Autopilot {
     int speed = 0;          // the speed readout
     int fuel = 0;           // gauge steps lit
     int collected = 0;
+    int collectibles = 0;   // picked up and still in sight
+    bool finished = false;  // the mission's result is shown
+    bool landed = false;
+    int cashEarned = 0;
+    double finishedAt = -1;  // run time of the result
     const char* phase = "";
   };
   Status status() const { return status_; }

@@ -14,6 +14,8 @@ const char* usageText() {
          "  --data-dir DIR       where the stored settings live\n"
          "  --script FILE        timed actions (click, press, release, back, touch, slider, stick, key, toggle, set, quit)\n"
          "  --autopilot          fly the chosen aircraft to its landing\n"
+         "  --demo N             mission N (1..6) flown by the autopilot, with progress lines;\n"
+         "                       headless when there is no display, on a fresh save of its own\n"
          "  --aircraft N         the store's choice (0..6) for a run that starts in a mission\n"
          "  --record FILE        record input; --replay FILE replays it exactly\n"
          "  --trace FILE         one JSON line per event\n"
@@ -71,6 +73,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(v)) return false;
       if (!parseInt(v, o.scene) || o.scene < 0 || o.scene > 7) {
         error = "--scene: bad build index \"" + v + "\" (0..7)";
+        return false;
+      }
+    } else if (a == "--demo") {
+      if (!value(v)) return false;
+      if (!parseInt(v, o.demo) || o.demo < 1 || o.demo > 6) {
+        error = "--demo: bad mission \"" + v + "\" (1..6)";
         return false;
       }
     } else if (a == "--aircraft") {
@@ -150,6 +158,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       error = "unknown option \"" + args[i] + "\"";
       return false;
     }
+  }
+  if (o.demo) {
+    if (o.scene != 0 && o.scene != o.demo + 1) {
+      error = "--demo " + std::to_string(o.demo) + " starts in its mission; drop --scene";
+      return false;
+    }
+    o.scene = o.demo + 1;
+    o.autopilot = true;
   }
   if (o.aircraft && o.scene < 2) {
     error = "--aircraft applies to a run that starts in a mission (--scene 2..7)";

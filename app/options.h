@@ -20,6 +20,7 @@ struct Options {
   double clockOffset = 0;
   bool autopilot = false;
   std::optional<int> aircraft;  // the store's choice for a run that starts in a mission
+  int demo = 0;                 // 1..6: that mission flown by the autopilot with progress lines
   std::optional<int> apiLevel;
   std::optional<int> quality;
   std::vector<std::pair<double, std::string>> screenshots;  // game time, file

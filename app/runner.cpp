@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/autopilot.h"
+#include "app/demo.h"
 #include "app/desktop.h"
 #include "app/input_tape.h"
 
@@ -60,7 +61,14 @@ class LogFile {
 };
 }  // namespace
 
-int runGame(const Options& o) {
+int runGame(const Options& options) {
+  Options o = options;
+  // A demo runs anywhere: without a display it flies headless.
+  if (o.demo && !o.headless && !displayAvailable()) {
+    std::printf("No display found: mission %d flown by the autopilot, headless.\n", o.demo);
+    std::fflush(stdout);
+    o.headless = true;
+  }
   if (!o.trace.empty() && !trace::openFile(o.trace)) {
     std::fprintf(stderr, "glidepath: cannot write the trace file %s\n", o.trace.c_str());
     return 1;
@@ -106,6 +114,7 @@ int runGame(const Options& o) {
   }
   script.setObserver([&](const ScriptAction& a) { tape.action(a); });
   Autopilot autopilot;
+  DemoReporter demo(o.demo);
   std::vector<ScriptAction> actions;
   std::unique_ptr<LogFile> logFile;
   if (!o.headless) logFile = std::make_unique<LogFile>(defaultStateDir());
@@ -121,7 +130,10 @@ int runGame(const Options& o) {
     logLine("--screenshot needs a window (SDL_VIDEODRIVER=offscreen works without a display); ignored with --headless");
   }
 
-  std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  // A demo leaves the player's saves alone.
+  std::unique_ptr<ScratchDir> scratch;
+  if (o.demo && o.dataDir.empty()) scratch = std::make_unique<ScratchDir>();
+  std::string dataDir = scratch && !scratch->path.empty() ? scratch->path : o.dataDir.empty() ? defaultDataDir() : o.dataDir;
   std::unique_ptr<SettingsStore> store = SettingsStore::open(dataDir);
   Settings::use(store.get());
 
@@ -245,7 +257,10 @@ int runGame(const Options& o) {
     float scale = world.time().timeScale();
     if (scale == 0 && lastScale != 0) Settings::Save();
     lastScale = scale;
+    if (o.demo) demo.frame(autopilot);
     if (app.quitRequested()) break;
+    // The autopilot's flight is over a few seconds after its result is shown.
+    if (o.autopilot && autopilot.status().finished && world.runTime() > autopilot.status().finishedAt + 3) break;
     if (o.seconds && world.runTime() + 1e-9 >= *o.seconds) break;
     // The frame-rate target is a cap, so per-frame rates turn as designed on fast displays.
     if (desktop && world.time().targetFrameRate > 0) {

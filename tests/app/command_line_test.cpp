@@ -26,6 +26,10 @@ TEST(CommandLine, OptionsAcceptValidAndNameTheBadOne) {
       {{"--scene", "2", "--aircraft", "7"}, false, "--aircraft"},
       {{"--scene", "2", "--aircraft", "-1"}, false, "--aircraft"},
       {{"--aircraft", "1"}, false, "starts in a mission"},
+      {{"--demo", "6", "--aircraft", "4"}, true, ""},
+      {{"--demo", "0"}, false, "--demo"},
+      {{"--demo", "7"}, false, "--demo"},
+      {{"--demo", "2", "--scene", "5"}, false, "--demo 2"},
       {{"--scene", "1", "--aircraft", "1"}, false, "starts in a mission"},
       {{"--scene", "8"}, false, "--scene"},
       {{"--scene", "x"}, false, "--scene"},
@@ -56,6 +60,10 @@ TEST(CommandLine, OptionsAcceptValidAndNameTheBadOne) {
   EXPECT_EQ(o.resolution->first, 800);
   ASSERT_EQ(o.screenshots.size(), 1u);
   EXPECT_EQ(o.screenshots[0].second, "a.png");
+  Options demo;
+  ASSERT_TRUE(parseOptions({"--demo", "4"}, demo, err));
+  EXPECT_EQ(demo.scene, 5);
+  EXPECT_TRUE(demo.autopilot);
 }
 
 TEST(Script, ParsesActionsInTimeThenFileOrder) {

@@ -2,6 +2,7 @@
 // scripts and traces.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -96,6 +97,25 @@ TEST(Runner, AircraftOptionFliesTheChosenAircraftAndStoresNothing) {
   auto list = runGame({"settings", "list", "--data-dir", d.path});
   EXPECT_EQ(list.output.find("plane_3"), std::string::npos) << list.output;
   EXPECT_EQ(list.output.find("p_Cash"), std::string::npos) << "no cash granted or taken\n" << list.output;
+}
+
+// The demo without a display: one line saying so, progress lines, the result; the player's
+// saves (the XDG data folder) are not touched.
+TEST(Runner, DemoWithoutADisplayFliesHeadlessAndKeepsTheSavesAlone) {
+  TempDir home;
+  auto r = runGame({"--demo", "1"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "HOME=" + home.path,
+                                     "XDG_DATA_HOME=" + home.file("data"), "XDG_STATE_HOME=" + home.file("state")});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("No display found", 0), 0u) << r.output;
+  int progress = 0;
+  std::istringstream lines(r.output);
+  for (std::string l; std::getline(lines, l);)
+    if (l.find("height") != std::string::npos && l.find("speed") != std::string::npos &&
+        l.find("fuel") != std::string::npos && l.find("collectibles") != std::string::npos)
+      ++progress;
+  EXPECT_GE(progress, 5) << r.output;
+  EXPECT_NE(r.output.find("Mission 1 complete: landed"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(home.file("data/glidepath/settings.db")));
 }
 
 TEST(Runner, HelpAndVersion) {
