@@ -22,6 +22,15 @@ def round_button(name, op, x, y, d, caption, colour, anchor, press=None, size=20
     return button(name, x, y, d, d, caption, colour, anchor=anchor, sprite="dot", size=size, **ev)
 
 
+def landing_report_rows():
+    """The landing just made, below the rewards (filled by Landing_Report)."""
+    grey = [0.8, 0.88, 1, 1]
+    return [label("landing_sink", "", -150, -104, 290, 30, 20, colour=grey),
+            label("landing_speed", "", 150, -104, 290, 30, 20, colour=grey),
+            label("landing_distance", "", -150, -138, 290, 30, 20, colour=grey),
+            label("landing_grade", "", 150, -138, 290, 30, 22, colour=[1, 0.85, 0.3, 1])]
+
+
 def dialog(name, title, w, h, children, colour=CARD, title_colour=INK, active=False, accent=BLUE, comps=()):
     """A centred card over a dimmed screen; the card and title come first so the named
     children (addressed by path) stay direct children of the dialog."""
@@ -137,13 +146,13 @@ def canvas(m, cfg, hud):
             button("onResumeClick", 0, 70, 300, 72, "RESUME", GREEN, click=bind(GM, "onResumeClick")),
             button("onRestartClick", 0, -20, 300, 72, "RESTART", click=bind(GM, "onRestartClick")),
             button("onMenuClick", 0, -110, 300, 72, "MENU", GREY, click=bind(GM, "onMenuClick"))]),
-        dialog("completeDialogue", "MISSION COMPLETE", 640, 480, star_slots + stars + [
+        dialog("completeDialogue", "MISSION COMPLETE", 640, 560, star_slots + stars + [
             label("cash_caption", "CASH EARNED", -120, -20, 260, 36, 22, colour=[0.8, 0.9, 1, 1]),
             label("cashEarned", "0", -120, -56, 260, 44, 34, colour=[1, 0.85, 0.3, 1]),
             label("life_caption", "LIFE BONUS", 120, -20, 260, 36, 22, colour=[0.8, 0.9, 1, 1]),
-            label("lifeCash", "0", 120, -56, 260, 44, 34, colour=[0.5, 1, 0.6, 1]),
-            button("Continue", -140, -170, 240, 72, "CONTINUE", GREEN, click=bind(GM, "Continue")),
-            button("onNextClick", 140, -170, 240, 72, "NEXT", click=bind(GM, "onNextClick"))], accent=GREEN),
+            label("lifeCash", "0", 120, -56, 260, 44, 34, colour=[0.5, 1, 0.6, 1])] + landing_report_rows() + [
+            button("Continue", -140, -215, 240, 72, "CONTINUE", GREEN, click=bind(GM, "Continue")),
+            button("onNextClick", 140, -215, 240, 72, "NEXT", click=bind(GM, "onNextClick"))], accent=GREEN),
         dialog("failedDialogue", "MISSION FAILED", 640, 480, [
             label("fuel_end_text", "Out of fuel", 0, 100, 560, 44, 30, colour=[1, 0.7, 0.4, 1], active=False),
             label("Wrong_Landing", "Crashed", 0, 100, 560, 44, 30, colour=[1, 0.7, 0.4, 1], active=False),

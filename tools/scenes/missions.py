@@ -128,7 +128,10 @@ def mission(m):
         gm["segull"] = "Bird"
     # The low-fuel warning loops from the start, muted until the offer (Game_Manager.fuel_audio).
     warning = comp("AudioSource", clip="fuel_warning", loop=True, mute=True, playOnAwake=True)
-    manager = obj("GameManager", comps=[comp("Game_Manager", **gm), comp("plane_activator", **pa), warning])
+    report = {k: "Canvas/completeDialogue/landing_" + v for k, v in
+              dict(sinkText="sink", speedText="speed", distanceText="distance", gradeText="grade").items()}
+    manager = obj("GameManager", comps=[comp("Game_Manager", **gm), comp("plane_activator", **pa), warning,
+                                        comp("Landing_Report", zone="LandingZone", **report)])
 
     cam_pos = (start[0], start[1] + 6, start[2] - 24)
     # The chase camera where its rig puts it: 14 behind the aircraft and 4 above.

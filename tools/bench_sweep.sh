@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The autopilot sweep back to back: the six missions with each of the five aircraft the store
+# sells, headless, each in a fresh data folder. Prints, as medians over RUNS rounds: the total
+# wall time of the 30 runs, the game time flown (mission start to the complete panel), and how
+# many times faster than real time that is; plus the slowest single run.
+# Usage: tools/bench_sweep.sh [BUILD_DIR] [RUNS]      (defaults: build 3)
+set -euo pipefail
+BUILD=${1:-build}
+RUNS=${2:-3}
+export GP_ASSET_DIR=${GP_ASSET_DIR:-$BUILD/assets}
+[ -x "$BUILD/glidepath" ] || { echo "bench_sweep: no $BUILD/glidepath; build first" >&2; exit 1; }
+python3 - "$BUILD/glidepath" "$RUNS" <<'PY'
+import json, os, statistics, subprocess, sys, tempfile, time
+binary, runs = sys.argv[1], int(sys.argv[2])
+
+def one(mission, aircraft):
+    """Wall seconds and game seconds flown of one autopilot run; None when it is not won."""
+    with tempfile.TemporaryDirectory() as d:
+        trace = os.path.join(d, "t.jsonl")
+        t0 = time.monotonic()
+        subprocess.run([binary, "--headless", "--scene", str(mission + 1), "--aircraft", str(aircraft),
+                        "--autopilot", "--seconds", "600", "--data-dir", os.path.join(d, "data"),
+                        "--trace", trace], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        wall = time.monotonic() - t0
+        flown = None
+        for line in open(trace):
+            j = json.loads(line)
+            if j.get("event") == "active" and j.get("object") == "completeDialogue" and j.get("value"):
+                flown = j["t"]
+                break
+        return wall, flown
+
+rounds = []
+for _ in range(runs):
+    walls, flown, lost = [], 0.0, 0
+    for m in range(1, 7):
+        for a in range(5):
+            w, f = one(m, a)
+            walls.append(w)
+            if f is None:
+                lost += 1
+            else:
+                flown += f
+    rounds.append((sum(walls), flown, max(walls), lost))
+wall = statistics.median(r[0] for r in rounds)
+flown = statistics.median(r[1] for r in rounds)
+slowest = statistics.median(r[2] for r in rounds)
+lost = max(r[3] for r in rounds)
+print(f"30 runs back to back, median of {runs}: wall {wall:.2f} s, game time flown {flown:.0f} s, "
+      f"{flown / wall:.0f}x real time; slowest run {slowest:.2f} s; missions not won: {lost}")
+PY
