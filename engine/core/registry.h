@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -67,6 +68,12 @@ struct FieldState {
   bool empty() const { return array ? size == 0 || unset == size : (reference || !calls.empty()) && unset > 0; }
 };
 
+// The objects and components a removal takes away, for fields that refer to them.
+struct Dying {
+  const std::unordered_set<GameObject*>& objects;
+  const std::unordered_set<Component*>& components;
+};
+
 struct FieldInfo {
   std::string name;
   // Sets the member from a scene value; references are resolved later through the context.
@@ -76,6 +83,9 @@ struct FieldInfo {
   bool optional = false;  // the component copes with the field unset
   bool clip = false;      // the text names a sound clip (assets/sounds/NAME.ogg or .wav)
   size_t minSize = 0;     // an array the component indexes: the loader refuses fewer entries
+  // Reference fields only: clears the member where it names something removed, so a removed
+  // object reads as null to the components that held it.
+  std::function<void(Component&, const Dying&)> forget;
 };
 
 struct OpInfo {
@@ -271,6 +281,34 @@ struct FieldProbe<std::vector<T>> {
   }
 };
 
+// Clears references to removed objects and components in a member; other types have none.
+template <class M, class Enable = void>
+struct RefForget {
+  static constexpr bool kRefers = false;
+  static void forget(M&, const Dying&) {}
+};
+template <>
+struct RefForget<GameObject*> {
+  static constexpr bool kRefers = true;
+  static void forget(GameObject*& o, const Dying& d) {
+    if (o && d.objects.count(o)) o = nullptr;
+  }
+};
+template <class T>
+struct RefForget<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static constexpr bool kRefers = true;
+  static void forget(T*& o, const Dying& d) {
+    if (o && d.components.count(static_cast<Component*>(o))) o = nullptr;
+  }
+};
+template <class T>
+struct RefForget<std::vector<T>> {
+  static constexpr bool kRefers = RefForget<T>::kRefers;
+  static void forget(std::vector<T>& v, const Dying& d) {
+    for (T& e : v) RefForget<T>::forget(e, d);
+  }
+};
+
 template <class T>
 struct OpTraits;
 
@@ -287,6 +325,8 @@ class ClassBuilder {
     f.probe = [member](const Component& c, FieldState& s) {
       FieldProbe<M>::probe(static_cast<const T&>(c).*member, s);
     };
+    if constexpr (RefForget<M>::kRefers)
+      f.forget = [member](Component& c, const Dying& d) { RefForget<M>::forget(static_cast<T&>(c).*member, d); };
     last_ = &f;
     return *this;
   }

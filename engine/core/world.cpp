@@ -274,6 +274,12 @@ void World::processDestroys() {
                                        [&](Component* c) { return dying.count(c) != 0; }),
                         pendingStart_.end());
     purgeRoutines();
+    // What survives stops referring to what goes, as if the removed objects were null.
+    Dying gone{seen, dying};
+    for (Component* c : components_)
+      for (const ClassInfo* ci = &c->classInfo(); ci; ci = ci->base)
+        for (const auto& [name, f] : ci->fields)
+          if (f.forget) f.forget(*c, gone);
     // Names, tags and roots in one pass each: a scene unload must not cost n² in its size.
     auto dropDying = [&](std::unordered_map<std::string, std::vector<GameObject*>>& index, bool byName) {
       std::unordered_set<std::string> keys;

@@ -146,6 +146,32 @@ TEST_F(Lifecycle, TimedRemovalAfterADelay) {
   EXPECT_FALSE(kref);
 }
 
+// A removed object reads as null through every field that held it or one of its components,
+// whoever removed it and however deep it sat; references to what lives stay.
+TEST_F(Lifecycle, FieldsLetGoOfRemovedObjects) {
+  load({{"name", "Refs"},
+        {"objects",
+         {{{"name", "Holder"},
+           {"components",
+            {probe("h", {{"target", "Gone"}, {"objs", {"Gone", "Kept", "Gone/Child"}},
+                         {"other", {{"object", "Gone/Child"}}}})}}},
+          {{"name", "Kept"}},
+          {{"name", "Gone"}, {"children", {{{"name", "Child"}, {"components", {probe("c")}}}}}}}}});
+  auto* h = world->find("Holder")->get<Probe>();
+  ASSERT_TRUE(h->target && h->other);
+  GameObject* kept = world->find("Kept");
+  h->target->destroy();
+  step();
+  EXPECT_EQ(h->target, nullptr);
+  EXPECT_EQ(h->other, nullptr) << "a component on a removed child";
+  EXPECT_EQ(h->objs, (std::vector<GameObject*>{nullptr, kept, nullptr}));
+  // Removing the holder itself with a live reference is fine too.
+  h->target = kept;
+  world->find("Holder")->destroy();
+  step();
+  EXPECT_EQ(world->findAny("Holder"), nullptr);
+}
+
 TEST_F(Lifecycle, ExceptionsAreLoggedWithTheComponentAndTheFrameGoesOn) {
   for (std::string where : {"awake", "onEnable", "start", "fixedUpdate", "update", "lateUpdate"}) {
     SCOPED_TRACE(where);
