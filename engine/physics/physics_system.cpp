@@ -216,7 +216,7 @@ void PhysicsSystem::createCollider(Collider& c) {
     logLine("physics: cannot create " + c.describe());
     return;
   }
-  colliders_[&c] = ColRec{&c, id, rb, t.version()};
+  colliders_[&c] = ColRec{&c, id, rb, t.version(), shapeKey(c)};
   byUser_[d.userId] = &c;
   c.handle = uint32_t(d.userId);
   if (!rb) staticOrder_.push_back(&c);
@@ -232,7 +232,23 @@ void PhysicsSystem::destroyCollider(Collider& c) {
   c.handle = 0;
 }
 
+PhysicsSystem::ShapeKey PhysicsSystem::shapeKey(const Collider& c) {
+  ShapeKey k{c.isTrigger, c.center, Vec4(0)};
+  if (auto* b = dynamic_cast<const BoxCollider*>(&c)) k.extent = Vec4(b->size, 0);
+  if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) k.extent = Vec4(sp->radius, 0, 0, 0);
+  if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) k.extent = Vec4(cap->radius, cap->height, float(cap->direction), 0);
+  return k;
+}
+
+void PhysicsSystem::rebuildChangedColliders() {
+  std::vector<Collider*> changed;
+  for (auto& [c, rec] : colliders_)
+    if (!(rec.shape == shapeKey(*c))) changed.push_back(c);
+  for (Collider* c : changed) colliderChanged(*c);  // re-made in id order below
+}
+
 void PhysicsSystem::sync() {
+  rebuildChangedColliders();
   if (!pendingBodies_.empty()) {
     std::vector<Rigidbody*> list(pendingBodies_.begin(), pendingBodies_.end());
     std::sort(list.begin(), list.end(), [](Rigidbody* a, Rigidbody* b) { return a->gameObject().id() < b->gameObject().id(); });

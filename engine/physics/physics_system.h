@@ -40,7 +40,8 @@ class PhysicsSystem : public PhysicsHook {
                                           std::vector<uint32_t>& indices)>;
   static void setMeshProvider(MeshProvider p);
 
-  // Creates pending bodies and colliders now (tests, before the first step).
+  // Creates pending bodies and colliders, and rebuilds those whose trigger flag, size or centre
+  // changed, now (tests, before the first step).
   void sync();
 
  private:
@@ -49,12 +50,22 @@ class PhysicsSystem : public PhysicsHook {
     phys::BodyId id;
     uint64_t version = 0;  // transform version last written or read
   };
+  // The component values a collider was built from; a change made by code rebuilds it.
+  struct ShapeKey {
+    bool trigger = false;
+    Vec3 center{0};
+    Vec4 extent{0};  // box size, or radius, height and direction
+    bool operator==(const ShapeKey&) const = default;
+  };
+  static ShapeKey shapeKey(const Collider& c);
   struct ColRec {
     Collider* c;
     phys::ColliderId id;
     Rigidbody* body = nullptr;
     uint64_t version = 0;
+    ShapeKey shape;
   };
+  void rebuildChangedColliders();
   void createBody(Rigidbody& rb);
   void createCollider(Collider& c);
   void destroyBody(Rigidbody& rb);

@@ -59,6 +59,32 @@ TEST(PhysicsComponents, BodyFallsThroughTriggerAndLandsWithEventsOnBothSides) {
   EXPECT_FALSE(has(gateLog, "contact enter Hull Untagged")) << "triggers report trigger events only";
 }
 
+// A wreck's box made solid, a trigger grown or moved: the physics follows the fields.
+TEST(PhysicsComponents, TriggerFlagSizeAndCentreChangedByCodeTakeEffect) {
+  test::Fixture f;
+  PhysicsSystem physics(*f.world);
+  f.load(sceneJson());
+  GameObject* plane = f.world->find("Plane");
+  auto* gate = f.world->find("Gate")->get<BoxCollider>();
+  f.step();
+  gate->isTrigger = false;
+  f.stepSeconds(3);
+  EXPECT_NEAR(plane->transform().position().y, 4.0f, 0.05f) << "lands on the solid gate (top 3.5)";
+  EXPECT_TRUE(has(plane->get<PhysicsProbe>()->log, "contact enter Gate box_Trig"));
+
+  RaycastHit hit;
+  auto hitsGateAt = [&](float x) {
+    return Physics::raycast({x, 10, 20}, {0, -1, 0}, &hit) && hit.gameObject == &gate->gameObject();
+  };
+  gate->center = Vec3(0, 0, 20);
+  EXPECT_TRUE(hitsGateAt(0)) << "moved with its centre";
+  EXPECT_FALSE(hitsGateAt(5));
+  gate->size = Vec3(12, 1, 4);
+  EXPECT_TRUE(hitsGateAt(5)) << "grown";
+  gate->isTrigger = true;
+  EXPECT_FALSE(hitsGateAt(5)) << "a trigger again";
+}
+
 TEST(PhysicsComponents, GravitySwitchAndMovesByCode) {
   test::Fixture f;
   PhysicsSystem physics(*f.world);
