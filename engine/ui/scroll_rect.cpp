@@ -150,6 +150,10 @@ void ScrollRect::pointerDrag(Vec2 pos) {
     invokeAll(onBeginDrag);
     if (!pressed_) return;
   }
+  // Handlers hear the drag before the content follows it, so they see where the view stood
+  // at the previous drag event.
+  invokeAll(onDrag);
+  if (!pressed_) return;
   if (rt) {
     Vec2 u = rt->pixelsPerUnit();
     Vec2 d = (pos - pointerStart_) * scrollSensitivity;
@@ -170,7 +174,6 @@ void ScrollRect::pointerDrag(Vec2 pos) {
     }
     rt->anchoredPosition = target;
   }
-  invokeAll(onDrag);
 }
 
 void ScrollRect::pointerUp(Vec2 pos, bool inside) {

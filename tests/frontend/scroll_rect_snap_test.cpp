@@ -34,7 +34,13 @@ class ScrollerTest : public ::testing::Test, public test::FrontendFixture {
               {"active", false},
               {"components",
                {{{"type", "RectTransform"}, {"fields", {{"sizeDelta", {400, 100}}}}},
-                {{"type", "ScrollRect"}, {"fields", {{"content", "Canvas/list/content"}, {"elasticity", 0.1}}}},
+                {{"type", "Image"}},
+                {{"type", "ScrollRect"},
+                 {"fields",
+                  {{"content", "Canvas/list/content"},
+                   {"elasticity", 0.1},
+                   {"onDrag", {{{"target", "Canvas/list"}, {"op", "OnDrag"}}}},
+                   {"onEndDrag", {{{"target", "Canvas/list"}, {"op", "DragEnd"}}}}}}},
                 {{"type", "ScrollRectSnap"}, {"fields", {{"screens", stops}, {"items", items}}}}}},
               {"children",
                {{{"name", "content"},
@@ -102,6 +108,38 @@ TEST_F(ScrollerTest, DragEndsSnapWhenTinyAndStepOtherwise) {
   view->setHorizontalNormalizedPosition(0.55f);  // back by 0.05: one step back
   snap->DragEnd();
   EXPECT_NEAR(snap->targetH, 0.4f, 1e-6);
+  settle();
+  EXPECT_NEAR(pos(), 0.4f, 1e-4);
+}
+
+// A finger on the view: the drag events reach the scroller as the scene binds them.
+TEST_F(ScrollerTest, AFingerDragStepsOneStopAndATinyLastMoveSnaps) {
+  build(6);
+  show();
+  settle();
+  ASSERT_NEAR(pos(), 0.4f, 1e-4);
+  const int clicks = soundsOf("buttonClickSound");
+  const Vec2 centre(640, 360);
+  // Down, one move of `dx` pixels, a few still frames, and a lift `lift` pixels further on.
+  auto drag = [&](float dx, float lift) {
+    input.touchDown(1, centre);
+    step();
+    input.touchMove(1, centre + Vec2(dx, 0));
+    step(3);
+    input.touchUp(1, centre + Vec2(dx + lift, 0));
+    step();
+  };
+  drag(-48, 0);  // to the left by 0.03 along the view
+  EXPECT_NEAR(snap->targetH, 0.6f, 1e-6) << "one stop forward";
+  EXPECT_EQ(soundsOf("buttonClickSound"), clicks + 1);
+  settle();
+  EXPECT_NEAR(pos(), 0.6f, 1e-4);
+  drag(48, 0);
+  EXPECT_NEAR(snap->targetH, 0.4f, 1e-6) << "one stop back";
+  settle();
+  drag(-48, -5);  // the lifting finger's last move is the last drag event: 0.003, a snap
+  EXPECT_NEAR(snap->targetH, 0.4f, 1e-6) << "snaps to the nearest stop";
+  EXPECT_EQ(soundsOf("buttonClickSound"), clicks + 2) << "a snap is silent";
   settle();
   EXPECT_NEAR(pos(), 0.4f, 1e-4);
 }
