@@ -85,8 +85,11 @@ void Aircraft_Handle::LatchedFinger(int fingerId) {
 }
 
 float Aircraft_Handle::RoundPosition(float v) const {
-  if (v > 0 && v > roundThreshold) return 1;
-  if (v < 0 && v < -roundThreshold) return -1;
+  // Float noise is no deflection: 0.6 past a 0.2 dead zone normalises to 0.50000006, which is
+  // 0.5 and so not past a 0.5 threshold.
+  constexpr float kNoise = 1e-5f;
+  if (v > 0 && v > roundThreshold + kNoise) return 1;
+  if (v < 0 && v < -roundThreshold - kNoise) return -1;
   return 0;
 }
 

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"InsideDeadZone", kDead, {0.1f, -0.1f}, {0, 0}},
                       ShapeCase{"Normalised", kDead, {0.6f, -0.6f}, {0.5f, -0.5f}},
                       ShapeCase{"NormalisedFull", kDead, {1, -1}, {1, -1}},
-                      ShapeCase{"RoundedDown", kDeadRoundX, {0.59f, 0.6f}, {0, 0.5f}},
+                      ShapeCase{"RoundedDownAtHalf", kDeadRoundX, {0.6f, 0.6f}, {0, 0.5f}},
                       ShapeCase{"RoundedUpPastHalf", kDeadRoundX, {0.65f, 0.6f}, {1, 0.5f}},
                       ShapeCase{"RoundedUp", kDeadRoundX, {-0.7f, 0.6f}, {-1, 0.5f}},
                       ShapeCase{"RoundingOnlyWhenNormalised", kDeadRaw, {0.6f, 0.1f}, {0.6f, 0}},
