@@ -496,6 +496,7 @@ void Menu_Manager::level6() { launchLevel(6); }
 void Menu_Manager::watch_video() {
   guarded(this, "watch_video", [&] {
     is_videoForlevel = true;
+    Store_Manager::coin_reward = false;  // a "+ CASH" left pending must not turn this into cash
     if (adsOn() && AdsManager::Instance()) AdsManager::Instance()->Rewarded_Vidnet();
   });
 }

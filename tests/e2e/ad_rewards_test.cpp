@@ -86,5 +86,18 @@ TEST(AdRewards, UnlockVideoInTheSelectionOpensTheNextMission) {
   }
 }
 
+// "+ CASH" pressed while ads were off leaves its cash flag set; the unlock video watched later
+// opens the next mission all the same and pays no cash.
+TEST(AdRewards, UnlockVideoAfterAnUnpaidCashButtonStillUnlocks) {
+  GameRun run;
+  run.go("at 8 set AdStatus \"false\"\nat 9 click play\nat 10.5 click buy_Coins_From_View_add\n"
+         "at 10.8 set AdStatus \"true\"\nat 11 click select_level_dialogue\nat 13 click unlock_video\n"
+         "at 14 click watch_video\nat 18 quit\n",
+         {"--ads", "rewarded=finished"});
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+  EXPECT_EQ(run.settingInt("level_Unlocked"), 2);
+  EXPECT_EQ(run.settingInt("p_Cash"), 50000);
+}
+
 }  // namespace
 }  // namespace gp::e2e
