@@ -24,6 +24,7 @@ GP_REGISTER(SplashManager) {
   c.field("loadingSlider", &SplashManager::loadingSlider).optional();
   c.field("splash_scene", &SplashManager::splash_scene);
   c.field("delay_time", &SplashManager::delay_time);
+  c.field("minimum_time", &SplashManager::minimum_time);
   c.op("loading_delay", &SplashManager::loading_delay);
   c.op("set_false", &SplashManager::set_false);
   c.op("HideIntertial", &SplashManager::HideIntertial);
@@ -43,7 +44,10 @@ void SplashManager::start() {
     invoke("loading_delay", float(delay_time));
     return;
   }
-  loading_delay();
+  if (minimum_time > 0)
+    invoke("loading_delay", minimum_time);
+  else
+    loading_delay();
   if (mission_link::isLevelContinue() && world().scenes().currentName() == "Menu") {
     invoke("show_int", 1.0f);
     invoke("set_false", 0.9f);

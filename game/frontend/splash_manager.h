@@ -17,6 +17,9 @@ class SplashManager : public Component {
   Slider* loadingSlider = nullptr;  // the progress bar on this object
   bool splash_scene = false;        // true on the splash screen: wait, then load
   int delay_time = 7;               // splash wait, seconds
+  // A loading screen stays up this long (seconds) before its load starts, so the timed calls
+  // of the scene it is about to replace (and its own) still run; 0 loads at once.
+  float minimum_time = 0;
 
   void awake() override;
   void start() override;

@@ -6,6 +6,7 @@
 
 #include "engine/settings/settings.h"
 #include "game/frontend/menu_manager.h"
+#include "game/frontend/mission_link.h"
 #include "game/frontend/splash_manager.h"
 #include "game/progress/keys.h"
 #include "game/store/store_manager.h"
@@ -75,7 +76,7 @@ TEST_F(LoaderTest, EnableSliderGuardsItsInput) {
   // A second call while the first load runs only changes the index: one load.
   loader->enableSlider(2);
   loader->enableSlider(1);
-  stepSeconds(0.5);
+  stepSeconds(2.5);  // the menu's loading screen is up 2 s before its load starts
   EXPECT_EQ(loadsOf(1) + loadsOf(2), 2) << "the first menu load plus exactly one more";
 }
 
@@ -105,6 +106,37 @@ TEST_F(LoaderTest, SceneWithoutALoadingScreenStillChangesScene) {
   EXPECT_EQ(scene(), 1);
 }
 
+// The start button: the loading screen holds the menu for 2 s, so the launch's ad moment and
+// the loader's reset of the continue flag happen before the mission replaces it.
+TEST_F(LoaderTest, MissionLaunchRunsItsTimedCallsBeforeTheMenuGoes) {
+  Settings::SetString(keys::AdStatus, "true");
+  world->scenes().loadScene(1);
+  step();
+  Menu_Manager::instance->level1_Button();
+  mission_link::setLevelContinue(true);  // back from a mission with Continue
+  events.clear();
+  Menu_Manager::instance->load_level();  // the start button
+  auto firstIndex = [&](auto pred) {
+    for (size_t i = 0; i < events.size(); ++i)
+      if (pred(events[i])) return int(i);
+    return -1;
+  };
+  auto stored = [&](const char* key) {
+    return firstIndex([&](const nlohmann::json& e) { return e["event"] == "store" && e["key"] == key && e["value"] == 1; });
+  };
+  stepSeconds(1.0);
+  EXPECT_EQ(scene(), 1) << "the loading screen is still up over the menu";
+  EXPECT_TRUE(shown("LoadingScreen"));
+  EXPECT_FALSE(mission_link::isLevelContinue()) << "set_false ran at 0.9 s";
+  stepSeconds(1.5);
+  ASSERT_EQ(scene(), 2);
+  const int loaded = firstIndex([](const nlohmann::json& e) { return e["event"] == "scene" && e["index"] == 2; });
+  EXPECT_GE(stored(keys::FB_Inter), 0) << "the interstitial 0.1 s after the loading panel";
+  EXPECT_LT(stored(keys::FB_Inter), loaded);
+  EXPECT_GE(stored(keys::FB_InterDestroye), 0) << "hidden at 1.9 s";
+  EXPECT_LT(stored(keys::FB_InterDestroye), loaded);
+}
+
 // Splash, menu, Play, store, buy aircraft 1, select it, mission selection, mission 1.
 TEST_F(LoaderTest, EndToEndFromSplashToMissionOneWithAircraftOne) {
   world->scenes().loadScene(0);
@@ -123,7 +155,7 @@ TEST_F(LoaderTest, EndToEndFromSplashToMissionOneWithAircraftOne) {
   ASSERT_TRUE(shown("levelsDialogue"));
   EXPECT_EQ(textOf("missions_Text"), "Level Price : 10000");
   click("load_level");
-  stepSeconds(1.0);
+  stepSeconds(2.5);
   EXPECT_EQ(scene(), 2);
   EXPECT_EQ(loadsOf(2), 1);
   EXPECT_EQ(Store_Manager::plane_number, 1) << "the mission flies the aircraft chosen in the store";

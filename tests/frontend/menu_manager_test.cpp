@@ -53,7 +53,7 @@ TEST_P(MenuStartTest, PriceLineAndStartRule) {
   menu().load_level();
   EXPECT_EQ(obj("ad_life_dialogue")->activeSelf(), !c.starts);
   EXPECT_EQ(obj("loading")->activeSelf(), c.starts);
-  stepSeconds(0.5);
+  stepSeconds(2.5);  // the loading screen's 2 s, then the load
   EXPECT_EQ(sliderMgr::levelIndex, c.starts ? c.mission + 1 : 1);
   EXPECT_EQ(world->scenes().currentIndex(), c.starts ? c.mission + 1 : 1);
 }

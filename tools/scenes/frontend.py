@@ -57,11 +57,12 @@ def ads_objects():
     return [{"template": "ads_manager", "name": "AdsManager"}, {"template": "ads", "name": "Ads"}]
 
 
-def loading_screen(name, splash, active, delay=7):
+def loading_screen(name, splash, active, delay=7, minimum=0):
     return obj(name, [comp("Canvas", sortingOrder=50), stretch(),
                       comp("Slider", minValue=0, maxValue=1, value=0, interactable=False,
                            fill=name + "/bar/fill"),
-                      comp("SplashManager", enabled=splash, splash_scene=splash, delay_time=delay)],
+                      comp("SplashManager", enabled=splash, splash_scene=splash, delay_time=delay,
+                           minimum_time=minimum)],
                [obj("backdrop", [stretch(), image([0.04, 0.1, 0.2, 1], raycast=True)]),
                 label("title", "GLIDEPATH", 0, 120, 700, 110, 84),
                 obj("loading_image", [rect(0, -60, 420, 50), text("Loading...", 34)]),
@@ -284,7 +285,9 @@ def menu_scene():
         obj("StoreManager", [comp("Store_Manager", **store_manager_fields())]),
         obj("SliderMgr", [comp("sliderMgr", loadingSlider="LoadingScreen",
                                loading_images=["LoadingScreen/loading_image"])]),
-        loading_screen("LoadingScreen", False, False),
+        # Up for 2 s before the menu goes: the mission launch's ad moment (0.1 s, 1.9 s) and the
+        # loader's own reset of the continue flag (0.9 s) run on the menu's clock.
+        loading_screen("LoadingScreen", False, False, minimum=2),
     ]
     return {"name": "Menu", "objects": objects}
 
