@@ -327,11 +327,12 @@ void Game_Manager::update() {
 }
 
 bool Game_Manager::handleBackKey() {
-  if (instructionBG && instructionBG->activeSelf()) {
+  // The steps run in order: closing the instruction panel leaves isPause false, so the back
+  // key's resume follows in the same frame.
+  if (instructionBG && instructionBG->activeSelf())
     InstructionClose();
-    return false;
-  }
-  isPause = !isPause;
+  else
+    isPause = !isPause;
   if (isPause && shown(alert_fuel)) {
     isPause = false;
     close_fuel_bonus();

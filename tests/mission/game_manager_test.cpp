@@ -234,15 +234,33 @@ TEST_F(MissionTest, BackKeyIsIgnoredWhileTheCannotPayPanelIsShown) {
   EXPECT_FALSE(Game_Manager::isPause);
 }
 
-TEST_F(MissionTest, BackKeyOnTheInstructionPanelBeginsPlay) {
+// The back key's steps run in order: the panel closes, isPause stays false, so the back key's
+// resume shows the controls in the same frame; the close button shows them 0.5 s later.
+TEST_F(MissionTest, BackKeyOnTheInstructionPanelClosesItAndResumesAtOnce) {
   scene = missionScene(2);
   Settings::SetInt(keys::level_played, 3);
   load(2);
   ASSERT_TRUE(shownAny("instructionBG"));
   f.input.pressBack();
-  f.step(40);
+  f.step();
   EXPECT_FALSE(shownAny("instructionBG"));
   EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(shownAny("pauseDialogue"));
+  EXPECT_TRUE(shownAny("gamePlay"));
+  EXPECT_TRUE(shownAny("joyStick"));
+  f.step(40);
+  EXPECT_TRUE(shownAny("gamePlay")) << "and stays once play begins";
+  EXPECT_FALSE(Game_Manager::isPause);
+}
+
+TEST_F(MissionTest, InstructionCloseButtonShowsTheControlsHalfASecondLater) {
+  scene = missionScene(2);
+  Settings::SetInt(keys::level_played, 3);
+  load(2);
+  gm().InstructionClose();
+  f.step(27);
+  EXPECT_FALSE(shownAny("gamePlay"));
+  f.step(5);
   EXPECT_TRUE(shownAny("gamePlay"));
 }
 
