@@ -43,6 +43,10 @@ const char* toString(ShowResult r) {
 void Ad::load() {
   if (AdLayer* l = layer()) l->requestLoad(*this);
 }
+void Ad::load(const std::string& unit) {
+  unit_ = unit;
+  load();
+}
 bool Ad::isLoaded() const { return !destroyed_ && state_ == State::Loaded; }
 bool Ad::show() {
   AdLayer* l = layer();

@@ -62,6 +62,7 @@ class Ad : public std::enable_shared_from_this<Ad> {
   const std::string& unit() const { return unit_; }  // unit, placement or placement id
 
   void load();            // onLoaded or onFailedToLoad after the load delay
+  void load(const std::string& unit);  // for that unit (the shared rewarded object's loads)
   bool isLoaded() const;  // loaded and not yet shown (banners stay loaded while shown)
   // Banners: make visible (only once loaded; shown at once when the load lands later).
   // Full-screen ads: open if loaded; returns false (and does nothing) when not loaded.

@@ -179,7 +179,7 @@ void AdsManager::RequestRewardBasedVideo() {
       r.onLeftApplication = [this] { HandleRewardBasedVideoLeftApplication(); };
     }
     if (Test_Ads) AdmobRewardedVideo = adConfig().primaryTest.rewarded;
-    rewardBasedVideo->load();
+    rewardBasedVideo->load(AdmobRewardedVideo);
   });
 }
 

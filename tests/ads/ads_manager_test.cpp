@@ -160,6 +160,21 @@ TEST_F(AdsManagerTest, RewardedHandlersAreSubscribedOnceSoOneVideoPaysOnce) {
   EXPECT_EQ(Settings::GetInt(keys::health_Index) - life0, 10000);
 }
 
+TEST_F(AdsManagerTest, RewardedVideoLoadsWithItsUnitIdentifier) {
+  loadMenu();
+  addAdObjects(false);
+  seconds(1);
+  AdsManager& m = manager();
+  m.RequestRewardBasedVideo();
+  ASSERT_NE(m.rewardBasedVideo, nullptr);
+  EXPECT_FALSE(m.AdmobRewardedVideo.empty());
+  EXPECT_EQ(m.rewardBasedVideo->unit(), m.AdmobRewardedVideo) << "the test unit";
+  m.Test_Ads = false;
+  m.AdmobRewardedVideo = "rewarded-unit-7";
+  m.RequestRewardBasedVideo();
+  EXPECT_EQ(m.rewardBasedVideo->unit(), "rewarded-unit-7");
+}
+
 TEST_F(AdsManagerTest, BannerFlagsInOneFrameLoadFirstAndDisposeNext) {
   loadAdScene();
   seconds(1);
