@@ -1,29 +1,224 @@
 #include "app/input_tape.h"
 
+#include <charconv>
+#include <cinttypes>
 #include <cstdlib>
-#include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "app/numbers.h"
 #include "engine/core/resources.h"
 
 namespace gp {
 namespace {
-constexpr const char* kHeader = "glidepath-recording 1";
+constexpr const char* kMagic = "glidepath-recording";
+constexpr int kFormat = 2;
+constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull, kFnvPrime = 0x100000001b3ull;
+
+uint64_t fnv(uint64_t h, std::string_view bytes) {
+  for (unsigned char c : bytes) h = (h ^ c) * kFnvPrime;
+  return h;
+}
+
+std::string hexFloat(float dt) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%a", double(dt));
+  return buf;
+}
+
+std::string hex64(uint64_t v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%016" PRIx64, v);
+  return buf;
+}
+
+bool parseInt64(std::string_view s, int64_t& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+// A frame time exactly as the writer writes it: cut or hand-edited numbers do not read back.
+bool parseFrameTime(const std::string& s, float& out) {
+  char* end = nullptr;
+  double d = std::strtod(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size() || !(d >= 0 && d <= 10)) return false;
+  out = float(d);
+  return double(out) == d && hexFloat(out) == s;
+}
+
+std::string settingLine(const SettingsStore::Entry& e) {
+  nlohmann::json j = nlohmann::json::array({e.key});
+  if (e.type == SettingsStore::Type::Int)
+    j.push_back(e.intValue);
+  else
+    j.push_back(e.textValue);
+  return "setting " + j.dump();
+}
+
+bool parseSetting(std::string_view text, SettingsStore::Entry& e) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_array() || j.size() != 2 || !j[0].is_string() || j[0].get<std::string>().empty())
+    return false;
+  e.key = j[0].get<std::string>();
+  if (j[1].is_number_integer()) {
+    int64_t v = j[1].get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    e.type = SettingsStore::Type::Int;
+    e.intValue = int32_t(v);
+    return true;
+  }
+  if (!j[1].is_string()) return false;
+  e.type = SettingsStore::Type::String;
+  e.intValue = 0;
+  e.textValue = j[1].get<std::string>();
+  return true;
+}
+}  // namespace
+
+std::optional<Recording> parseRecording(std::string_view text, const std::string& file, std::string& error) {
+  size_t n = 0;  // the line being read, from 1
+  auto fail = [&](const std::string& what) -> std::optional<Recording> {
+    error = file + ":" + std::to_string(n) + ": " + what;
+    return std::nullopt;
+  };
+  size_t pos = 0;
+  std::string_view line;
+  // The next line (without its newline); false at the end of the text.
+  auto next = [&]() {
+    if (pos >= text.size()) return false;
+    size_t nl = text.find('\n', pos);
+    line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? text.size() : nl + 1;
+    ++n;
+    return true;
+  };
+  uint64_t sum = kFnvOffset;
+  auto take = [&] { sum = fnv(fnv(sum, line), "\n"); };
+  // "KEY VALUE" header lines in their fixed order.
+  auto field = [&](const char* key, std::string& value) {
+    if (!next()) {
+      ++n;  // the line that is missing
+      return false;
+    }
+    std::string_view k(key);
+    if (line == k) {
+      value.clear();
+    } else if (line.size() > k.size() && line.substr(0, k.size()) == k && line[k.size()] == ' ') {
+      value = std::string(line.substr(k.size() + 1));
+    } else {
+      return false;
+    }
+    take();
+    return true;
+  };
+
+  n = 1;
+  if (text.empty()) return fail("empty: not a glidepath recording");
+  next();
+  n = 1;
+  std::string magic = std::string(kMagic) + " ";
+  if (line.substr(0, magic.size()) != magic) return fail("not a glidepath recording");
+  if (line != magic + std::to_string(kFormat))
+    return fail("a recording of format \"" + std::string(line.substr(magic.size())) + "\"; this game reads format " +
+                std::to_string(kFormat));
+  take();
+
+  Recording r;
+  RecordingStart& s = r.start;
+  std::string v;
+  int num = 0;
+  if (!field("build", s.build) || s.build.empty()) return fail("expected \"build VERSION\"");
+  if (!field("scene", v) || !parseInt(v, num) || num < 0 || num > 7) return fail("expected \"scene N\" (0..7)");
+  s.scene = num;
+  if (!field("aircraft", v) || !parseInt(v, num) || num < 0 || num > 6) return fail("expected \"aircraft N\" (0..6)");
+  s.aircraft = num;
+  if (!field("clock", v) || !parseInt64(v, s.clockMicros) || s.clockMicros < 0)
+    return fail("expected \"clock MICROSECONDS\"");
+  if (!field("api-level", v) || !parseInt(v, num) || num < 1 || num > 1000)
+    return fail("expected \"api-level N\" (1..1000)");
+  s.apiLevel = num;
+  if (!field("ads", s.ads)) return fail("expected \"ads [OPTIONS]\"");
+
+  Recording::Frame current;
+  bool inFrames = false;
+  while (next()) {
+    if (line.substr(0, 4) == "end ") {
+      std::string_view rest = line.substr(4);
+      size_t sp = rest.find(' ');
+      int64_t frames = -1;
+      if (sp == std::string_view::npos || !parseInt64(rest.substr(0, sp), frames) || rest.size() - sp - 1 != 16)
+        return fail("expected \"end FRAMES CHECKSUM\"");
+      size_t counted = r.frames.size();
+      if (frames != int64_t(counted))
+        return fail("the end line counts " + std::to_string(frames) + " frames, the recording holds " +
+                    std::to_string(counted));
+      if (rest.substr(sp + 1) != hex64(sum)) return fail("the checksum does not match: the recording was changed");
+      if (pos < text.size()) {
+        ++n;
+        return fail("text after the end line");
+      }
+      if (!current.actions.empty()) {  // a last frame that ended the run before stepping
+        current.dt = -1;
+        r.frames.push_back(std::move(current));
+      }
+      return r;
+    }
+    take();
+    if (line.substr(0, 8) == "setting ") {
+      if (inFrames) return fail("a setting after the first frame");
+      SettingsStore::Entry e;
+      if (!parseSetting(line.substr(8), e)) return fail("expected setting [\"KEY\", INTEGER or \"TEXT\"]");
+      s.settings.push_back(std::move(e));
+    } else if (line.substr(0, 2) == "f ") {
+      inFrames = true;
+      if (!parseFrameTime(std::string(line.substr(2)), current.dt))
+        return fail("bad frame time \"" + std::string(line.substr(2)) + "\" (a hexadecimal float from 0 to 10)");
+      r.frames.push_back(std::move(current));
+      current = Recording::Frame{};
+    } else if (line.substr(0, 2) == "a ") {
+      inFrames = true;
+      ScriptAction a;
+      a.line = int(n);
+      std::string what;
+      if (!parseAction(std::string(line.substr(2)), a, what)) return fail(what);
+      current.actions.push_back(std::move(a));
+    } else {
+      return fail("expected \"f DT\", \"a ACTION\" or the end line");
+    }
+  }
+  ++n;
+  return fail("the recording stops before its end line (cut short?)");
 }
 
 InputTape::~InputTape() {
   if (!out_) return;
   // Actions of a last frame that never ran (a quit) are kept, so a replay ends the same way.
-  for (auto& a : pending_) std::fprintf(out_, "a %s\n", a.c_str());
+  for (auto& a : pending_) put("a " + a);
+  std::fprintf(out_, "end %zu %s\n", framesWritten_, hex64(checksum_).c_str());
   std::fclose(out_);
 }
 
-bool InputTape::openForWrite(const std::string& file, std::string& error) {
+void InputTape::put(const std::string& line) {
+  std::fputs(line.c_str(), out_);
+  std::fputc('\n', out_);
+  checksum_ = fnv(fnv(checksum_, line), "\n");
+}
+
+bool InputTape::openForWrite(const std::string& file, const RecordingStart& start, std::string& error) {
   out_ = std::fopen(file.c_str(), "w");
   if (!out_) {
     error = "cannot write the recording " + file;
     return false;
   }
-  std::fprintf(out_, "%s\n", kHeader);
+  checksum_ = kFnvOffset;
+  put(std::string(kMagic) + " " + std::to_string(kFormat));
+  put("build " + start.build);
+  put("scene " + std::to_string(start.scene));
+  put("aircraft " + std::to_string(start.aircraft));
+  put("clock " + std::to_string(start.clockMicros));
+  put("api-level " + std::to_string(start.apiLevel));
+  put(start.ads.empty() ? std::string("ads") : "ads " + start.ads);
+  for (const auto& e : start.settings) put(settingLine(e));
   return true;
 }
 
@@ -33,9 +228,10 @@ void InputTape::action(const ScriptAction& a) {
 
 void InputTape::frame(float dt) {
   if (!out_) return;
-  for (auto& a : pending_) std::fprintf(out_, "a %s\n", a.c_str());
+  for (auto& a : pending_) put("a " + a);
   pending_.clear();
-  std::fprintf(out_, "f %a\n", double(dt));
+  put("f " + hexFloat(dt));
+  ++framesWritten_;
 }
 
 bool InputTape::load(const std::string& file, std::string& error) {
@@ -44,50 +240,16 @@ bool InputTape::load(const std::string& file, std::string& error) {
     error = file + ": cannot be read";
     return false;
   }
-  std::istringstream in(*text);
-  std::string line;
-  int n = 0;
-  auto fail = [&](const std::string& what) {
-    error = file + ":" + std::to_string(n) + ": " + what;
-    return false;
-  };
-  frames_.clear();
+  std::optional<Recording> r = parseRecording(*text, file, error);
+  if (!r) return false;
+  recording_ = std::move(*r);
   next_ = 0;
-  Frame current;
-  while (std::getline(in, line)) {
-    ++n;
-    if (n == 1) {
-      if (line != kHeader) return fail("not a glidepath recording (expected \"" + std::string(kHeader) + "\")");
-      continue;
-    }
-    if (line.empty()) continue;
-    if (line.rfind("f ", 0) == 0) {
-      char* end = nullptr;
-      double dt = std::strtod(line.c_str() + 2, &end);
-      if (end == line.c_str() + 2 || *end != 0 || !(dt >= 0) || dt > 10) return fail("bad frame time");
-      current.dt = float(dt);
-      frames_.push_back(std::move(current));
-      current = Frame{};
-    } else if (line.rfind("a ", 0) == 0) {
-      ScriptAction a;
-      a.line = n;
-      std::string what;
-      if (!parseAction(line.substr(2), a, what)) return fail(what);
-      current.actions.push_back(std::move(a));
-    } else {
-      return fail("expected \"f DT\" or \"a ACTION\"");
-    }
-  }
-  if (!current.actions.empty()) {  // a last frame that ended the run before stepping
-    current.dt = -1;
-    frames_.push_back(std::move(current));
-  }
   return true;
 }
 
 float InputTape::nextFrame(std::vector<ScriptAction>& actions) {
   if (done()) return 0;
-  Frame& f = frames_[next_++];
+  Recording::Frame& f = recording_.frames[next_++];
   actions = std::move(f.actions);
   return f.dt;
 }

@@ -1,40 +1,78 @@
 #pragma once
-// --record FILE / --replay FILE: every input action a run feeds (script lines, the autopilot's
-// controls), frame by frame with the frame's dt, written as text and read back for an exact
-// replay. dt is stored as a hexadecimal float, so the replayed clock is the recorded one to the bit.
-//   glidepath-recording 1
-//   f 0x1.111112p-6        one frame's dt; the actions below it ran before that frame
+// --record FILE / --replay FILE: how a run started and every input action it fed (script lines,
+// the autopilot's controls, the desk's keys and pads), frame by frame with the frame's dt, as
+// text; a replay runs the same build of the game to the same trace on any machine and data folder.
+//   glidepath-recording 2
+//   build 0.1.0                 the game version that recorded it
+//   scene 2                     the start scene (build index)
+//   aircraft 0                  the store's aircraft choice at the start
+//   clock 1766562000000000      the wall clock at the start, microseconds since the epoch
+//   api-level 30                the OS API level the game saw
+//   ads fill=always             the offline ad layer's options (empty when none)
+//   setting ["p_Cash",50000]    the stored settings at the start, one key a line
+//   f 0x1.111112p-6             one frame's dt; the actions above it ran before that frame
 //   a slider throtle_Slider 1
+//   end 3 0123456789abcdef      frames, and the FNV-1a 64 checksum of every byte before this line
+// dt is a hexadecimal float, so the replayed clock is the recorded one to the bit. A file that
+// is not all of a recording (cut short, empty, foreign, a number cut or out of range, a checksum
+// that does not match) is refused with FILE:LINE.
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/script.h"
+#include "engine/settings/settings_store.h"
 
 namespace gp {
 
+// How a recorded run started.
+struct RecordingStart {
+  std::string build;
+  int scene = 0;
+  int aircraft = 0;
+  int64_t clockMicros = 0;
+  int apiLevel = 30;
+  std::string ads;
+  std::vector<SettingsStore::Entry> settings;
+};
+
+struct Recording {
+  RecordingStart start;
+  struct Frame {
+    float dt = 0;  // < 0: actions that ended the recorded run before their frame stepped
+    std::vector<ScriptAction> actions;
+  };
+  std::vector<Frame> frames;
+};
+
+// A recording's text in, the recording out; anything else gives nullopt and "FILE:LINE: what".
+std::optional<Recording> parseRecording(std::string_view text, const std::string& file, std::string& error);
+
 class InputTape {
  public:
-  ~InputTape();
+  ~InputTape();  // ends a recording with its end line
   // Recording.
-  bool openForWrite(const std::string& file, std::string& error);
+  bool openForWrite(const std::string& file, const RecordingStart& start, std::string& error);
   void action(const ScriptAction& a);  // before the frame it belongs to
   void frame(float dt);                // after the frame's actions
   // Replay.
   bool load(const std::string& file, std::string& error);
-  bool done() const { return next_ >= frames_.size(); }
+  const RecordingStart& start() const { return recording_.start; }
+  bool done() const { return next_ >= recording_.frames.size(); }
   // The next recorded frame: its dt and the actions to run before it; dt < 0 for the actions
   // that ended the recorded run before their frame stepped.
   float nextFrame(std::vector<ScriptAction>& actions);
 
  private:
-  struct Frame {
-    float dt = 0;
-    std::vector<ScriptAction> actions;
-  };
+  void put(const std::string& line);
   std::FILE* out_ = nullptr;
+  uint64_t checksum_ = 0;
+  size_t framesWritten_ = 0;
   std::vector<std::string> pending_;
-  std::vector<Frame> frames_;
+  Recording recording_;
   size_t next_ = 0;
 };
 

@@ -17,7 +17,8 @@ const char* usageText() {
          "  --demo N             mission N (1..6) flown by the autopilot, with progress lines;\n"
          "                       headless when there is no display, on a fresh save of its own\n"
          "  --aircraft N         the store's choice (0..6) for a run that starts in a mission\n"
-         "  --record FILE        record input; --replay FILE replays it exactly\n"
+         "  --record FILE        record the run's start and input; --replay FILE replays it\n"
+         "                       exactly, on a private copy of the recorded settings\n"
          "  --trace FILE         one JSON line per event\n"
          "  --ads OPTIONS        fill=always|never,rewarded=finished|skipped|failed,delay=SECONDS\n"
          "  --clock-offset S     shift the wall clock the game reads\n"
@@ -75,6 +76,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         error = "--scene: bad build index \"" + v + "\" (0..7)";
         return false;
       }
+      o.sceneGiven = true;
     } else if (a == "--demo") {
       if (!value(v)) return false;
       if (!parseInt(v, o.demo) || o.demo < 1 || o.demo > 6) {
@@ -156,6 +158,22 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (a == "--ads") o.ads = v;
     } else {
       error = "unknown option \"" + args[i] + "\"";
+      return false;
+    }
+  }
+  // A replay starts as its recording started and feeds only its recorded input.
+  if (!o.replay.empty()) {
+    const char* clash = !o.script.empty() ? "--script"
+                        : o.demo          ? "--demo"
+                        : o.autopilot     ? "--autopilot"
+                        : o.aircraft      ? "--aircraft"
+                        : !o.ads.empty()  ? "--ads"
+                        : o.clockOffset   ? "--clock-offset"
+                        : o.apiLevel      ? "--api-level"
+                        : !o.record.empty() ? "--record"
+                                            : nullptr;
+    if (clash) {
+      error = std::string(clash) + " cannot be used with --replay: the recording holds the run's start and input";
       return false;
     }
   }

@@ -10,6 +10,7 @@ namespace gp {
 struct Options {
   bool headless = false;
   int scene = 0;
+  bool sceneGiven = false;  // --scene was on the command line
   std::optional<double> seconds;
   std::string dataDir;  // empty: the XDG data folder
   std::string script;

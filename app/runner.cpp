@@ -80,12 +80,32 @@ int runGame(const Options& options) {
                  GP_BUILD_ASSET_DIR, GP_INSTALL_ASSET_DIR);
     return 1;
   }
-  AdOptions adOptions;
-  if (!o.ads.empty()) {
+  // Inputs: the script and the autopilot, or a recording replayed in their place; a replay
+  // also starts as its recording started.
+  InputTape tape;
+  const bool replay = !o.replay.empty();
+  if (replay) {
     std::string err;
-    adOptions = parseAdOptions(o.ads, &err);
+    if (!tape.load(o.replay, err)) {
+      std::fprintf(stderr, "glidepath: --replay: %s\n", err.c_str());
+      return 2;
+    }
+    if (o.sceneGiven && o.scene != tape.start().scene) {
+      std::fprintf(stderr, "glidepath: --replay: %s starts in scene %d, not %d\n", o.replay.c_str(),
+                   tape.start().scene, o.scene);
+      return 2;
+    }
+    if (tape.start().build != GP_VERSION)
+      logLine("Replaying a recording of glidepath " + tape.start().build + " on " GP_VERSION "; it may run differently");
+  }
+  const int startScene = replay ? tape.start().scene : o.scene;
+  const std::string adText = replay ? tape.start().ads : o.ads;
+  AdOptions adOptions;
+  if (!adText.empty()) {
+    std::string err;
+    adOptions = parseAdOptions(adText, &err);
     if (!err.empty()) {
-      std::fprintf(stderr, "glidepath: --ads: %s\n", err.c_str());
+      std::fprintf(stderr, "glidepath: %s: %s\n", replay ? o.replay.c_str() : "--ads", err.c_str());
       return 2;
     }
   }
@@ -96,20 +116,6 @@ int runGame(const Options& options) {
     if (!script.load(o.script, err)) {
       std::fprintf(stderr, "glidepath: %s\n", err.c_str());
       return 2;
-    }
-  }
-  // Inputs: the script and the autopilot, or a recording replayed in their place.
-  InputTape tape;
-  const bool replay = !o.replay.empty();
-  {
-    std::string err;
-    if (replay && !tape.load(o.replay, err)) {
-      std::fprintf(stderr, "glidepath: --replay: %s\n", err.c_str());
-      return 2;
-    }
-    if (!o.record.empty() && !tape.openForWrite(o.record, err)) {
-      std::fprintf(stderr, "glidepath: --record: %s\n", err.c_str());
-      return 1;
     }
   }
   script.setObserver([&](const ScriptAction& a) { tape.action(a); });
@@ -134,15 +140,52 @@ int runGame(const Options& options) {
   std::unique_ptr<ScratchDir> scratch;
   if (o.demo && o.dataDir.empty()) scratch = std::make_unique<ScratchDir>();
   std::string dataDir = scratch && !scratch->path.empty() ? scratch->path : o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-  std::unique_ptr<SettingsStore> store = SettingsStore::open(dataDir);
+  // A replay plays on a private copy of the settings its recording started with; the player's
+  // saves are not opened.
+  std::unique_ptr<SettingsStore> store =
+      replay ? SettingsStore::memory(tape.start().settings) : SettingsStore::open(dataDir);
   Settings::use(store.get());
+  // Recorded and replayed runs read a wall clock that runs with the run time from the start.
+  const bool taped = replay || !o.record.empty();
+  using Micros = std::chrono::microseconds;
+  const WallTime clockStart =
+      replay ? WallTime(std::chrono::duration_cast<WallTime::duration>(Micros(tape.start().clockMicros)))
+             : wallClockNow();
+  auto setTapeClock = [&](double runTime) {
+    if (taped)
+      setWallClockFrozen(clockStart + std::chrono::duration_cast<WallTime::duration>(
+                                          std::chrono::duration<double>(runTime)));
+  };
+  struct ClockRelease {
+    bool on;
+    ~ClockRelease() {
+      if (on) setWallClockFrozen(std::nullopt);
+    }
+  } clockRelease{taped};
+  setTapeClock(0);
+  if (!o.record.empty()) {
+    RecordingStart start;
+    start.build = GP_VERSION;
+    start.scene = o.scene;
+    start.aircraft = o.aircraft.value_or(Store_Manager::plane_number);
+    start.clockMicros = std::chrono::duration_cast<Micros>(clockStart.time_since_epoch()).count();
+    start.apiLevel = o.apiLevel.value_or(30);
+    start.ads = o.ads;
+    start.settings = store->entries();
+    std::string err;
+    if (!tape.openForWrite(o.record, start, err)) {
+      std::fprintf(stderr, "glidepath: --record: %s\n", err.c_str());
+      Settings::use(nullptr);
+      return 1;
+    }
+  }
 
   World world;
   InputSystem input;
   UiSystem ui;
   AppServices app;
   app.setOpensLinks(false);
-  app.setApiLevel(o.apiLevel.value_or(30));
+  app.setApiLevel(replay ? tape.start().apiLevel : o.apiLevel.value_or(30));
   RecordingGui gui;
   if (!desktop) Gui::setBackend(&gui);
   auto audio = audio::AudioSystem::create(desktop ? audio::Backend::OpenAL : audio::Backend::Headless, assetDir());
@@ -169,8 +212,9 @@ int runGame(const Options& options) {
 
   // The aircraft a player would have chosen in the store: held in memory only, nothing granted.
   if (o.aircraft) Store_Manager::plane_number = *o.aircraft;
+  if (replay) Store_Manager::plane_number = tape.start().aircraft;
   try {
-    world.scenes().loadScene(o.scene);
+    world.scenes().loadScene(startScene);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "glidepath: %s\n", e.what());
     Settings::use(nullptr);
@@ -210,6 +254,7 @@ int runGame(const Options& options) {
     }
     std::string err;
     actions.clear();
+    setTapeClock(world.runTime());
     if (replay) {
       if (tape.done()) break;
       dt = tape.nextFrame(actions);

@@ -319,6 +319,15 @@ std::unique_ptr<SettingsStore> SettingsStore::memory() {
   return std::unique_ptr<SettingsStore>(new SettingsStore());
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::memory(const std::vector<Entry>& entries) {
+  std::unique_ptr<SettingsStore> store = memory();
+  for (const Entry& e : entries) {
+    Value v = e.type == Type::Int ? Value(e.intValue) : Value(e.textValue);
+    store->values_[e.key] = Slot{v, false, v};
+  }
+  return store;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dir) {
   std::unique_ptr<SettingsStore> store = memory();
   std::error_code error;

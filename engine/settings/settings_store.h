@@ -40,6 +40,9 @@ class SettingsStore {
 
   // A store without a file: flush() only clears the change marks.
   static std::unique_ptr<SettingsStore> memory();
+  // A store without a file holding `entries` as if it had read them from one (a replay's
+  // private copy of the settings a recording started with).
+  static std::unique_ptr<SettingsStore> memory(const std::vector<Entry>& entries);
 
   ~SettingsStore();  // flushes
   SettingsStore(const SettingsStore&) = delete;

@@ -78,29 +78,28 @@ TEST(FrontEnd, ScriptClicksThroughTwoPanels) {
   EXPECT_GE(store, 13.0);
 }
 
-TEST(Recording, ReplayReproducesTheTraceExactly) {
+// A recorded menu session replays to the same trace on a data folder holding other saves,
+// without --scene, and leaves those saves as they were.
+TEST(Recording, ReplayOnAnotherDataFolderGivesTheSameTraceAndKeepsItsSaves) {
   GameRun first;
+  ASSERT_EQ(test::runGame({"settings", "set", "p_Cash", "123456", "--data-dir", first.data()}).exitCode, 0);
   test::TempDir rec;
   first.go(std::string(kToStore) + "at 11 click Next_player\nat 12 click buy_plane\nat 13 click select_level_dialogue\n"
            "at 14 click load_level\nat 16 quit\n",
            {"--record", rec.file("input.rec")});
   ASSERT_EQ(first.result.exitCode, 0) << first.result.output;
   GameRun again;
-  std::vector<std::string> args{"--headless", "--data-dir", again.data(), "--replay", rec.file("input.rec"),
-                                "--trace", again.dir.file("trace.jsonl")};
-  auto r = test::runGame(args);
+  ASSERT_EQ(test::runGame({"settings", "set", "p_Cash", "7", "--data-dir", again.data()}).exitCode, 0);
+  ASSERT_EQ(test::runGame({"settings", "set", "plane_1", "1", "--data-dir", again.data()}).exitCode, 0);
+  auto r = test::runGame({"--headless", "--data-dir", again.data(), "--replay", rec.file("input.rec"), "--trace",
+                          again.dir.file("trace.jsonl")});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::string a = test::readFile(first.dir.file("trace.jsonl")), b = test::readFile(again.dir.file("trace.jsonl"));
-  // Only the wall-clock stamp of the timed bonus may differ; everything else is the same to the bit.
-  auto strip = [](std::string s) {
-    std::string out, line;
-    std::istringstream in(s);
-    while (std::getline(in, line))
-      if (line.find("\"lastTime\"") == std::string::npos) out += line + "\n";
-    return out;
-  };
   EXPECT_GT(a.size(), 1000u);
-  EXPECT_EQ(strip(a), strip(b));
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(first.settingInt("p_Cash"), 123456 - 40000) << "the recorded run bought aircraft 1";
+  EXPECT_EQ(again.settingInt("p_Cash"), 7) << "a replay never changes the player's saves";
+  EXPECT_EQ(again.settingInt("plane_1"), 1);
 }
 
 TEST(Recording, AutopilotFlightReplaysIdentically) {
@@ -114,6 +113,9 @@ TEST(Recording, AutopilotFlightReplaysIdentically) {
                           "--trace", again.dir.file("trace.jsonl")});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(test::readFile(first.dir.file("trace.jsonl")), test::readFile(again.dir.file("trace.jsonl")));
+  // Another start scene than the recording's is refused.
+  auto other = test::runGame({"--headless", "--scene", "3", "--replay", rec.file("f.rec")});
+  EXPECT_EQ(other.exitCode, 2) << other.output;
 }
 
 }  // namespace

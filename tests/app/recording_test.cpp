@@ -1,0 +1,119 @@
+// Recordings: what the writer writes reads back whole; anything else is refused with FILE:LINE.
+#include <gtest/gtest.h>
+
+#include "app/input_tape.h"
+#include "tests/app/run_binary.h"
+
+namespace gp {
+namespace {
+
+// A recording written by the tape: two frames, an action, and a stored int and string.
+std::string written(test::TempDir& dir) {
+  RecordingStart start;
+  start.build = "0.1.0";
+  start.scene = 3;
+  start.aircraft = 4;
+  start.clockMicros = 1766562000123456;
+  start.ads = "fill=never";
+  start.settings = {{"p_Cash", SettingsStore::Type::Int, 50000, ""}, {"AdStatus", SettingsStore::Type::String, 0, "true"}};
+  {
+    InputTape tape;
+    std::string err;
+    EXPECT_TRUE(tape.openForWrite(dir.file("r.rec"), start, err)) << err;
+    tape.frame(1.0f / 60);
+    ScriptAction a;
+    a.verb = "stick";
+    a.args = {"0.5", "-1"};
+    tape.action(a);
+    tape.frame(1.0f / 30);
+  }
+  return test::readFile(dir.file("r.rec"));
+}
+
+// The text with line `n` (from 1) replaced, or removed when `with` is null.
+std::string withLine(const std::string& text, size_t n, const char* with) {
+  std::string out, line;
+  size_t i = 0, pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    line = text.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (++i == n) {
+      if (with) out += std::string(with) + "\n";
+    } else {
+      out += line + "\n";
+    }
+  }
+  return out;
+}
+
+TEST(Recording, WhatTheTapeWritesReadsBack) {
+  test::TempDir dir;
+  std::string err;
+  auto r = parseRecording(written(dir), "r.rec", err);
+  ASSERT_TRUE(r) << err;
+  EXPECT_EQ(r->start.build, "0.1.0");
+  EXPECT_EQ(r->start.scene, 3);
+  EXPECT_EQ(r->start.aircraft, 4);
+  EXPECT_EQ(r->start.clockMicros, 1766562000123456);
+  EXPECT_EQ(r->start.ads, "fill=never");
+  ASSERT_EQ(r->start.settings.size(), 2u);
+  EXPECT_EQ(r->start.settings[0].intValue, 50000);
+  EXPECT_EQ(r->start.settings[1].textValue, "true");
+  ASSERT_EQ(r->frames.size(), 2u);
+  EXPECT_EQ(r->frames[0].dt, 1.0f / 60);
+  EXPECT_EQ(r->frames[1].dt, 1.0f / 30);
+  ASSERT_EQ(r->frames[1].actions.size(), 1u);
+  EXPECT_EQ(r->frames[1].actions[0].verb, "stick");
+}
+
+TEST(Recording, AnythingButAWholeRecordingIsRefusedWithItsLine) {
+  test::TempDir dir;
+  const std::string good = written(dir);  // 12 lines: header 7, settings 2, f, a, f, end
+  ASSERT_TRUE(good.find("\nend 2 ") != std::string::npos) << good;
+  const std::string cut = good.substr(0, good.find("end 2"));
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* where;  // "r.rec:LINE:"
+    const char* what;
+  } cases[] = {
+      {"empty", "", "r.rec:1:", "empty"},
+      {"foreign", "{\"objects\": []}\n", "r.rec:1:", "not a glidepath recording"},
+      {"an older format", withLine(good, 1, "glidepath-recording 1"), "r.rec:1:", "format \"1\""},
+      {"cut at a line end", cut, "r.rec:13:", "stops before its end line"},
+      {"cut inside the header", good.substr(0, good.find("aircraft")), "r.rec:4:", "aircraft"},
+      {"a frame time cut in the middle", withLine(cut, 10, "f 0x1"), "r.rec:10:", "bad frame time \"0x1\""},
+      {"a frame time out of range", withLine(good, 10, "f 0x1.4p+4"), "r.rec:10:", "bad frame time"},
+      {"a stick deflection out of float range", withLine(good, 11, "a stick 1e39 0"), "r.rec:11:", "float range"},
+      {"a stored int out of range", withLine(good, 8, "setting [\"p_Cash\",5000000000]"), "r.rec:8:", "setting"},
+      {"a scene out of range", withLine(good, 3, "scene 12"), "r.rec:3:", "scene N"},
+      {"an edited frame", withLine(good, 12, "f 0x1.111112p-6"), "r.rec:13:", "checksum"},
+      {"a frame count that does not match", withLine(good, 13, "end 3 0000000000000000"), "r.rec:13:", "counts 3"},
+      {"text after the end", good + "f 0x1.111112p-6\n", "r.rec:14:", "after the end line"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_FALSE(parseRecording(c.text, "r.rec", err)) << c.name;
+    EXPECT_EQ(err.rfind(c.where, 0), 0u) << c.name << ": " << err;
+    EXPECT_NE(err.find(c.what), std::string::npos) << c.name << ": " << err;
+  }
+}
+
+// The game refuses such a file with exit status 2 and names the file and line, before it opens
+// any saves or starts a scene.
+TEST(Recording, TheGameRefusesABadRecordingWithExitTwo) {
+  test::TempDir dir;
+  std::string good = written(dir);
+  test::writeFile(dir.file("cut.rec"), good.substr(0, good.find("end 2")));
+  test::writeFile(dir.file("empty.rec"), "");
+  for (const char* name : {"cut.rec", "empty.rec"}) {
+    auto r = test::runGame({"--headless", "--data-dir", dir.file("data"), "--replay", dir.file(name)});
+    EXPECT_EQ(r.exitCode, 2) << name << ": " << r.output;
+    EXPECT_NE(r.output.find(dir.file(name) + ":"), std::string::npos) << r.output;
+  }
+  EXPECT_EQ(test::runGame({"--headless", "--replay", dir.file("cut.rec"), "--autopilot"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace gp
