@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/numbers.h"
 #include "app/window_prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -178,12 +179,15 @@ int DesktopHost::width() const { return window_ ? window_->drawableWidth() : 0; 
 int DesktopHost::height() const { return window_ ? window_->drawableHeight() : 0; }
 bool DesktopHost::suspended() const { return window_ && (window_->minimized() || !window_->focused()); }
 
-bool DesktopHost::pollEvents(World& world, InputSystem& input) {
+bool DesktopHost::pollEvents(World& world, InputSystem& input, std::vector<ScriptAction>& actions) {
   const int h = height();
   const int w = width();
   float sx = window_->width() > 0 ? float(w) / float(window_->width()) : 1.0f;
   float sy = window_->height() > 0 ? float(h) / float(window_->height()) : 1.0f;
   auto toScreen = [&](float x, float y) { return Vec2(x * sx, float(h) - y * sy); };
+  auto touch = [&](const char* phase, int id, Vec2 p) {
+    actions.push_back({0, 0, "touch", {phase, std::to_string(id), formatFloat(p.x), formatFloat(p.y)}});
+  };
   using T = render::WindowEvent::Type;
   window_->pollEvents(
       [&](const render::WindowEvent& e) {
@@ -196,17 +200,17 @@ bool DesktopHost::pollEvents(World& world, InputSystem& input) {
             const Vec2 p = toScreen(e.x, e.y);
             if (down) {
               if (ads_ && ads_->click(p)) break;
-              input.touchDown(0, p);
+              touch("begin", 0, p);
               mouseDown_ = true;
             } else if (mouseDown_) {
-              input.touchUp(0, p);
+              touch("end", 0, p);
               mouseDown_ = false;
             }
             break;
           }
           case T::MouseMove:
             input.mouseMove(toScreen(e.x, e.y));
-            if (mouseDown_) input.touchMove(0, toScreen(e.x, e.y));
+            if (mouseDown_) touch("move", 0, toScreen(e.x, e.y));
             break;
           case T::MouseWheel:
             input.mouseWheel(e.y);
@@ -217,26 +221,26 @@ bool DesktopHost::pollEvents(World& world, InputSystem& input) {
             // Finger ids 1.. so they never clash with the mouse's finger 0.
             int id = 1 + int(e.finger & 0xffff);
             Vec2 p(e.x * float(w), float(h) - e.y * float(h));
-            if (e.type == T::FingerDown) {
-              if (ads_ && ads_->click(p)) break;
-              input.touchDown(id, p);
-            }
-            if (e.type == T::FingerMove) input.touchMove(id, p);
-            if (e.type == T::FingerUp) input.touchUp(id, p);
+            if (e.type == T::FingerDown && ads_ && ads_->click(p)) break;
+            touch(e.type == T::FingerDown ? "begin" : e.type == T::FingerUp ? "end" : "move", id, p);
             break;
           }
           case T::KeyDown:
           case T::KeyUp: {
             bool down = e.type == T::KeyDown;
-            input.key(e.name, down);
+            // A key name of one word is a script's `key` action; the others only the input sees.
+            if (e.name.find(' ') == std::string::npos && !e.name.empty())
+              actions.push_back({0, 0, "key", {e.name, down ? "down" : "up"}});
+            else
+              input.key(e.name, down);
             for (auto& [k, act] : bindings_.keys)
-              if (sameName(k, e.name)) action(world, input, act, down);
+              if (sameName(k, e.name)) playerAction(world, act, down, actions);
             break;
           }
           case T::PadDown:
           case T::PadUp:
             for (auto& [b, act] : bindings_.buttons)
-              if (b == e.name) action(world, input, act, e.type == T::PadDown);
+              if (b == e.name) playerAction(world, act, e.type == T::PadDown, actions);
             break;
         }
       },
@@ -246,51 +250,57 @@ bool DesktopHost::pollEvents(World& world, InputSystem& input) {
   return !window_->quitRequested();
 }
 
-void DesktopHost::action(World& world, InputSystem& input, const std::string& name, bool down) {
+void DesktopHost::playerAction(World& world, const std::string& name, bool down, std::vector<ScriptAction>& actions) {
   auto it = std::find(held_.begin(), held_.end(), name);
   if (down && it == held_.end()) held_.push_back(name);
   if (!down && it != held_.end()) held_.erase(it);
-  if (name == "back" && down) input.pressBack();
+  if (name == "back" && down) actions.push_back({0, 0, "back", {}});
   if (name == "fullscreen" && down) window_->toggleFullscreen();
   if (name == "screenshot" && down) wantScreenshot_ = true;
   if (name.rfind("press:", 0) == 0) {
-    std::string control = name.substr(6);
-    if (down)
-      UiSystem::scriptPress(world, control);
-    else
-      UiSystem::scriptRelease(world, control);
+    // A key presses only what a finger could: a control shown and not under a panel. Its release
+    // follows the press it made, while the control is still there to release.
+    const std::string control = name.substr(6);
+    auto made = std::find(pressed_.begin(), pressed_.end(), control);
+    if (down && made == pressed_.end()) {
+      if (Selectable* c = UiSystem::findControl(world, control); c && UiSystem::reachable(world, *c)) {
+        actions.push_back({0, 0, "press", {control}});
+        pressed_.push_back(control);
+      }
+    } else if (!down && made != pressed_.end()) {
+      pressed_.erase(made);
+      if (UiSystem::findControl(world, control)) actions.push_back({0, 0, "release", {control}});
+    }
   }
 }
 
-void DesktopHost::applyControls(World& world, InputSystem& input, float dt) {
+void DesktopHost::applyControls(World& world, float dt, std::vector<ScriptAction>& actions) {
   auto held = [&](const char* a) { return std::find(held_.begin(), held_.end(), a) != held_.end(); };
   Vec2 stick(0);
   if (held("stick_left")) stick.x -= 1;
   if (held("stick_right")) stick.x += 1;
   if (held("stick_up")) stick.y += 1;
   if (held("stick_down")) stick.y -= 1;
+  float throttle = (held("throttle_up") ? 1.0f : 0.0f) - (held("throttle_down") ? 1.0f : 0.0f);
   if (const render::PadAxes pad = window_->padAxes(); pad.connected) {
     float ax = pad.leftX, ay = -pad.leftY;
     if (std::fabs(ax) > 0.15f || std::fabs(ay) > 0.15f) stick += Vec2(ax, ay);
     float rt = pad.rightTrigger, lt = pad.leftTrigger;
-    if (rt > 0.2f || lt > 0.2f) {
-      if (auto* s = dynamic_cast<Slider*>(UiSystem::findControl(world, "throtle_Slider")))
-        s->setValue(s->value() + (rt - lt) * (s->maxValue - s->minValue) * 0.5f * dt, true);
-    }
+    if (rt > 0.2f || lt > 0.2f) throttle += rt - lt;
   }
   stick = glm::clamp(stick, Vec2(-1), Vec2(1));
   // Keys and the pad hold the stick while pressed; a script's hold is left alone.
-  if (stick != Vec2(0)) {
-    input.setVirtualStick(stick);
-    stickFromControls_ = true;
-  } else if (stickFromControls_) {
-    input.clearVirtualStick();
-    stickFromControls_ = false;
+  if (stick != stickSent_ && (stick != Vec2(0) || stickFromControls_)) {
+    actions.push_back({0, 0, "stick", {formatFloat(stick.x), formatFloat(stick.y)}});
+    stickFromControls_ = stick != Vec2(0);
+    stickSent_ = stick;
   }
-  float throttle = (held("throttle_up") ? 1.0f : 0.0f) - (held("throttle_down") ? 1.0f : 0.0f);
   if (throttle != 0) {
-    if (auto* s = dynamic_cast<Slider*>(UiSystem::findControl(world, "throtle_Slider")))
-      s->setValue(s->value() + throttle * (s->maxValue - s->minValue) * 0.5f * dt, true);
+    auto* s = dynamic_cast<Slider*>(UiSystem::findControl(world, "throtle_Slider"));
+    if (s && UiSystem::reachable(world, *s)) {
+      const float v = std::clamp(s->value() + throttle * (s->maxValue - s->minValue) * 0.5f * dt, s->minValue, s->maxValue);
+      if (v != s->value()) actions.push_back({0, 0, "slider", {"throtle_Slider", formatFloat(v)}});
+    }
   }
 }
 

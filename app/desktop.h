@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/script.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 
@@ -40,12 +41,15 @@ class DesktopHost {
   ~DesktopHost();
   // Opens the window and the renderer; false with a one-line reason.
   bool init(const Options& options, const std::string& configDir, std::string& error);
-  // Reads events into `input`; false when the window was closed.
-  bool pollEvents(World& world, InputSystem& input);
+  // Reads the window's events. The player's touches, keys and pad buttons come back as the
+  // actions a script would run (touch, key, press, release, back), to be recorded and run like
+  // those; the mouse's own state goes into `input`. False when the window was closed.
+  bool pollEvents(World& world, InputSystem& input, std::vector<ScriptAction>& actions);
   // True while the game should not step (minimised or not focused).
   bool suspended() const;
-  // Applies held keys and the gamepad to the on-screen controls.
-  void applyControls(World& world, InputSystem& input, float dt);
+  // Held keys and the pad's sticks and triggers as actions on the on-screen controls (stick,
+  // slider), once a frame after pollEvents.
+  void applyControls(World& world, float dt, std::vector<ScriptAction>& actions);
   void draw(World& world);
   // Writes a PNG of the frame just drawn.
   bool screenshot(const std::string& path);
@@ -64,14 +68,18 @@ class DesktopHost {
 
  private:
   void drawAds();
-  void action(World& world, InputSystem& input, const std::string& name, bool down);
+  // Every bound key and pad button goes through here: a binding ("press:NAME", "back",
+  // "stick_left", "throttle_up", "fullscreen", ...) going down or up.
+  void playerAction(World& world, const std::string& binding, bool down, std::vector<ScriptAction>& actions);
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<render::ImGuiLayer> imgui_;
   std::unique_ptr<ImGuiGui> gui_;
   Bindings bindings_;
-  std::vector<std::string> held_;  // actions held by keys or buttons
+  std::vector<std::string> held_;     // bindings held by keys or buttons
+  std::vector<std::string> pressed_;  // controls a key or button pressed and has not released
+  Vec2 stickSent_{0};
   DesktopAdLayer* ads_ = nullptr;
   bool mouseDown_ = false;
   bool stickFromControls_ = false;

@@ -19,6 +19,13 @@ inline bool parseFloat(const std::string& s, float& out) {
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
+// The shortest text that parseFloat reads back as exactly `v`.
+inline std::string formatFloat(float v) {
+  char buf[32];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, p) : std::string("0");
+}
+
 // A finite number filling the whole text.
 inline bool parseNumber(const std::string& s, double& out) {
   try {

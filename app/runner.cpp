@@ -121,7 +121,7 @@ int runGame(const Options& options) {
   script.setObserver([&](const ScriptAction& a) { tape.action(a); });
   Autopilot autopilot;
   DemoReporter demo(o.demo);
-  std::vector<ScriptAction> actions;
+  std::vector<ScriptAction> actions, playerActions;
   std::unique_ptr<LogFile> logFile;
   if (!o.headless) logFile = std::make_unique<LogFile>(defaultStateDir());
   std::unique_ptr<DesktopHost> desktop;
@@ -234,7 +234,8 @@ int runGame(const Options& options) {
   for (;;) {
     float dt = 1.0f / 60.0f;
     if (desktop) {
-      if (!desktop->pollEvents(world, input)) break;
+      playerActions.clear();
+      if (!desktop->pollEvents(world, input, playerActions)) break;
       auto now = Clock::now();
       dt = std::chrono::duration<float>(now - last).count();
       last = now;
@@ -265,6 +266,11 @@ int runGame(const Options& options) {
         break;
       }
       if (o.autopilot && !quit) autopilot.plan(world, actions);
+      // The player at the desk: touches, keys and the pad, recorded as the script's are.
+      if (desktop) {
+        actions.insert(actions.end(), playerActions.begin(), playerActions.end());
+        desktop->applyControls(world, dt, actions);
+      }
     }
     for (const ScriptAction& a : actions) {
       if (!replay) tape.action(a);
@@ -275,7 +281,6 @@ int runGame(const Options& options) {
       }
     }
     if (quit || exitCode || dt < 0) break;
-    if (desktop && !replay) desktop->applyControls(world, input, dt);
     ads->update(dt);
     input.beginFrame(dt);
     ui.process(world);

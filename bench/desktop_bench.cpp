@@ -48,7 +48,8 @@ void DesktopMissionFrame(benchmark::State& state) {
   f.world->services().audio = audio.get();
   PhysicsSystem physics(*f.world);
   QualitySettings::setLevel(int(state.range(0)));
-  host.pollEvents(*f.world, f.input);
+  std::vector<gp::ScriptAction> actions;
+  host.pollEvents(*f.world, f.input, actions);
   f.world->scenes().loadScene(2);
   for (int i = 0; i < 600 && !f.world->find("InstructionClose"); ++i) f.step();
   UiSystem::scriptClick(*f.world, "InstructionClose");
@@ -59,8 +60,11 @@ void DesktopMissionFrame(benchmark::State& state) {
   }
   const float dt = 1.0f / 60;
   auto frame = [&] {
-    host.pollEvents(*f.world, f.input);
-    host.applyControls(*f.world, f.input, dt);
+    actions.clear();
+    host.pollEvents(*f.world, f.input, actions);
+    host.applyControls(*f.world, dt, actions);
+    bool quit = false;
+    for (const gp::ScriptAction& a : actions) gp::applyAction(a, *f.world, f.input, quit, err);
     f.input.beginFrame(dt);
     f.ui.process(*f.world);
     f.world->step(dt);

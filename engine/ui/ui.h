@@ -306,6 +306,8 @@ class UiSystem {
   static GameObject* hit(World& world, Vec2 pos);
   // The interactable control a touch at `pos` would press, or nullptr.
   static Selectable* controlAt(World& world, Vec2 pos);
+  // A finger could press `c` now: it is usable and its centre is not under anything else.
+  static bool reachable(World& world, const Selectable& c);
   // All visible UI graphics in draw order (for the renderer).
   static std::vector<Component*> drawList(World& world);
   // Screen rect of any object under a canvas: its RectTransform's, or its parent's.

@@ -135,6 +135,10 @@ GameObject* UiSystem::hit(World& world, Vec2 pos) { return hitIn(collect(world),
 
 Selectable* UiSystem::controlAt(World& world, Vec2 pos) { return controlIn(collect(world), pos); }
 
+bool UiSystem::reachable(World& world, const Selectable& c) {
+  return c.usable() && controlAt(world, centerOf(c)) == &c;
+}
+
 Selectable* UiSystem::findControl(World& world, std::string_view name) { return findOfType<Selectable>(world, name); }
 
 UiSystem::Held* UiSystem::findHeld(int finger) {

@@ -3,8 +3,12 @@
 // with a fresh world and the services the runner gives it. Frames step at 60 Hz.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/desktop.h"
 #include "engine/audio/audio_system.h"
@@ -35,7 +39,8 @@ class DesktopRun {
     audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
     f->world->services().audio = audio.get();
     physics = std::make_unique<PhysicsSystem>(*f->world);
-    host->pollEvents(*f->world, f->input);
+    std::vector<ScriptAction> actions;
+    host->pollEvents(*f->world, f->input, actions);
     return true;
   }
   ~DesktopRun() {
@@ -46,11 +51,19 @@ class DesktopRun {
   }
   World& world() { return *f->world; }
   InputSystem& input() { return f->input; }
-  // One game frame as the runner steps it, drawn.
+  // One game frame as the runner steps it, drawn: the player's actions from the window run (and
+  // go to `onAction`, a recorder) before the frame steps.
   void frame() {
     const float dt = 1.0f / 60;
-    host->pollEvents(*f->world, f->input);
-    host->applyControls(*f->world, f->input, dt);
+    std::vector<ScriptAction> actions;
+    host->pollEvents(*f->world, f->input, actions);
+    host->applyControls(*f->world, dt, actions);
+    for (const ScriptAction& a : actions) {
+      if (onAction) onAction(a);
+      bool quit = false;
+      std::string error;
+      EXPECT_TRUE(applyAction(a, *f->world, f->input, quit, error)) << actionText(a) << ": " << error;
+    }
     f->input.beginFrame(dt);
     f->ui.process(*f->world);
     f->world->step(dt);
@@ -82,6 +95,7 @@ class DesktopRun {
   }
 
   TempDir config;
+  std::function<void(const ScriptAction&)> onAction;
   std::unique_ptr<DesktopHost> host;
   std::unique_ptr<audio::AudioSystem> audio;
   std::unique_ptr<Fixture> f;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/input_tape.h"
 #include "engine/render/components.h"
 #include "game/flight/aircraft_handle.h"
 #include "tests/app/desktop_harness.h"
@@ -213,9 +214,174 @@ TEST(DesktopHost, FocusLossAndMinimisingSuspendTheGameUntilBack) {
     e.window.windowID = SDL_GetWindowID(window);
     e.window.event = s.event;
     SDL_PushEvent(&e);
-    run.host->pollEvents(run.world(), run.input());
+    std::vector<ScriptAction> actions;
+    run.host->pollEvents(run.world(), run.input(), actions);
     EXPECT_EQ(run.host->suspended(), s.suspended) << "after window event " << int(s.event);
   }
+}
+
+}  // namespace
+}  // namespace gp
+
+namespace gp {
+namespace {
+using test::DesktopRun;
+
+// A left click at a screen point (pixels from the lower left), as SDL reports the mouse.
+void pushClick(DesktopRun& run, Vec2 p, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = int(p.x);
+  e.button.y = run.host->height() - int(p.y);
+  SDL_PushEvent(&e);
+}
+
+void pushKey(SDL_Keycode key, bool down) {
+  SDL_Event e = keyEvent(key, down);
+  SDL_PushEvent(&e);
+}
+
+GameObject* findShownOrNot(GameObject& g, const std::string& name) {
+  if (g.name() == name) return &g;
+  for (GameObject* c : g.children())
+    if (GameObject* f = findShownOrNot(*c, name)) return f;
+  return nullptr;
+}
+
+TEST(DesktopHost, KeysActOnlyWhereAFingerCould) {
+  DesktopRun run;
+  OPEN_OR_SKIP(run, 640, 360);
+  ASSERT_TRUE(run.startMission());
+  std::vector<std::string> sent;
+  run.onAction = [&](const ScriptAction& a) { sent.push_back(actionText(a)); };
+  run.frames(3);
+  Slider* slider = run.world().find("throtle_Slider")->get<Slider>();
+  GameObject* lowFuel = nullptr;
+  for (GameObject* r : run.world().roots())
+    if (!lowFuel) lowFuel = findShownOrNot(*r, "alert_fuel");
+  ASSERT_NE(lowFuel, nullptr);
+  struct Step {
+    bool panel;
+    bool moves;
+  } steps[] = {{true, false}, {false, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.panel ? "low-fuel dialog over the controls" : "no dialog");
+    lowFuel->setActive(step.panel);
+    run.frames(2);
+    ASSERT_TRUE(slider->gameObject().activeInHierarchy()) << "the throttle stays shown";
+    const float before = slider->value();
+    sent.clear();
+    pushKey(SDLK_w, true);  // throttle up
+    pushKey(SDLK_SPACE, true);
+    run.frames(10);
+    pushKey(SDLK_w, false);
+    pushKey(SDLK_SPACE, false);
+    run.frames(1);
+    EXPECT_EQ(slider->value() > before, step.moves);
+    const bool acted = std::any_of(sent.begin(), sent.end(), [](const std::string& s) {
+      return s.rfind("slider", 0) == 0 || s.rfind("press", 0) == 0;
+    });
+    EXPECT_EQ(acted, step.moves);
+  }
+}
+
+// Plays a recording headless in a fresh world, as --replay does; the trace it makes.
+std::vector<std::string> replayHeadless(const std::string& file, int width, int height) {
+  test::Fixture f;
+  auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
+  f.world->services().audio = audio.get();
+  PhysicsSystem physics(*f.world);
+  f.input.setScreenSize(width, height);
+  InputTape tape;
+  std::string error;
+  EXPECT_TRUE(tape.load(file, error)) << error;
+  f.events.clear();
+  f.world->scenes().loadScene(2);
+  std::vector<ScriptAction> actions;
+  while (!tape.done()) {
+    actions.clear();
+    const float dt = tape.nextFrame(actions);
+    bool quit = false;
+    for (const ScriptAction& a : actions) EXPECT_TRUE(applyAction(a, *f.world, f.input, quit, error)) << error;
+    if (dt < 0) break;
+    f.input.beginFrame(dt);
+    f.ui.process(*f.world);
+    f.world->step(dt);
+  }
+  std::vector<std::string> trace;
+  for (const nlohmann::json& e : f.events) trace.push_back(e.dump());
+  f.world->clear();
+  return trace;
+}
+
+TEST(DesktopHost, ASessionAtTheDeskRecordedInAWindowReplaysHeadlessToTheSameTrace) {
+  test::TempDir dir;
+  const std::string file = dir.path + "/desk.rec";
+  std::vector<std::string> recorded;
+  std::vector<std::string> kinds;
+  {
+    DesktopRun run;
+    OPEN_OR_SKIP(run, 640, 360);
+    InputTape tape;
+    std::string error;
+    ASSERT_TRUE(tape.openForWrite(file, error)) << error;
+    run.onAction = [&](const ScriptAction& a) {
+      tape.action(a);
+      kinds.push_back(a.verb);
+    };
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        run.frame();
+        tape.frame(1.0f / 60);
+      }
+    };
+    auto until = [&](const char* name) {
+      for (int i = 0; i < 900 && !run.world().find(name); ++i) frames(1);
+      return run.world().find(name) != nullptr;
+    };
+    run.f->events.clear();
+    run.world().scenes().loadScene(2);
+    ASSERT_TRUE(until("InstructionClose"));
+    const Vec2 start = UiSystem::rectOf(*run.world().find("InstructionClose")).center();
+    pushClick(run, start, true);  // the mouse is finger 0
+    frames(1);
+    pushClick(run, start, false);
+    ASSERT_TRUE(until("throtle_Slider"));
+    pushKey(SDLK_w, true);  // throttle up
+    frames(20);
+    pushKey(SDLK_w, false);
+    pushKey(SDLK_LEFT, true);  // stick left
+    frames(12);
+    pushKey(SDLK_LEFT, false);
+    frames(2);
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    frames(3);  // the host sees the controller arrive
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    frames(15);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    frames(3);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 1);  // pause
+    frames(2);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 0);
+    frames(10);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    for (const nlohmann::json& e : run.f->events) recorded.push_back(e.dump());
+    run.world().clear();
+  }
+  for (const char* verb : {"touch", "key", "slider", "stick", "back"})
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), verb), kinds.end()) << "the session made no " << verb << " action";
+  const std::vector<std::string> replayed = replayHeadless(file, 640, 360);
+  ASSERT_GT(recorded.size(), 20u);
+  EXPECT_EQ(replayed, recorded);
 }
 
 }  // namespace
