@@ -327,7 +327,10 @@ TEST(DesktopHost, ASessionAtTheDeskRecordedInAWindowReplaysHeadlessToTheSameTrac
     OPEN_OR_SKIP(run, 640, 360);
     InputTape tape;
     std::string error;
-    ASSERT_TRUE(tape.openForWrite(file, error)) << error;
+    RecordingStart begun;
+    begun.build = GP_VERSION;
+    begun.scene = 2;
+    ASSERT_TRUE(tape.openForWrite(file, begun, error)) << error;
     run.onAction = [&](const ScriptAction& a) {
       tape.action(a);
       kinds.push_back(a.verb);
