@@ -1,6 +1,6 @@
 // rotate_cam: swipes pick views; requests while moving or toward the current view are ignored;
 // from a side view the camera goes back through the front with the documented timings; swipes
-// count only while the camera is on, and a touch on a button is the button's.
+// count only while the camera is on, and a touch on a button or the joystick's knob is theirs.
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation.h"
@@ -32,6 +32,8 @@ class SwipeFixture : public Fixture {
          {"components", {{{"type", "Camera"}}, {{"type", "Animation"}, {"fields", {{"clips", clips}}}}}}});
     scene["objects"].push_back(
         {{"name", "swiper"}, {"components", {{{"type", "rotate_cam"}, {"fields", {{"camera_obj", "cockpitCam"}}}}}}});
+    // The joystick's knob, at the lower right (about 998..1216 x 65..231).
+    scene["objects"].push_back({{"name", "joyStick"}, {"components", {{{"type", "ScreenImage"}}, {{"type", "Aircraft_Handle"}}}}});
     load(scene);
     step();
     cam = world->find("swiper")->get<rotate_cam>();
@@ -145,7 +147,7 @@ TEST(SwipeCamera, SwipesCountOnlyWhileItsCameraIsOn) {
   EXPECT_TRUE(f.anim->isPlaying("camera_rot_left")) << "on again, swipes turn it";
 }
 
-TEST(SwipeCamera, ATouchOnAButtonIsTheButtonsNotASwipe) {
+TEST(SwipeCamera, ATouchOnAButtonOrTheKnobIsTheirsNotASwipe) {
   SwipeFixture f;
   const Vec2 cam(1280 - 70, 350);
   f.swipe(cam, cam);  // a tap on CAM
@@ -153,6 +155,8 @@ TEST(SwipeCamera, ATouchOnAButtonIsTheButtonsNotASwipe) {
   EXPECT_EQ(f.world->find("Probe")->get<UiProbe>()->count("hit"), 1u) << "the tap clicked the button";
   EXPECT_EQ(f.flags(), "LRUD");
   EXPECT_FALSE(f.anyClipPlaying()) << "neither touch turned the view to the sky";
+  f.swipe({1100, 150}, {900, 150});  // the stick pushed left and let go
+  EXPECT_EQ(f.flags(), "LRUD") << "the knob's finger is the joystick's";
   f.swipe({500, 300}, {500, 300});
   EXPECT_TRUE(f.anim->isPlaying("camera_rot_up")) << "a tap beside the HUD still asks for Up";
 }
