@@ -37,15 +37,29 @@ float wrap180(float a) {
 }
 float headingOf(const Vec3& d) { return std::atan2(d.x, d.z) / kDeg; }
 float flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(b.x - a.x, b.z - a.z)); }
-// The collectibles still in sight: shown, not yet picked up.
-std::vector<GameObject*> collectiblesInSight(World& world) {
+}  // namespace
+
+// The collectibles still in sight: shown, not yet picked up. The scene's are gathered once.
+std::vector<GameObject*> Autopilot::collectiblesInSight(World& world) {
+  if (!coinsFound_) {
+    coinsFound_ = true;
+    for (GameObject* root : world.roots())
+      for (destroy_this* d : root->getAllInChildren<destroy_this>(true)) coins_.emplace_back(&d->gameObject());
+  }
   std::vector<GameObject*> out;
-  for (GameObject* root : world.roots())
-    for (destroy_this* d : root->getAllInChildren<destroy_this>(false))
-      if (d->play_once && shown(&d->gameObject())) out.push_back(&d->gameObject());
+  for (const ObjectRef& ref : coins_) {
+    GameObject* g = ref.get();
+    destroy_this* d = g ? g->get<destroy_this>() : nullptr;
+    if (d && d->play_once && shown(g)) out.push_back(g);
+  }
   return out;
 }
-}  // namespace
+
+// An object of the scene by name, looked up once.
+GameObject* Autopilot::named(World& world, ObjectRef& cache, const char* name) {
+  if (!cache) cache = world.findAny(name);
+  return cache.get();
+}
 
 void Autopilot::emit(std::vector<ScriptAction>& out, std::vector<std::string> words) {
   ScriptAction a;
@@ -176,8 +190,8 @@ double Autopilot::fuelLeft(World& world) const {
 }
 
 // The mission timer's text, "Time : N Sec", while it is shown.
-double Autopilot::timerLeft(World& world) const {
-  GameObject* score = world.find("Score");
+double Autopilot::timerLeft(World& world) {
+  GameObject* score = named(world, score_, "Score");
   if (!shown(score)) return 1e9;
   Text* t = score->get<Text>();
   if (!t) return 1e9;
@@ -272,7 +286,7 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
     return;
   }
   if (Game_Manager::isComplete || Game_Manager::isFailed) {
-    if (braking_ && shown(world.find("BreakButton"))) emit(out, {"release", "BreakButton"});
+    if (braking_ && shown(named(world, brake_, "BreakButton"))) emit(out, {"release", "BreakButton"});
     braking_ = false;
     if (stickX_ != 0 || stickY_ != 0) emit(out, {"stick", "0", "0"});
     stickX_ = stickY_ = 0;
@@ -284,7 +298,7 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
   }
   // Dialogs on the way.
   if (shown(gm->instructionBG)) return emit(out, {"click", "InstructionClose"});
-  if (GameObject* panel = world.find("LandingPanel"); shown(panel))
+  if (GameObject* panel = named(world, landingPanel_, "LandingPanel"); shown(panel))
     return emit(out, {"click", "LandingInstructionClose"});
   if (shown(gm->alert_fuel)) {
     fuelOfferDone_ = true;
@@ -320,13 +334,17 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
       fuelShown_ = int(i);
     }
   if (fuelShown_ >= 0 && fuelStepAt_ == 0) fuelStepAt_ = now_;
-  // Under the aircraft: from just below its hull.
-  float agl = p.y;
-  if (auto* physics = world.services().physics) {
+  // Under the aircraft, from just below its hull: looked at ten times a second, and every frame
+  // when close to the ground.
+  if (now_ >= nextBelow_ || p.y - below_ < 15) {
+    nextBelow_ = now_ + 0.1;
+    below_ = p.y;
     RaycastHit hit;
-    if (physics->raycast(p - Vec3(0, 1.2f, 0), Vec3(0, -1, 0), &hit, 4000, Physics::kAllLayers))
-      agl = p.y - hit.point.y;
+    if (auto* physics = world.services().physics;
+        physics && physics->raycast(p - Vec3(0, 1.2f, 0), Vec3(0, -1, 0), &hit, 4000, Physics::kAllLayers))
+      below_ = hit.point.y;
   }
+  const float agl = p.y - below_;
   // A firm turn's radius: the ground speed over the turn rate the stick gives.
   if (speed > 0.05f && groundSpeed_ > 1) radius_ = groundSpeed_ / (16 * speed / 1.9f * kFirmStick * kDeg);
   status_.flying = true;
@@ -334,7 +352,8 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
   status_.height = agl;
   status_.fuel = fuelShown_ + 1;
   status_.collected = Game_Manager::sprite_obj_count;
-  status_.collectibles = std::max(status_.collectibles, status_.collected + int(collectiblesInSight(world).size()));
+  const std::vector<GameObject*> inSight = collectiblesInSight(world);
+  status_.collectibles = std::max(status_.collectibles, status_.collected + int(inSight.size()));
 
   if (!haveZone_) {
     haveZone_ = findZone(world);
@@ -376,7 +395,7 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
     finalLen_ = 0;
   }
   // The final's length: the glide from cruise height, and room to line up.
-  if (finalLen_ == 0 || now_ >= nextPlan_ || collectiblesInSight(world).size() != collectibles_) {
+  if (finalLen_ == 0 || now_ >= nextPlan_ || inSight.size() != collectibles_) {
     finalLen_ = std::max({40 / std::tan(kGlide * kDeg), 2.5f * radius_, 300.0f});
     if (phase_ == Phase::Route || phase_ == Phase::Approach) {
       replan(world, p);
@@ -447,7 +466,15 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
     clearance = std::clamp(std::fabs(lateral) / 5, 0.0f, kClearance);
   }
   if (phase_ != Phase::Approach) downwindSide_ = 0;
-  if (clearance > 0) gamma = std::max(gamma, climbFloor(p, heading, clearance));
+  // What lies ahead, looked at a few times a second.
+  if (clearance > 0) {
+    if (now_ >= nextLook_ || clearance != lookClearance_) {
+      nextLook_ = now_ + 0.25;
+      lookClearance_ = clearance;
+      floor_ = climbFloor(p, heading, clearance);
+    }
+    gamma = std::max(gamma, floor_);
+  }
   if (clearance > 4 && agl < clearance * 0.5f) gamma = std::max(gamma, 8.0f);
   if (p.y > float(heli->transform_y_val) - 8) gamma = std::min(gamma, 0.0f);
   fly(out, *heli, wantHeading, gamma);

@@ -12,6 +12,7 @@
 
 #include "app/script.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace gp {
 
@@ -52,13 +53,15 @@ class Autopilot {
   void setStick(std::vector<ScriptAction>& out, float x, float y);
   void setThrottle(std::vector<ScriptAction>& out, float v);
   bool findZone(World& world);
+  std::vector<GameObject*> collectiblesInSight(World& world);
+  GameObject* named(World& world, ObjectRef& cache, const char* name);
   void chooseRunwayDirection(const Vec3& from);
   void replan(World& world, const Vec3& p);
   float cruiseSpeed() const;
   double legTime(const Vec3& a, const Vec3& b, float inHeading, float* outHeading) const;
   double landingTime(const Vec3& from, float heading) const;
   double fuelLeft(World& world) const;
-  double timerLeft(World& world) const;
+  double timerLeft(World& world);
   float ground(float x, float z) const;
   float steer(float wantHeading, float heading) const;
   float climbFloor(const Vec3& p, float heading, float clearance) const;
@@ -87,6 +90,12 @@ class Autopilot {
   double fuelStepAt_ = 0;
   bool fuelOfferDone_ = false;
   Status status_;
+  std::vector<ObjectRef> coins_;
+  bool coinsFound_ = false;
+  ObjectRef score_, brake_, landingPanel_;
+  double nextLook_ = 0, nextBelow_ = 0;
+  float below_ = 0;  // the ground's height under the aircraft
+  float floor_ = -90, lookClearance_ = 0;
 };
 
 }  // namespace gp

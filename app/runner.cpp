@@ -310,7 +310,7 @@ int runGame(const Options& options) {
     if (o.demo) demo.frame(autopilot);
     if (app.quitRequested()) break;
     // The autopilot's flight is over a few seconds after its result is shown.
-    if (o.autopilot && autopilot.status().finished && world.runTime() > autopilot.status().finishedAt + 3) break;
+    if (o.autopilot && autopilot.status().finished && world.runTime() > autopilot.status().finishedAt + 2) break;
     if (o.seconds && world.runTime() + 1e-9 >= *o.seconds) break;
     // The frame-rate target is a cap, so per-frame rates turn as designed on fast displays.
     if (desktop && world.time().targetFrameRate > 0) {

@@ -2,7 +2,9 @@
 # The autopilot sweep back to back: the six missions with each of the five aircraft the store
 # sells, headless, each in a fresh data folder. Prints, as medians over RUNS rounds: the total
 # wall time of the 30 runs, the game time flown (mission start to the complete panel), and how
-# many times faster than real time that is; plus the slowest single run.
+# many times faster than real time that is; plus the slowest single run. The data folders live
+# on tmpfs (/dev/shm, or $BENCH_TMP) so the settings store's syncs to disk, which the game makes
+# on every save, do not hide the simulation's own speed.
 # Usage: tools/bench_sweep.sh [BUILD_DIR] [RUNS]      (defaults: build 3)
 set -euo pipefail
 BUILD=${1:-build}
@@ -12,10 +14,11 @@ export GP_ASSET_DIR=${GP_ASSET_DIR:-$BUILD/assets}
 python3 - "$BUILD/glidepath" "$RUNS" <<'PY'
 import json, os, statistics, subprocess, sys, tempfile, time
 binary, runs = sys.argv[1], int(sys.argv[2])
+scratch = os.environ.get("BENCH_TMP") or ("/dev/shm" if os.path.isdir("/dev/shm") else None)
 
 def one(mission, aircraft):
     """Wall seconds and game seconds flown of one autopilot run; None when it is not won."""
-    with tempfile.TemporaryDirectory() as d:
+    with tempfile.TemporaryDirectory(dir=scratch) as d:
         trace = os.path.join(d, "t.jsonl")
         t0 = time.monotonic()
         subprocess.run([binary, "--headless", "--scene", str(mission + 1), "--aircraft", str(aircraft),
@@ -46,6 +49,7 @@ wall = statistics.median(r[0] for r in rounds)
 flown = statistics.median(r[1] for r in rounds)
 slowest = statistics.median(r[2] for r in rounds)
 lost = max(r[3] for r in rounds)
+print(f"data folders in {scratch or tempfile.gettempdir()}")
 print(f"30 runs back to back, median of {runs}: wall {wall:.2f} s, game time flown {flown:.0f} s, "
       f"{flown / wall:.0f}x real time; slowest run {slowest:.2f} s; missions not won: {lost}")
 PY
