@@ -7,6 +7,7 @@ namespace gp {
 const char* usageText() {
   return "usage: glidepath [options]\n"
          "       glidepath settings list|get KEY|set KEY VALUE|erase-all [--data-dir DIR] [--string]\n"
+         "       glidepath check      load every scene and template; one line per fault (exit 1)\n"
          "options:\n"
          "  --scene N            start at build index N (0 splash, 1 menu, 2..7 missions)\n"
          "  --headless           no window, no audio device; a fixed 60 Hz clock\n"
