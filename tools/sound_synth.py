@@ -243,27 +243,47 @@ def note_hz(midi):
     return 440.0 * 2 ** ((midi - 69) / 12)
 
 
-def music(s):
-    """Eight bars at 96 bpm over C, A minor, F, G: pad, bass, plucked arpeggio, melody."""
-    beat = 60.0 / 96
-    bars = [(48, (60, 64, 67)), (45, (57, 60, 64)), (41, (57, 60, 65)), (43, (59, 62, 67))] * 2
+def song(s, bpm, key, progression, feel, melody=None):
+    """Eight bars over `progression` (chord roots in semitones above `key`, minor chords as
+    negative offsets' absolute value with a flag) in the given feel: pad, bass, arpeggio and a
+    melody picked from the chord's tones by the recipe's own seeded generator."""
+    beat = 60.0 / bpm
+    bars = []
+    for root, minor in progression * (8 // len(progression)):
+        third = 3 if minor else 4
+        base = key + root
+        bars.append((base - 12, (base, base + third, base + 7)))
     length = len(bars) * 4 * beat
     out = s.buffer(length + 2.0)  # notes ring past the end; folded back below
-    melody = [76, 74, 72, 74, 76, 76, 76, None, 74, 74, 76, 74, 72, None, 67, None,
-              69, 72, 74, 72, 69, None, 67, 69, 71, 74, 72, 71, 67, None, None, None]
+    steps = feel.get("steps", 4)
+    if melody is None:
+        melody = []
+        for _, chord in bars:
+            for k in range(steps):
+                if s.rng.random() < feel.get("rest", 0.2):
+                    melody.append(None)
+                else:
+                    tones = [m + 12 for m in chord] + [chord[0] + 24]
+                    melody.append(s.rng.choice(tones) + (s.rng.choice([0, 2, -1]) if k % 2 else 0))
     for b, (bass, chord) in enumerate(bars):
         t0 = b * 4 * beat
-        s.add(out, s.tone(4 * beat, note_hz(bass), "soft", attack=0.02, decay=1.2), at=t0, gain=0.35)
+        for k in range(feel.get("bass_hits", 1)):
+            span = 4 * beat / feel.get("bass_hits", 1)
+            s.add(out, s.tone(span, note_hz(bass), "soft", attack=0.02, decay=feel.get("bass_decay", 1.2)),
+                  at=t0 + k * span, gain=0.33)
         for m in chord:  # pad
-            s.add(out, s.tone(4 * beat - 0.05, note_hz(m), "sine", attack=0.4, decay=None), at=t0, gain=0.08)
-        for k in range(8):  # arpeggio in eighths
-            m = chord[k % 3] + (12 if k >= 4 else 0)
-            s.add(out, s.tone(beat, note_hz(m), "soft", attack=0.003, decay=0.18), at=t0 + k * beat / 2, gain=0.1)
-        for k in range(4):  # melody in quarters, one phrase over the eight bars
-            m = melody[(b * 4 + k) % len(melody)]
+            s.add(out, s.tone(4 * beat - 0.05, note_hz(m), "sine", attack=feel.get("pad_attack", 0.4), decay=None),
+                  at=t0, gain=feel.get("pad", 0.08))
+        arp = feel.get("arp", 8)
+        for k in range(arp):
+            m = chord[k % 3] + (12 if k >= arp // 2 else 0)
+            s.add(out, s.tone(beat, note_hz(m), feel.get("arp_wave", "soft"), attack=0.003, decay=0.16),
+                  at=t0 + k * 4 * beat / arp, gain=feel.get("arp_gain", 0.09))
+        for k in range(steps):
+            m = melody[(b * steps + k) % len(melody)]
             if m is not None:
-                s.add(out, s.tone(beat * 0.95, note_hz(m), "soft", attack=0.01, decay=0.35),
-                      at=t0 + k * beat, gain=0.16)
+                s.add(out, s.tone(4 * beat / steps * 0.95, note_hz(m), "soft", attack=0.01, decay=0.35),
+                      at=t0 + k * 4 * beat / steps, gain=0.15)
     # Fold what rings past the end back onto the start, so the loop joins smoothly.
     n = int(round(length * s.rate))
     for i in range(n, len(out)):
@@ -271,11 +291,60 @@ def music(s):
     return out[:n]
 
 
+def music(s):
+    """The menu's theme: eight bars at 96 bpm over C, A minor, F, G."""
+    melody = [76, 74, 72, 74, 76, 76, 76, None, 74, 74, 76, 74, 72, None, 67, None,
+              69, 72, 74, 72, 69, None, 67, 69, 71, 74, 72, 71, 67, None, None, None]
+    return song(s, 96, 60, [(0, False), (-3, True), (-7, False), (-5, False)], {}, melody)
+
+
+# The missions' loops: (bpm, key, progression, feel) — a bright island tune, a slow sunset, a
+# driving valley run, a country farm tune, a sparse mountain air, a dark dusk theme.
+MISSION_SONGS = {
+    "mission_1": (104, 65, [(0, False), (7, False), (9, True), (5, False)], dict(arp=8)),
+    "mission_2": (84, 62, [(5, False), (0, False), (9, True), (7, False)], dict(arp=4, pad=0.1, rest=0.35)),
+    "mission_3": (132, 57, [(0, True), (8, False), (3, False), (10, False)],
+                  dict(arp=16, arp_wave="square", arp_gain=0.05, bass_hits=4, bass_decay=0.2, steps=8, rest=0.3)),
+    "mission_4": (112, 67, [(0, False), (5, False), (0, False), (7, False)], dict(arp=8, bass_hits=2, bass_decay=0.4)),
+    "mission_5": (90, 64, [(0, True), (5, True), (8, False), (7, True)],
+                  dict(arp=4, pad=0.11, pad_attack=0.8, rest=0.45)),
+    "mission_6": (76, 60, [(0, True), (8, False), (3, False), (10, False)],
+                  dict(arp=6, pad=0.12, pad_attack=0.9, rest=0.4)),
+}
+
+
+def mission_song(name):
+    return lambda s: song(s, *MISSION_SONGS[name])
+
+
+# ---- ambience ---------------------------------------------------------------------------
+
+def breeze(s):
+    """Inland air: a soft, slowly swelling wind with a bird calling now and then."""
+    seconds = 8.0
+    n = int(seconds * s.rate)
+    air = s.lowpass(s.highpass(s.noise(n), 90, circular=True), 700, circular=True)
+    out = [a * (0.55 + 0.45 * (0.5 - 0.5 * math.cos(TAU * i / n))) for i, a in enumerate(air)]
+    for at in (1.3, 1.55, 5.2):  # chirps
+        s.add(out, s.tone(0.12, 2600, "sine", attack=0.01, decay=0.05, sweep_to=3400), at=at, gain=0.25)
+    return out
+
+
+def sea(s):
+    """By the sea: the surf of `waves` with a gull's cry."""
+    out = waves(s)
+    for at, f in ((2.0, 1500), (2.35, 1350), (6.1, 1600)):
+        s.add(out, s.tone(0.3, f, "soft", attack=0.03, decay=0.12, sweep_to=f * 0.7), at=at, gain=0.12)
+    return out
+
+
 EFFECTS = {
     "click": click, "typing": typing, "explosion": explosion, "splash": splash, "coin": coin,
     "star": star, "gear_up": gear_up, "gear_down": gear_down, "brake": brake,
     "engine": engine, "fly": fly, "wind": wind, "alarm": alarm, "waves": waves, "music": music,
+    "breeze": breeze, "sea": sea,
 }
+EFFECTS.update({name: mission_song(name) for name in MISSION_SONGS})
 
 
 def write_wav(path, samples, rate):

@@ -192,6 +192,10 @@ MeshData terrainPatch(const std::vector<float>& h, int nx, int nz, float cell, i
       m.positions.push_back({ox + x * cell, y, oz + z * cell});
       m.normals.push_back(glm::normalize(glm::vec3(H(x - 1, z) - H(x + 1, z), 2 * cell, H(x, z - 1) - H(x, z + 1))));
       glm::vec4 c = y < tc.sandTop ? tc.sand : y < tc.grassTop ? tc.grass : y < tc.rockTop ? tc.rock : tc.snow;
+      if (tc.patchCells > 0 && y >= tc.sandTop && y < tc.grassTop) {
+        float pick = hash(std::uint32_t(x / tc.patchCells), std::uint32_t(z / tc.patchCells), 3u);
+        c = pick < 0.34f ? tc.grass : pick < 0.67f ? tc.field1 : tc.field2;
+      }
       float shade = 0.92f + 0.08f * hash(std::uint32_t(x), std::uint32_t(z), 7u);  // breaks up flat areas
       m.colors.push_back(glm::vec4(glm::vec3(c) * shade, 1.f));
       m.uvs.push_back({float(x) / (nx - 1), float(z) / (nz - 1)});
@@ -572,6 +576,114 @@ MeshData makeRouteBox(const glm::vec3& s, float bar, const glm::vec4& color) {
       box(m, {a * h.x, 0, b * h.z}, {bar, s.y + bar, bar}, color);
       box(m, {a * h.x, b * h.y, 0}, {bar, bar, s.z + bar}, color);
     }
+  return m;
+}
+
+TerrainColors terrainPalette(const std::string& name) {
+  // Sand only on the beaches below the airfield's level (0): level ground is grass.
+  TerrainColors t;
+  t.sandTop = -0.3f;
+  if (name == "farm") {
+    t.grassTop = 70.f;
+    t.grass = rgb(0.36f, 0.56f, 0.24f);
+    t.patchCells = 3;
+  } else if (name == "valley") {
+    t.grassTop = 45.f;
+    t.rockTop = 150.f;
+    t.grass = rgb(0.40f, 0.55f, 0.26f);
+    t.rock = rgb(0.56f, 0.50f, 0.42f);
+  } else if (name == "mountain") {
+    t.grassTop = 30.f;
+    t.rockTop = 165.f;
+    t.grass = rgb(0.30f, 0.44f, 0.26f);
+    t.rock = rgb(0.42f, 0.41f, 0.43f);
+  } else if (name == "coast") {
+    t.grassTop = 50.f;
+    t.sand = rgb(0.90f, 0.84f, 0.64f);
+    t.grass = rgb(0.42f, 0.58f, 0.30f);
+    t.rock = rgb(0.62f, 0.56f, 0.48f);
+  } else if (name == "dusk") {
+    t.grass = rgb(0.28f, 0.42f, 0.24f);
+    t.rock = rgb(0.44f, 0.38f, 0.36f);
+    t.grassTop = 55.f;
+    t.rockTop = 110.f;
+  } else if (name != "island") {
+    t.sandTop = 2.f;  // the default colours
+  }
+  return t;
+}
+
+MeshData makeGate(float w, float h, float bar, const glm::vec4& a, const glm::vec4& b) {
+  MeshData m;
+  // Posts and beams cut into stripes of about 4 m, alternating colours, corners in `a`.
+  auto bars = [&](glm::vec3 from, glm::vec3 to, float thick) {
+    glm::vec3 d = to - from;
+    float len = glm::length(d);
+    int n = std::max(1, int(std::round(len / 4.f)));
+    glm::vec3 step = d / float(n);
+    for (int i = 0; i < n; ++i) {
+      glm::vec3 c = from + step * (float(i) + 0.5f);
+      glm::vec3 size = std::abs(d.x) > std::abs(d.y) ? glm::vec3(len / n, thick, thick) : glm::vec3(thick, len / n, thick);
+      box(m, c, size, i % 2 ? b : a);
+    }
+  };
+  float x = w / 2 + bar / 2, top = h + bar * 1.5f, low = bar / 2;
+  bars({-x, 0, 0}, {-x, top + bar / 2, 0}, bar);
+  bars({x, 0, 0}, {x, top + bar / 2, 0}, bar);
+  bars({-x + bar / 2, low, 0}, {x - bar / 2, low, 0}, bar * 0.8f);
+  bars({-x + bar / 2, top, 0}, {x - bar / 2, top, 0}, bar);
+  return m;
+}
+
+MeshData makeZonePaint(float w, float len, const glm::vec4& color) {
+  MeshData m;
+  const glm::vec3 below(0, -10, 0);
+  const float y = 0.1f, line = 1.2f;
+  auto patch = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
+    quad(m, {a.x, y, a.y}, {b.x, y, b.y}, {c.x, y, c.y}, {d.x, y, d.y}, color, below);
+  };
+  auto rectAt = [&](float x0, float z0, float x1, float z1) { patch({x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}); };
+  float hw = w / 2, hl = len / 2;
+  rectAt(-hw, -hl, -hw + line, hl);
+  rectAt(hw - line, -hl, hw, hl);
+  rectAt(-hw, -hl, hw, -hl + line * 2);
+  rectAt(-hw, hl - line * 2, hw, hl);
+  // Chevrons every 40 m, pointing along the landing direction.
+  for (float z = -hl + 30.f; z < hl - 20.f; z += 40.f) {
+    float arm = hw * 0.6f, rise = arm * 0.7f, t = 1.6f;
+    for (int s = -1; s <= 1; s += 2) {
+      float sx = float(s);
+      patch({0, z + rise}, {sx * arm, z}, {sx * arm, z - t}, {0, z + rise - t});
+    }
+  }
+  return m;
+}
+
+MeshData makeRunwayLights(float len, float w, float spacing, const glm::vec4& color) {
+  MeshData m;
+  for (float z = -len / 2; z <= len / 2 + 0.01f; z += spacing)
+    for (int s = -1; s <= 1; s += 2) box(m, {s * (w / 2 + 1.f), 0.25f, z}, {0.6f, 0.5f, 0.6f}, color);
+  return m;
+}
+
+MeshData makeStar(float radius, float thick, const glm::vec4& color) {
+  MeshData m;
+  const float inner = radius * 0.42f, hz = thick / 2;
+  glm::vec3 rim[10];
+  for (int i = 0; i < 10; ++i) {
+    float a = kPi / 2 + kPi * i / 5;
+    float r = i % 2 ? inner : radius;
+    rim[i] = {r * std::cos(a), r * std::sin(a), 0};
+  }
+  // Each point is a closed solid: the two faces meet at a ridge through the centre, so the
+  // star reads as cut and faceted from any side.
+  const glm::vec3 front(0, 0, hz), back(0, 0, -hz);
+  for (int i = 0; i < 10; ++i) {
+    const glm::vec3& a = rim[i];
+    const glm::vec3& b = rim[(i + 1) % 10];
+    tri(m, front, a, b, color, glm::vec3(0));
+    tri(m, back, b, a, color, glm::vec3(0));
+  }
   return m;
 }
 

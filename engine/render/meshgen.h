@@ -22,7 +22,14 @@ struct TerrainColors {
   float sandTop = 2.f, grassTop = 60.f, rockTop = 120.f;
   glm::vec4 sand{0.86f, 0.80f, 0.58f, 1.f}, grass{0.33f, 0.58f, 0.25f, 1.f};
   glm::vec4 rock{0.50f, 0.46f, 0.42f, 1.f}, snow{0.95f, 0.96f, 0.98f, 1.f};
+  // Fields: with patchCells > 0 the grass band is a patchwork of squares of that many cells,
+  // each grass, field1 or field2.
+  int patchCells = 0;
+  glm::vec4 field1{0.78f, 0.70f, 0.32f, 1.f}, field2{0.48f, 0.62f, 0.22f, 1.f};
 };
+// The named palettes a scene picks with the mesh name "terrain:NAME": "island" (the default),
+// "farm", "valley", "mountain", "coast", "dusk". Unknown names give the default.
+TerrainColors terrainPalette(const std::string& name);
 // `step` > 1 keeps every step-th sample (the quality table's terrainStep).
 MeshData makeTerrain(const std::vector<float>& heights, int countX, int countZ, float cellSize,
                      const TerrainColors& colors = {}, int step = 1);
@@ -61,6 +68,18 @@ MeshData makeRing(float radius, float thickness, const glm::vec4& color = {1.f, 
 MeshData makeSeagull();
 MeshData makeArrow(float length, const glm::vec4& color = {1.f, 0.45f, 0.05f, 1.f});  // points down (-y), tip at origin
 MeshData makeRouteBox(const glm::vec3& size, float bar, const glm::vec4& color = {0.2f, 0.9f, 1.f, 1.f});  // edges only
+// A route gate: a square frame `width` x `height` (inside) in the x/y plane, bars `bar` thick,
+// striped in two colours, its base at y = 0; the aircraft flies through it along z.
+MeshData makeGate(float width, float height, float bar, const glm::vec4& a = {1.f, 0.45f, 0.05f, 1.f},
+                  const glm::vec4& b = {0.97f, 0.97f, 0.95f, 1.f});
+// Paint of a landing zone on a runway (y = 0 plane, drawn above it): side lines, end bars and
+// chevrons pointing along +z, over `width` x `length`.
+MeshData makeZonePaint(float width, float length, const glm::vec4& color = {1.f, 0.78f, 0.1f, 1.f});
+// Edge lights of a runway, every `spacing` metres along both sides (small raised blocks).
+MeshData makeRunwayLights(float length, float width, float spacing = 25.f,
+                          const glm::vec4& color = {1.f, 0.85f, 0.45f, 1.f});
+// A five-pointed star `radius` across its points in the x/y plane, `thickness` deep (a pick-up).
+MeshData makeStar(float radius, float thickness, const glm::vec4& color = {1.f, 0.82f, 0.15f, 1.f});
 
 // Appends `part` transformed by `transform` (normals follow).
 void appendMesh(MeshData& into, const MeshData& part, const glm::mat4& transform = glm::mat4(1.f));

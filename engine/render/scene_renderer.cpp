@@ -90,6 +90,10 @@ bool SceneRenderer::meshData(const std::string& name, GameObject* owner, render:
   else if (k == "bird") out = makeSeagull();
   else if (k == "arrow") out = makeArrow(numberAt(p, 1, 3));
   else if (k == "route_box") out = makeRouteBox({numberAt(p, 1, 20), numberAt(p, 2, 12), numberAt(p, 3, 4)}, 0.4f);
+  else if (k == "gate") out = makeGate(numberAt(p, 1, 30), numberAt(p, 2, 20), numberAt(p, 3, 1.5f));
+  else if (k == "zone_paint") out = makeZonePaint(numberAt(p, 1, 30), numberAt(p, 2, 200));
+  else if (k == "runway_lights") out = makeRunwayLights(numberAt(p, 1, 400), numberAt(p, 2, 30));
+  else if (k == "star") out = makeStar(numberAt(p, 1, 2), numberAt(p, 2, 0.6f));
   else if (k == "propeller" || k == "gear") {
     AircraftModel m = makeAircraft(0);
     out = k == "propeller" ? m.propeller : m.gear;
@@ -104,7 +108,8 @@ bool SceneRenderer::meshData(const std::string& name, GameObject* owner, render:
   } else if (k == "terrain") {
     TerrainCollider* tc = owner ? owner->get<TerrainCollider>() : nullptr;
     if (!tc || tc->resolution < 2 || tc->heights.size() != size_t(tc->resolution) * tc->resolution) return false;
-    out = makeTerrain(tc->heights, tc->resolution, tc->resolution, tc->cellSize);
+    out = makeTerrain(tc->heights, tc->resolution, tc->resolution, tc->cellSize,
+                      terrainPalette(p.size() > 1 ? p[1] : std::string()));
   } else {
     return false;
   }
@@ -134,7 +139,8 @@ const std::vector<render::MeshId>& SceneRenderer::meshes(const std::string& name
     TerrainCollider* tc = owner->get<TerrainCollider>();
     if (tc && tc->resolution >= 2 && tc->heights.size() == size_t(tc->resolution) * tc->resolution) {
       for (const MeshData& chunk :
-           makeTerrainChunks(tc->heights, tc->resolution, tc->resolution, tc->cellSize, 16, {}, q.terrainStep))
+           makeTerrainChunks(tc->heights, tc->resolution, tc->resolution, tc->cellSize, 16,
+                             terrainPalette(name.size() > 8 ? name.substr(8) : std::string()), q.terrainStep))
         if (MeshId id = r_.uploadMesh(chunk)) t.ids.push_back(id);
     }
     if (t.ids.empty()) logLine("No mesh named \"" + name + "\" (on " + owner->name() + ")");

@@ -7,7 +7,9 @@
 // "sphere", "cylinder", "quad"; content — "aircraft_N" (N 0..6; "aircraft_N_propeller",
 // "aircraft_N_gear"), "propeller", "gear", "tree", "building", "hangar", "tower", "ring",
 // "bird", "arrow", "route_box"; with sizes — "runway:LENGTH:WIDTH", "water:SIZE",
-// "terrain" (the heights of the TerrainCollider on the same object).
+// "gate:WIDTH:HEIGHT:BAR", "zone_paint:WIDTH:LENGTH", "runway_lights:LENGTH:WIDTH",
+// "star:RADIUS:THICKNESS"; "terrain" or "terrain:PALETTE" (the heights of the TerrainCollider
+// on the same object, coloured by the named palette).
 // Textures by name: assets/textures/NAME.png, else a generated one ("handle", "ring", "dot",
 // "needle", "dial", "white").
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Rewarded videos end to end: the entry price, the fuel refill and the mission skip in a mission,
 // the mission unlock in the selection; each paid only when the video finishes, with the stored
 // settings asserted.
+#include <cstdio>
+
 #include "tests/e2e/e2e_support.h"
 
 namespace gp::e2e {
@@ -33,14 +35,29 @@ TEST(AdRewards, EntryPriceVideoGrantsLivesAndTheMissionChargesAgain) {
   }
 }
 
+// The period of a mission scene's fuel gauge, as the scene sets it.
+double fuelPeriod(const std::string& scene) {
+  Json s = Json::parse(test::readFile(assetDir() + "/scenes/" + scene));
+  for (const Json& o : s["objects"])
+    for (const Json& c : o.value("components", Json::array()))
+      if (c["type"] == "Game_Manager") return c["fields"]["fuel_decrease_rate"].get<double>();
+  ADD_FAILURE() << scene << " has no Game_Manager";
+  return 0;
+}
+
 TEST(AdRewards, FuelVideoRefillsTheTankAndPlayGoesOn) {
   GameRun run;
-  // Mission 2 starts in the air: climb to the ceiling and cruise until the gauge offers fuel.
-  run.go("at 0.5 stick 0 -1\nat 12 stick 0 0\nat 101 click Bonus_fuel\nat 108 quit\n", {"--scene", "3"});
+  // Mission 2 starts in the air: climb to the ceiling and cruise until the gauge offers fuel,
+  // on its tenth step.
+  const double offerAt = 10 * fuelPeriod("mission2.json");
+  char script[160];
+  std::snprintf(script, sizeof script, "at 0.5 stick 0 -1\nat 12 stick 0 0\nat %.1f click Bonus_fuel\nat %.1f quit\n",
+                offerAt + 1, offerAt + 8);
+  run.go(script, {"--scene", "3"});
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
   const Json* offer = find(run.trace, active("alert_fuel", true));
   ASSERT_TRUE(offer) << "the tank runs down to its offer";
-  EXPECT_GT(timeOf(offer), 90.0);
+  EXPECT_GT(timeOf(offer), offerAt - 10);
   const Json* paid = find(run.trace, [](const Json& j) { return adResult(j, "finished"); });
   ASSERT_TRUE(paid);
   const Json* closed = find(run.trace, active("alert_fuel", false));

@@ -73,6 +73,82 @@ def place(template, name=None, *, pos=None, rot=None, scale=None, override=None,
     return o
 
 
+def overrides(base, variant):
+    """The override that turns the template root `base` into `variant`: every object key and
+    component field that differs, by path below the root. Both trees must have the same objects
+    and components (a template's variants differ in values only)."""
+    out = {}
+
+    def walk(a, b, path):
+        if a.get("name") != b.get("name") and path:
+            raise ValueError("%s: %s is not %s" % (path, b.get("name"), a.get("name")))
+        spec = {}
+        for key, default in (("active", True), ("tag", "Untagged"), ("position", None), ("rotation", None),
+                             ("scale", None)):
+            if a.get(key, default) != b.get(key, default):
+                spec[key] = b.get(key, default) if b.get(key, default) is not None else (
+                    [1, 1, 1] if key == "scale" else [0, 0, 0])
+        ca, cb = a.get("components", []), b.get("components", [])
+        if [c["type"] for c in ca] != [c["type"] for c in cb]:
+            raise ValueError("%s: components differ" % (path or "root"))
+        seen = set()
+        for x, y in zip(ca, cb):
+            fa, fb = x.get("fields", {}), y.get("fields", {})
+            diff = {k: v for k, v in fb.items() if fa.get(k) != v}
+            if set(fa) - set(fb):
+                raise ValueError("%s: %s drops fields %s" % (path, x["type"], sorted(set(fa) - set(fb))))
+            if x.get("enabled", True) != y.get("enabled", True):
+                raise ValueError("%s: %s differs in being enabled" % (path, x["type"]))
+            if diff:
+                if x["type"] in seen:
+                    raise ValueError("%s: a second %s differs" % (path, x["type"]))
+                spec.setdefault("components", {})[x["type"]] = diff
+            seen.add(x["type"])
+        if spec:
+            out[path] = spec
+        if "template" in a or "template" in b:  # a placed template: its overrides differ by path
+            if a.get("template") != b.get("template"):
+                raise ValueError("%s: places another template" % path)
+            oa, ob = a.get("override", {}), b.get("override", {})
+            if set(oa) - set(ob):
+                raise ValueError("%s: drops overrides %s" % (path, sorted(set(oa) - set(ob))))
+            for key, v in ob.items():
+                if oa.get(key) != v:
+                    out[path + "/" + key if key else path] = v
+        ka, kb = a.get("children", []), b.get("children", [])
+        if [k.get("name") for k in ka] != [k.get("name") for k in kb]:
+            raise ValueError("%s: children differ" % (path or "root"))
+        for x, y in zip(ka, kb):
+            walk(x, y, (path + "/" if path else "") + x["name"])
+
+    walk(base, variant, "")
+    return out
+
+
+def absolute(tree, prefix):
+    """The tree with every field value (or list entry) naming a path under `prefix` made
+    absolute ("/" in front), and every binding's target: inside a template, paths start at the
+    template's root, so a tree written for a scene root of that name keeps its references when
+    it becomes a template."""
+    def fix(v):
+        if isinstance(v, str) and (v == prefix or v.startswith(prefix + "/")):
+            return "/" + v
+        if isinstance(v, list):
+            return [fix(x) for x in v]
+        if isinstance(v, dict) and isinstance(v.get("target"), str) and not v["target"].startswith("/"):
+            return dict(v, target="/" + v["target"])  # a binding: its target is a scene object
+        return v
+
+    def walk(o):
+        for c in o.get("components", []):
+            if "fields" in c:
+                c["fields"] = {k: fix(v) for k, v in c["fields"].items()}
+        for k in o.get("children", []):
+            walk(k)
+        return o
+    return walk(tree)
+
+
 def template(root):
     """A template file's content: its root object."""
     return {"object": root}

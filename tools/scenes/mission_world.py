@@ -1,39 +1,40 @@
-"""The mission island shared by the six mission scenes: a heightfield terrain (flat at y 0 round
-the airfield, hills further out, sinking under the sea at the coast), the sea, the runway and the
-airfield buildings, trees on the hills, and the sky of each mission. Every solid the aircraft can
-reach is tagged "Environment" (or "Water" for the sea). Deterministic (fixed seeds)."""
+"""The places of the six missions: a heightfield terrain per mission, shaped from a few features
+(sea and islands, a coast, valley walls, rolling fields, mountains) and then carved so the
+route, the climb-out and the final approach stay clear, the sea where there is one, the shared
+airfield (runway, zone paint, tower, hangars) as templates, and the props of each place.
+
+Sizes follow the flight model: a slow aircraft flies 10 m/s at full throttle (13.5 with boost),
+a fast one 50 m/s, both turn at most about 8 degrees a second; so the runways are 240 to 420 m,
+the routes 1.5 to 2.5 km and the mission areas 1.6 to 2.3 km across. Every solid the aircraft
+can reach is tagged "Environment" (the sea "Water"). Deterministic: fixed seeds."""
 import math
 import random
 
 from kit import comp, mesh, obj
 
-CENTER = (0, 0, 300)          # mission-area centre (MissionCenter)
-BOUNDARY = 2300               # mission-area radius (boundry_val)
-RUNWAY_LEN, RUNWAY_W = 1000, 40
-ZONE_Z = RUNWAY_LEN / 4 + 10  # landing zone: the runway's north half
-SEA_Y = -2.5                  # water surface, well under the airfield's waves
-RES, CELL = 161, 40.0         # terrain samples per side and their spacing (6400 m square)
-FLAT_X, FLAT_Z = 260, 700     # the flat airfield: |x| <= FLAT_X, |z| <= FLAT_Z
+SEA_Y = -2.5   # water surface, under the airfield's ground hold at 2
+CELL = 40.0    # terrain sample spacing
+RUNWAY_W = 30
 
 SKIES = {
-    "morning": dict(skyTop=[0.22, 0.48, 0.9, 1], skyHorizon=[0.72, 0.86, 1, 1], fogColor=[0.74, 0.84, 0.96, 1],
-                    fogStart=500, fogEnd=2600, ambient=[0.45, 0.47, 0.52, 1], sunDirection=[-0.4, -0.9, 0.35],
-                    sunColor=[1, 0.96, 0.88, 1]),
-    "sunset": dict(skyTop=[0.2, 0.22, 0.48, 1], skyHorizon=[1, 0.58, 0.32, 1], fogColor=[0.95, 0.6, 0.45, 1],
-                   fogStart=400, fogEnd=2200, ambient=[0.5, 0.38, 0.42, 1], sunDirection=[-0.85, -0.3, 0.45],
-                   sunColor=[1, 0.68, 0.42, 1]),
-    "haze": dict(skyTop=[0.55, 0.64, 0.78, 1], skyHorizon=[0.86, 0.86, 0.84, 1], fogColor=[0.82, 0.82, 0.82, 1],
-                 fogStart=150, fogEnd=1200, ambient=[0.55, 0.55, 0.55, 1], sunDirection=[-0.2, -1, 0.1],
-                 sunColor=[1, 0.97, 0.9, 1]),
-    "clear": dict(skyTop=[0.12, 0.42, 0.95, 1], skyHorizon=[0.6, 0.84, 1, 1], fogColor=[0.68, 0.84, 1, 1],
+    "morning": dict(skyTop=[0.22, 0.48, 0.9, 1], skyHorizon=[0.74, 0.86, 0.98, 1], fogColor=[0.76, 0.86, 0.96, 1],
+                    fogStart=500, fogEnd=2600, ambient=[0.46, 0.48, 0.54, 1], sunDirection=[-0.5, -0.6, 0.6],
+                    sunColor=[1, 0.93, 0.82, 1]),
+    "sunset": dict(skyTop=[0.16, 0.2, 0.46, 1], skyHorizon=[1, 0.56, 0.3, 1], fogColor=[0.93, 0.58, 0.42, 1],
+                   fogStart=400, fogEnd=2300, ambient=[0.5, 0.38, 0.4, 1], sunDirection=[0.85, -0.25, -0.45],
+                   sunColor=[1, 0.62, 0.36, 1]),
+    "haze": dict(skyTop=[0.5, 0.6, 0.76, 1], skyHorizon=[0.86, 0.85, 0.8, 1], fogColor=[0.8, 0.79, 0.74, 1],
+                 fogStart=250, fogEnd=1500, ambient=[0.56, 0.55, 0.52, 1], sunDirection=[-0.2, -0.95, 0.1],
+                 sunColor=[1, 0.96, 0.86, 1]),
+    "clear": dict(skyTop=[0.12, 0.42, 0.95, 1], skyHorizon=[0.62, 0.84, 1, 1], fogColor=[0.7, 0.84, 1, 1],
                   fogStart=700, fogEnd=3200, ambient=[0.45, 0.47, 0.52, 1], sunDirection=[0.35, -0.85, 0.4],
                   sunColor=[1, 0.98, 0.92, 1]),
-    "dusk": dict(skyTop=[0.08, 0.1, 0.28, 1], skyHorizon=[0.6, 0.42, 0.58, 1], fogColor=[0.45, 0.38, 0.5, 1],
-                 fogStart=300, fogEnd=2000, ambient=[0.32, 0.3, 0.4, 1], sunDirection=[0.8, -0.25, -0.5],
-                 sunColor=[0.95, 0.62, 0.55, 1]),
-    "overcast": dict(skyTop=[0.46, 0.5, 0.57, 1], skyHorizon=[0.7, 0.72, 0.75, 1], fogColor=[0.66, 0.68, 0.71, 1],
-                     fogStart=250, fogEnd=1600, ambient=[0.55, 0.56, 0.6, 1], sunDirection=[-0.3, -1, -0.2],
-                     sunColor=[0.85, 0.87, 0.9, 1]),
+    "overcast": dict(skyTop=[0.42, 0.46, 0.52, 1], skyHorizon=[0.7, 0.72, 0.75, 1], fogColor=[0.68, 0.7, 0.73, 1],
+                     fogStart=150, fogEnd=1300, ambient=[0.58, 0.59, 0.63, 1], sunDirection=[-0.3, -1, -0.2],
+                     sunColor=[0.8, 0.82, 0.86, 1]),
+    "dusk": dict(skyTop=[0.05, 0.07, 0.22, 1], skyHorizon=[0.78, 0.42, 0.36, 1], fogColor=[0.36, 0.28, 0.38, 1],
+                 fogStart=300, fogEnd=2000, ambient=[0.3, 0.28, 0.38, 1], sunDirection=[0.9, -0.12, -0.4],
+                 sunColor=[0.95, 0.55, 0.42, 1]),
 }
 
 
@@ -42,88 +43,217 @@ def smoothstep(a, b, x):
     return t * t * (3 - 2 * t)
 
 
-def height(x, z):
-    """Terrain height at world (x, z)."""
-    dx = max(0.0, abs(x) - FLAT_X)
-    dz = max(0.0, abs(z) - FLAT_Z)
-    d = math.hypot(dx, dz)  # distance from the airfield
-    hills = (10 + 45 * (0.5 + 0.5 * math.sin(x / 330 + 1.3)) * (0.5 + 0.5 * math.cos(z / 280 - 0.4))
-             + 14 * (0.5 + 0.5 * math.sin((x + 1.7 * z) / 190)))
-    # A valley runs north-south through the island along the runway: a clear climb-out and approach.
-    hills *= smoothstep(180, 700, abs(x))
-    h = smoothstep(60, 520, d) * hills + smoothstep(0, 60, d) * 1.0
-    # The coast: an uneven ring round the island centre.
-    cx, cz = x - CENTER[0], z - CENTER[2]
-    r = math.hypot(cx, cz)
-    coast = 2050 + 160 * math.sin(math.atan2(cz, cx) * 3 + 0.7)
-    sea = smoothstep(coast - 450, coast, r)
-    return h * (1 - sea) + sea * -22 if d > 0 else 0.0
+def bump(x, z, cx, cz, rx, rz, h):
+    """A smooth hill (or island) of height h, radii rx and rz."""
+    d = math.hypot((x - cx) / rx, (z - cz) / rz)
+    return h * (1 - smoothstep(0, 1, d))
 
 
-def heights():
-    half = (RES - 1) * CELL / 2
-    return [round(height(CENTER[0] - half + c * CELL, CENTER[2] - half + r * CELL), 2)
-            for r in range(RES) for c in range(RES)]
+def seg_dist(px, pz, a, b):
+    """Distance from (px, pz) to the segment a-b in plan, and the fraction along it."""
+    ax, az, bx, bz = a[0], a[2], b[0], b[2]
+    dx, dz = bx - ax, bz - az
+    L2 = dx * dx + dz * dz or 1e-9
+    t = max(0.0, min(1.0, ((px - ax) * dx + (pz - az) * dz) / L2))
+    return math.hypot(px - ax - t * dx, pz - az - t * dz), t
 
+
+# ---- the base shape of each place ---------------------------------------------------------------
+
+def islands(x, z):
+    """Open water with the home island (hills on its east side) and three islets to hop."""
+    h = -22 + 6 * math.sin(x / 310) * math.cos(z / 270)
+    h = max(h, bump(x, z, 60, 0, 520, 760, 34) - 10 + bump(x, z, 330, 150, 260, 320, 40))
+    for cx, cz, r, top in ((-330, 960, 190, 38), (520, 1180, 160, 30), (720, 420, 150, 26)):
+        h = max(h, bump(x, z, cx, cz, r, r * 1.2, top + 22) - 22)
+    return h
+
+
+def coast(x, z):
+    """Sea to the west; a beach, then hills rising inland; a headland to the north."""
+    shore = -420 + 90 * math.sin(z / 330) + 60 * math.sin(z / 130 + 1)
+    shore -= bump(0, z, 0, 1300, 1, 260, 380)  # the headland reaches out to sea
+    d = x - shore
+    land = 3.5 + 70 * smoothstep(200, 1100, d) * (0.6 + 0.4 * math.sin(z / 260 + x / 400))
+    return -18 + (land + 18) * smoothstep(-120, 60, d)
+
+
+def valley(x, z):
+    """A winding valley running north from the airfield between ridges over 150 m high."""
+    mid = 160 * math.sin(max(0.0, z) / 520)
+    wall = smoothstep(170, 520, abs(x - mid))
+    ridges = 90 + 60 * (0.5 + 0.5 * math.sin(z / 210 + x / 170))
+    floor = 4 + 3 * math.sin(z / 90)
+    return floor + wall * ridges + smoothstep(1500, 1900, z) * 120
+
+
+def farmland(x, z):
+    """Gently rolling fields with a low wooded ridge to the east."""
+    return (6 + 5 * math.sin(x / 230) * math.cos(z / 190) + 3 * math.sin((x + z) / 120)
+            + bump(x, z, 900, 200, 260, 900, 45))
+
+
+def mountains(x, z):
+    """Peaks all round a long bowl, with the pass the air start comes through from the north-east."""
+    rng_peaks = 140 + 70 * math.sin(x / 170) * math.cos(z / 150) + 40 * math.sin((x - z) / 90)
+    bowl = math.hypot(x / 420, (z - 150) / 1100)
+    h = 8 + rng_peaks * smoothstep(0.75, 1.25, bowl)
+    return h
+
+
+def dusk_island(x, z):
+    """A large island: hills to the west, a bay to the east, a lake in the north."""
+    h = bump(x, z, -150, 500, 1300, 1500, 60) - 18 + bump(x, z, -700, 700, 380, 520, 75)
+    h -= bump(x, z, 900, 400, 520, 650, 50)  # the bay
+    h = min(h, h - bump(x, z, -250, 1350, 230, 160, 30))  # the lake basin
+    return h
+
+
+SHAPES = {"islands": islands, "coast": coast, "valley": valley, "farmland": farmland, "mountains": mountains,
+          "dusk_island": dusk_island}
+
+
+class Place:
+    """One mission's ground: its base shape, flattened round the airfield and carved below the
+    paths the aircraft flies (route legs, climb-out, final approach)."""
+
+    def __init__(self, shape, runway_len, paths, centre, radius):
+        self.base = SHAPES[shape]
+        self.half = runway_len / 2
+        self.paths = paths            # polylines of (x, y, z): the ground stays well below them
+        self.centre = centre
+        self.size = 2 * (radius + 400)
+        self.res = int(self.size / CELL) + 1
+
+    def height(self, x, z):
+        h = self.base(x, z)
+        # The airfield: level at 0 over the runway and its surroundings.
+        d = math.hypot(max(0.0, abs(x) - 230), max(0.0, abs(z) - self.half - 120))
+        h = h * smoothstep(0, 260, d) if h > 0 else h
+        if d < 1 and h < 0:
+            h = 0.0
+        if d < 60:
+            h = max(h, 0.0) * smoothstep(0, 60, d)
+        # Below every path: 25 m under the path within 70 m of it, blending out by 260 m.
+        for line in self.paths:
+            for a, b in zip(line, line[1:]):
+                dist, t = seg_dist(x, z, a, b)
+                if dist > 260:
+                    continue
+                y = a[1] + (b[1] - a[1]) * t
+                cap = max(y - 25, 0.0) + (dist > 70) * (dist - 70) * 0.9
+                h = min(h, cap) if h > cap else h
+        return h
+
+    def heights(self):
+        half = (self.res - 1) * CELL / 2
+        cx, cz = self.centre[0], self.centre[2]
+        return [round(self.height(cx - half + c * CELL, cz - half + r * CELL), 2)
+                for r in range(self.res) for c in range(self.res)]
+
+    def has_sea(self):
+        return min(self.heights()) < SEA_Y
+
+
+def ground(place, palette, sea):
+    """The terrain object (collider and mesh) and, where the place has water, the sea."""
+    out = [obj("Terrain", [comp("TerrainCollider", resolution=place.res, cellSize=CELL, heights=place.heights()),
+                           mesh("terrain:" + palette)], pos=place.centre, tag="Environment")]
+    if sea:
+        size = int(place.size * 3)
+        out.append(obj("Sea", [comp("BoxCollider", size=[size, 4, size])], tag="Water",
+                       pos=(place.centre[0], SEA_Y - 2, place.centre[2]),
+                       children=[obj("surface", [mesh("water:%d" % size, sea, water=True)], pos=(0, 2, 0))]))
+    return out
+
+
+def sky(name):
+    s = SKIES[name]
+    return [obj("Environment", [comp("Environment", **s)]),
+            obj("Sun", [comp("Light", color=s["sunColor"], intensity=1.05 if name not in ("dusk", "overcast") else 0.8)])]
+
+
+# ---- the shared airfield, as templates ----------------------------------------------------------
 
 def solid(name, pos, size, mesh_name, color, rot=None, shadow=False):
     """A prop standing on the ground with a box collider round it, tagged Environment."""
     return obj(name, [mesh(mesh_name, color, castShadow=shadow),
-                           comp("BoxCollider", size=list(size), center=[0, size[1] / 2, 0])], pos=pos,
-               tag="Environment", rot=rot)
+                      comp("BoxCollider", size=list(size), center=[0, size[1] / 2, 0])],
+               pos=pos, rot=rot, tag="Environment")
+
+
+def runway(length, zone_len, zone_z, lights=False):
+    """The runway along +z centred on its object, its landing zone painted over `zone_len`
+    metres centred `zone_z` along it, chevrons pointing to +z."""
+    kids = [obj("surface", [mesh("runway:%d:%d" % (length, RUNWAY_W))], pos=(0, 0.12, 0)),
+            obj("zone_paint", [mesh("zone_paint:%d:%d" % (RUNWAY_W - 4, zone_len))], pos=(0, 0.14, zone_z))]
+    if lights:
+        kids.append(obj("lights", [mesh("runway_lights:%d:%d" % (length, RUNWAY_W), [1, 0.86, 0.5, 1], unlit=True)]))
+    else:
+        kids.append(obj("lights", [mesh("runway_lights:%d:%d" % (length, RUNWAY_W), [1, 0.86, 0.5, 1], unlit=True)],
+                        active=False))
+    for k, z in enumerate((-1, 1)):  # windsocks at both ends
+        kids.append(solid("windsock_%d" % k, (RUNWAY_W / 2 + 12, 0, z * (length / 2 - 20)), (1, 8, 1), "cylinder",
+                          (0.92, 0.42, 0.18, 1)))
+        kids[-1]["scale"] = [0.6, 8, 0.6]
+        kids[-1]["components"][1]["fields"].update(size=[1, 1, 1], center=[0, 0.5, 0])
+    return obj("Runway", [], kids)
+
+
+def hedge(length, width):
+    """A hedge round the landing runway: an aircraft rolling on the ground cannot reach the zone
+    from the take-off strip; one in the air clears it easily."""
+    kids, h, t = [], 3.0, 1.6
+    for k, (x, z, sx, sz) in enumerate([(-width / 2, 0, t, length), (width / 2, 0, t, length),
+                                        (0, -length / 2, width + t, t), (0, length / 2, width + t, t)]):
+        kids.append(obj("hedge_%d" % k, [mesh("box", (0.2, 0.36, 0.16, 1)),
+                                         comp("BoxCollider", size=[1, 1, 1], center=[0, 0.5, 0])],
+                        pos=(x, 0, z), scale=(sx, h, sz), tag="Environment"))
+    return obj("Hedge", [], kids)
 
 
 def airfield():
-    half = RUNWAY_LEN / 2
-    props = [
-        obj("Runway", [mesh("runway:%d:%d" % (RUNWAY_LEN, RUNWAY_W), (1, 1, 1, 1))], pos=(0, 0.12, 0)),
-        obj("Infield", [mesh("box", (0.36, 0.56, 0.28, 1))], pos=(0, 0.04, 0), rot=None),
-        obj("Apron", [mesh("box", (0.42, 0.42, 0.45, 1))], pos=(110, 0.08, -250)),
-        solid("Tower", (-90, 0, -120), (10, 24, 10), "tower:24", (0.85, 0.85, 0.8, 1), shadow=True),
-    ]
-    props[1]["scale"] = [2 * FLAT_X, 0.02, 2 * FLAT_Z]
-    props[2]["scale"] = [120, 0.02, 260]
-    for k in range(3):  # hangars east of the runway, doors to the apron
-        props.append(solid("Hangar_%d" % k, (190, 0, -360 + 90 * k), (44, 16, 34), "hangar:34:44:16",
-                           (0.75, 0.78, 0.82, 1), rot=(0, -90, 0), shadow=True))
-    rng = random.Random(7)
-    for k in range(6):  # sheds and offices along the west edge
-        w, h, d = rng.choice([(18, 9, 14), (24, 12, 16), (14, 18, 14)])
-        props.append(solid("Building_%d" % k, (-200 + rng.uniform(-15, 15), 0, -420 + 160 * k), (w, h, d),
-                           "building:%d:%d:%d" % (w, h, d), (0.82, 0.78, 0.7, 1), shadow=True))
-    for k in range(2):  # windsock poles at the runway ends
-        props.append(solid("Pole_%d" % k, (35, 0, (-1) ** k * (half - 30)), (1, 8, 1), "cylinder",
-                           (0.9, 0.4, 0.2, 1)))
-        props[-1]["scale"] = [0.6, 8, 0.6]
-        props[-1]["components"][1]["fields"]["size"] = [1, 1, 1]
-        props[-1]["components"][1]["fields"]["center"] = [0, 0.5, 0]
-    return props
+    """Apron, tower, hangars and sheds, west of the runway; placed beside each mission's runway."""
+    kids = [obj("apron", [mesh("box", (0.42, 0.42, 0.45, 1))], pos=(-70, 0.06, 0), scale=(70, 0.02, 200)),
+            solid("tower", (-60, 0, 60), (10, 24, 10), "tower:24", (0.85, 0.85, 0.8, 1), shadow=True)]
+    for k in range(2):  # hangars, doors to the apron
+        kids.append(solid("hangar_%d" % k, (-125, 0, -50 + 60 * k), (44, 16, 34), "hangar:34:44:16",
+                          (0.75, 0.78, 0.82, 1), rot=(0, 90, 0), shadow=True))
+    for k, (w, h, d) in enumerate([(18, 9, 14), (14, 12, 16), (22, 7, 12)]):
+        kids.append(solid("shed_%d" % k, (-118, 0, 40 + 26 * k), (w, h, d), "building:%d:%d:%d" % (w, h, d),
+                          (0.82, 0.78, 0.7, 1), shadow=True))
+    return obj("Airfield", [], kids)
 
 
-def trees():
-    out, rng = [], random.Random(11)
-    while len(out) < 70:
-        x, z = rng.uniform(-1900, 1900), rng.uniform(-1500, 2100)
-        h = height(x, z)
-        if h < 3 or h > 70:
+# ---- props of the places ------------------------------------------------------------------------
+
+def trees(place, count, seed, area, keep_clear, lo=1.5, hi=80, palette_tree=True):
+    """Trees scattered over `area` (x0, x1, z0, z1) on ground between lo and hi, off the paths."""
+    out, rng = [], random.Random(seed)
+    tries = 0
+    while len(out) < count and tries < count * 60:
+        tries += 1
+        x, z = rng.uniform(area[0], area[1]), rng.uniform(area[2], area[3])
+        h = place.height(x, z)
+        if h < lo or h > hi or keep_clear(x, z):
             continue
-        if abs(x) < 420 and z > -1400:  # keep the approach and climb-out clear
-            continue
-        s = rng.uniform(9, 16)
+        s = rng.uniform(8, 15)
         out.append(solid("tree_%d" % len(out), (x, h - 0.5, z), (5, s, 5), "tree:%.1f:%d" % (s, len(out)),
                          (1, 1, 1, 1)))
-    # A row at the airfield edge, well off the runway.
-    for k in range(10):
-        out.append(solid("tree_%d" % len(out), (-245, 0, -650 + 140 * k), (5, 10, 5), "tree:10:%d" % k, (1, 1, 1, 1)))
     return out
 
 
-def world_objects(m, sky):
-    terrain = obj("Terrain", [
-        comp("TerrainCollider", resolution=RES, cellSize=CELL, heights=heights()),
-        mesh("terrain", (1, 1, 1, 1))], pos=CENTER, tag="Environment")
-    sea = obj("Sea", [comp("BoxCollider", size=[14000, 4, 14000])], pos=(CENTER[0], SEA_Y - 2, CENTER[2]), tag="Water",
-              children=[obj("surface", [mesh("water:14000", (0.12, 0.38, 0.56, 1), water=True)], pos=(0, 2, 0))])
-    env = obj("Environment", comps=[comp("Environment", **SKIES[sky])])
-    sun = obj("Sun", comps=[comp("Light", color=SKIES[sky]["sunColor"], intensity=1.05)])
-    return [env, sun, terrain, sea] + airfield() + trees()
+def town(place, origin, rows, cols, seed, keep_clear, prefix="house"):
+    """A grid of houses and blocks with their roofs, standing on the ground."""
+    out, rng = [], random.Random(seed)
+    colours = [(0.86, 0.8, 0.7, 1), (0.78, 0.62, 0.52, 1), (0.9, 0.88, 0.84, 1), (0.7, 0.72, 0.76, 1)]
+    for r in range(rows):
+        for c in range(cols):
+            x, z = origin[0] + c * 42 + rng.uniform(-6, 6), origin[1] + r * 42 + rng.uniform(-6, 6)
+            if keep_clear(x, z) or place.height(x, z) < 1:
+                continue
+            w, d = rng.choice([(14, 12), (18, 14), (12, 12), (22, 16)])
+            h = rng.choice([8, 10, 12, 16, 22]) if (r + c) % 3 else 30
+            out.append(solid("%s_%d" % (prefix, len(out)), (x, place.height(x, z) - 0.3, z), (w, h, d),
+                             "building:%d:%d:%d" % (w, h, d), rng.choice(colours), shadow=h > 20))
+    return out

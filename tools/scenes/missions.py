@@ -1,114 +1,242 @@
 #!/usr/bin/env python3
-"""Generates the six mission scenes (build indices 2..7): an island with hills and sea (terrain
-heightfield, water), the airfield (runway, hangars, tower, buildings, trees), the landing zone,
-route boxes, collectibles with their route markers, the seven aircraft from the aircraft
-templates, the HUD with the mission panels, the loader object, camera and light, and a sky per
-mission. Usage: missions.py OUT_DIR. Deterministic (fixed seeds)."""
+"""Generates the six mission scenes (build indices 2..7) and the templates they share (the
+runway with its painted landing zone, the airfield buildings, the mission canvas). Each mission
+is one entry of MISSIONS: its place, time of day, rules (air start, timer, bird strike), runway,
+route gates, collectibles and no-fly zones; everything else is common and placed from
+templates. See README.md for how to add a mission. Usage: missions.py OUT_DIR. Deterministic.
+
+The sizes follow the flight model: at full throttle a slow aircraft (0, 1, 2) covers 10 m/s,
+13.5 with boost, a fast one five times that, and every aircraft turns at about 8 degrees a
+second; so the routes are about 2 to 3 km from brake release to touchdown (three to four
+minutes for a slow aircraft, under a minute for a fast one), and the fuel gauge's period and
+the timers are set from each route's length."""
 import math
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from aircraft import chase_camera, hud_overrides, scene_overrides  # noqa: E402
 from frontend import CLIPS  # noqa: E402
-from mission_world import (CENTER, BOUNDARY, RUNWAY_LEN, RUNWAY_W, ZONE_Z, height, world_objects)  # noqa: E402
+from kit import absolute, comp, mesh, obj, overrides, place, scene, template, write  # noqa: E402
 from mission_ui import canvas  # noqa: E402
-from kit import comp, mesh, obj, place, scene, write  # noqa: E402
+import mission_world as world  # noqa: E402
 
-# Per mission: air start, timer seconds (0 none), bird strike, sky.
+SLOW_SPEED = 10.0     # m/s of a slow aircraft at full throttle without boost
+GATE_W, GATE_H = 44, 30
+STRIP_X, STRIP_LEN = -80, 300  # the take-off strip of the ground starts, west of the runway
+
+# One entry per mission. Points are (x, y, z) in metres; the runway lies along z, centred on
+# the origin, its landing zone at the far end for the landing direction `land` (0: heading
+# north, landing zone at the north end; 180: heading south, zone at the south end).
 MISSIONS = {
-    1: dict(fly=False, timer=0, bird=False, sky="morning"),
-    2: dict(fly=True, timer=0, bird=False, sky="sunset"),
-    3: dict(fly=False, timer=240, bird=False, sky="haze"),
-    4: dict(fly=False, timer=0, bird=True, sky="clear"),
-    5: dict(fly=True, timer=300, bird=False, sky="dusk"),
-    6: dict(fly=False, timer=0, bird=False, sky="overcast"),
+    1: dict(title="Island hop", shape="islands", palette="island", sky="morning", sea=(0.1, 0.42, 0.6, 1),
+            fly=False, timer=False, bird=False, runway=400, land=0,
+            gates=[(0, 28, 330), (-200, 38, 560), (40, 42, 760), (300, 36, 600), (360, 30, 260), (220, 26, -130)],
+            final=(0, 22, -470), no_fly=[(520, 60, 60, 160, 90, 160), (-420, 60, 150, 140, 90, 200)],
+            traffic=(-700, 140, 900)),
+    2: dict(title="Sunset coast", shape="coast", palette="coast", sky="sunset", sea=(0.16, 0.32, 0.5, 1),
+            fly=True, timer=False, bird=False, runway=400, land=0,
+            start=(-640, 60, 1150), gates=[(-560, 50, 820), (-500, 40, 480), (-380, 34, 150), (-250, 28, -200)],
+            final=(0, 22, -470), no_fly=[(350, 70, 500, 220, 110, 260), (-1000, 50, 300, 200, 80, 240)],
+            traffic=(600, 140, -600)),
+    3: dict(title="Valley run", shape="valley", palette="valley", sky="haze", sea=None,
+            fly=False, timer=True, bird=False, runway=400, land=180,
+            gates=[(0, 28, 330), (70, 40, 620), (130, 46, 900), (-20, 48, 1060), (-110, 42, 840), (-70, 34, 520)],
+            final=(0, 24, 470), no_fly=[(420, 120, 700, 160, 80, 300), (-420, 120, 900, 160, 80, 300)],
+            traffic=(0, 145, -700)),
+    4: dict(title="Farmland", shape="farmland", palette="farm", sky="clear", sea=None,
+            fly=False, timer=False, bird=True, runway=420, land=0,
+            gates=[(0, 28, 340), (220, 36, 560), (420, 38, 360), (420, 32, -20), (250, 26, -330)],
+            final=(0, 22, -480), no_fly=[(880, 70, 200, 200, 80, 500), (-700, 50, -300, 180, 80, 220)],
+            traffic=(-600, 130, 600)),
+    5: dict(title="Mountain strip", shape="mountains", palette="mountain", sky="overcast", sea=None,
+            fly=True, timer=True, bird=False, runway=240, land=0,
+            start=(320, 80, 1200), gates=[(200, 70, 900), (60, 58, 600), (-110, 48, 330), (-170, 38, 0),
+                                           (-110, 30, -280)],
+            final=(0, 22, -390), no_fly=[(560, 140, -300, 200, 60, 300), (-620, 140, 760, 200, 60, 260)],
+            traffic=(0, 148, 1500)),
+    6: dict(title="Dusk patrol", shape="dusk_island", palette="dusk", sky="dusk", sea=(0.08, 0.14, 0.26, 1),
+            fly=False, timer=False, bird=False, runway=420, land=0, lights=True,
+            gates=[(0, 28, 330), (-170, 40, 540), (-190, 46, 820), (50, 46, 960), (310, 36, 760), (380, 30, 430),
+                   (290, 26, 90), (160, 24, -220)],
+            final=(0, 22, -470), no_fly=[(-640, 110, 700, 200, 80, 260), (800, 60, 300, 160, 80, 200)],
+            traffic=(700, 140, 1300)),
 }
 
 
-def start_of(m, cfg):
-    """Ground start at height 2 on the runway's south end, heading north; air starts north-west
-    of the runway heading for it, above 2.3, near enough for the slowest aircraft's fuel."""
-    if cfg["fly"]:
-        return (-360, 80, 1320), (0, 160, 0)
-    return (0, 2, -RUNWAY_LEN / 2 + 40), (0, 0, 0)
-
-
-def route_for(m, cfg, start):
-    """Route boxes, collectibles and checkpoints along the mission's way round."""
-    rng = random.Random(100 + m)
-    if cfg["fly"]:
-        # From the north-west, down the west coast, round to the south and up to the runway.
-        way = [(-900, 80, 1300), (-1100, 70, 500), (-800, 60, -400), (-300, 50, -1100)]
-    else:
-        # Take off north, swing east and back down to approach from the south.
-        way = [(0, 60, 1200), (700, 80, 1700), (1200, 80, 800), (700, 60, -700)]
-    if m in (3, 6):  # the longer way round, over the hills
-        way = [(x * 1.15, y + 20, z * 1.1) for x, y, z in way]
-    way = [(x + rng.uniform(-60, 60), y, z + rng.uniform(-60, 60)) for x, y, z in way]
-    # Well clear of the ground below, under the 150 ceiling.
-    return [(x, min(130, max(y, height(x, z) + 45)), z) for x, y, z in way]
-
-
-def sound_player():
-    """The mission's sound player: every cue's clip (named after its field), played at the main
-    camera."""
-    return obj("SoundPlayer", comps=[comp("PlaySound", main_camera="MainCamera", **{c: c for c in CLIPS})])
+def dist(a, b):
+    return math.dist(a, b)
 
 
 def heading(a, b):
     return math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
 
 
-def mission(m):
-    cfg = MISSIONS[m]
-    index = m + 1
-    start, start_rot = start_of(m, cfg)
-    way = route_for(m, cfg, start)
-    hud = "/Canvas/gamePlay/flight_hud"
+class Mission:
+    """The derived layout of one mission: start, the path flown, zone, area and its ground."""
 
-    aircraft = []
+    def __init__(self, m):
+        self.m, self.cfg = m, MISSIONS[m]
+        c = self.cfg
+        self.index = m + 1
+        L = c["runway"]
+        self.north = c["land"] == 0
+        sign = 1 if self.north else -1
+        # The zone: the far part of the runway for the landing direction, 10 m short of its end;
+        # landing southward, it keeps clear of the ground start at the south end.
+        self.zone_len = min(240, L - 120) if self.north else min(240, L - 160)
+        self.zone_z = (L / 2 - 10 - self.zone_len / 2) if self.north else -(L / 2 - 80 - self.zone_len / 2)
+        if c["fly"]:
+            self.start = c["start"]
+            self.start_rot = (0, heading(c["start"], c["gates"][0]), 0)
+        else:  # on the take-off strip west of the runway, heading north
+            self.start = (STRIP_X, 2, -L / 2 + 22)
+            self.start_rot = (0, 0, 0)
+        touchdown = (0, 2, self.zone_z - sign * self.zone_len / 3)
+        self.path = [self.start] + list(c["gates"]) + [c["final"], touchdown]
+        self.length = sum(dist(a, b) for a, b in zip(self.path, self.path[1:]))
+        pts = self.path + [(0, 0, -L / 2), (0, 0, L / 2)]
+        cx = (min(p[0] for p in pts) + max(p[0] for p in pts)) / 2
+        cz = (min(p[2] for p in pts) + max(p[2] for p in pts)) / 2
+        self.centre = (round(cx), 0, round(cz))
+        reach = max(math.hypot(p[0] - cx, p[2] - cz) for p in pts)
+        # Room to swing wide: a fast aircraft turns on a circle of about 340 m.
+        self.boundary = int(math.ceil((reach + 700) / 50) * 50)
+        climb = [(STRIP_X, 2, -L / 2), (STRIP_X * 0.5, 40, L / 2 + 380)] if not c["fly"] else []
+        paths = [self.path[:-1]] + ([climb] if climb else [])
+        self.place = world.Place(c["shape"], L, paths, self.centre, self.boundary)
+        # Slow aircraft at full throttle: the gauge offers fuel (10 steps) after 1.5 times the
+        # route's flying time; the timer allows the route at a little over full throttle.
+        self.seconds = self.length / SLOW_SPEED
+        self.fuel_rate = int(math.ceil(self.seconds * 1.5 / 10))
+        self.timer = int(math.ceil((self.length / 10.5 + 40) / 10) * 10) if c["timer"] else 0
+
+    def check(self):
+        """Refuses a layout the aircraft cannot fly: ground within 15 m under a leg, a gate
+        outside the area, a no-fly zone across the path, a ceiling breach."""
+        for a, b in zip(self.path[1:-2], self.path[2:-1]):
+            for k in range(1, 20):
+                t = k / 20
+                x, y, z = (a[i] + (b[i] - a[i]) * t for i in range(3))
+                g = self.place.height(x, z)
+                if y - g < 15:
+                    raise SystemExit("mission %d: ground %.0f m under the leg at (%.0f, %.0f)" % (self.m, y - g, x, z))
+        for p in self.path:
+            if p[1] > 140 or math.hypot(p[0] - self.centre[0], p[2] - self.centre[2]) > self.boundary - 300:
+                raise SystemExit("mission %d: %s is too high or near the edge" % (self.m, p))
+        for (x, y, z, w, h, d) in self.cfg["no_fly"]:
+            for a, b in zip(self.path, self.path[1:]):
+                dd, _ = world.seg_dist(x, z, a, b)
+                if dd < max(w, d) / 2 + 80:
+                    raise SystemExit("mission %d: no-fly zone at (%d, %d) lies across the route" % (self.m, x, z))
+
+
+# ---- shared parts ---------------------------------------------------------------------------------
+
+def runway_part(ms):
+    # Turned round for a southward landing, so the paint's z is mirrored.
+    return world.runway(ms.cfg["runway"], ms.zone_len, ms.zone_z if ms.north else -ms.zone_z,
+                        ms.cfg.get("lights", False))
+
+
+def runway_template():
+    return world.runway(400, 240, 70)
+
+
+def canvas_template():
+    return absolute(canvas(0, dict(fly=False), "/Canvas/gamePlay/flight_hud"), "Canvas")
+
+
+def placed(name, base, variant, **kw):
+    return place(name, variant.get("name"), override=overrides(base, variant) or None, **kw)
+
+
+# ---- one mission --------------------------------------------------------------------------------
+
+def landing(ms):
+    """The zone trigger (tag "landstay") with the arrows over it, the runway, the airfield and the
+    landing-instruction trigger on the final approach."""
+    L = ms.cfg["runway"]
+    rot = None if ms.north else (0, 180, 0)
+    zone = obj("LandingZone", [comp("BoxCollider", isTrigger=True, size=[world.RUNWAY_W, 3, ms.zone_len])],
+               pos=(0, 1.5, ms.zone_z), tag="landstay")
+    # The paint faces the landing direction: the runway template turned round for a southward landing.
+    runway = placed("runway", runway_template(), runway_part(ms), rot=rot)
+    final = ms.cfg["final"]
+    sign = 1 if ms.north else -1
+    instr_z = -sign * (L / 2 + 170)
+    instr = obj("LandingInstructions", [comp("BoxCollider", isTrigger=True, size=[240, 70, 30]),
+                                        comp("landingdetect", LandingPanel="Canvas/LandingPanel")],
+                pos=(0, min(final[1], 30), instr_z))
+    out = [zone, runway, instr,
+           place("airfield", "Airfield", pos=(world.RUNWAY_W / 2 + 40, 0, 0), rot=(0, 180, 0)),
+           place("landing_arrows", "landing_arrows", pos=(0, 1.5, ms.zone_z), rot=rot)]
+    if not ms.cfg["fly"]:
+        out += [world.hedge(L + 20, world.RUNWAY_W + 16),
+                obj("TakeoffStrip", [mesh("runway:%d:20" % STRIP_LEN)], pos=(STRIP_X, 0.12, -L / 2 + STRIP_LEN / 2))]
+    return out
+
+
+def route(ms):
+    """Gates along the way; four collectibles in the gates with a marker above each; the no-fly
+    zones (tag "box_Trig") off the route."""
+    gates = ms.cfg["gates"]
+    out, coins, checkpoints = [], [], []
+    for i, g in enumerate(gates):
+        nxt = gates[i + 1] if i + 1 < len(gates) else ms.cfg["final"]
+        prev = gates[i - 1] if i else ms.start
+        yaw = heading(prev, nxt)
+        out.append(obj("gate_%d" % i, [mesh("gate:%d:%d:3" % (GATE_W, GATE_H), unlit=False)],
+                       pos=(g[0], g[1] - GATE_H / 2 - 3, g[2]), rot=(0, yaw, 0)))
+    # Collectibles in gates 1 .. 4 (the first is left for the climb-out).
+    picks = [1, 2, 3, 4] if len(gates) >= 5 else [0, 1, 2, 3]
+    for n, gi in enumerate(picks):
+        g = gates[gi]
+        coins.append(obj("collectible_%d" % n,
+                         [comp("BoxCollider", isTrigger=True, size=[18, 18, 18]),
+                          comp("SpriteRenderer", sprite="dot", size=[5, 5], color=[1, 0.9, 0.35, 0.35]),
+                          comp("destroy_this", this_number=min(n, 2))],
+                         pos=g, children=[place("collectible_bob", "bob")]))
+        checkpoints.append(obj("checkpoint_%d" % n, [mesh("arrow:8", (0.25, 1, 0.35, 1), unlit=True)],
+                               pos=(g[0], g[1] + GATE_H / 2 + 12, g[2]), active=n < 2))
+    follow = obj("Route", [comp("Follow_Checkpoints", checkpoints=["checkpoint_%d" % i for i in range(4)])])
+    zones = []
+    for k, (x, y, z, w, h, d) in enumerate(ms.cfg["no_fly"]):
+        zones.append(obj("box_Trig_%d" % k, [comp("BoxCollider", isTrigger=True, size=[w, h, d])], pos=(x, y, z),
+                         tag="box_Trig", children=[
+                             obj("walls", [mesh("box", (0.95, 0.2, 0.15, 0.16))], scale=(w, h, d)),
+                             obj("edges", [mesh("route_box:%d:%d:%d" % (w, h, d), (1, 0.25, 0.2, 1), unlit=True)])]))
+    return out + [follow] + checkpoints + coins + zones
+
+
+def aircraft_set(ms):
+    hud = "/Canvas/gamePlay/flight_hud"
+    out = []
     for n in range(7):
         comps = scene_overrides()
         comps["HeliController"].update(hud_overrides(hud, throttle="/Canvas/gamePlay/throtle_Slider",
-                                                     center="/MissionCenter", boundary=BOUNDARY, is_fly=cfg["fly"]))
-        aircraft.append({"template": "aircraft_%d" % n, "name": "aircraft_%d" % n, "position": list(start),
-                         "rotation": list(start_rot),
-                         "override": {"": {"components": comps},
-                                      "instruments/direction_arrow": {
-                                          "components": {"indictorDir": {"targets": ["/LandingZone"]}}}}})
-    names = ["aircraft_%d" % n for n in range(7)]
+                                                     center="/MissionCenter", boundary=ms.boundary,
+                                                     is_fly=ms.cfg["fly"]))
+        out.append(place("aircraft_%d" % n, "aircraft_%d" % n, pos=ms.start, rot=ms.start_rot, override={
+            "": {"components": comps},
+            "instruments/direction_arrow": {"components": {"indictorDir": {"targets": ["/LandingZone"]}}}}))
+    return out
 
-    # Landing zone: the north half of the runway, up to y 3.
-    zone_len = RUNWAY_LEN / 2 - 20
-    land = obj("LandingZone", [comp("BoxCollider", isTrigger=True, size=[RUNWAY_W, 3, zone_len])], pos=(0, 1.5, ZONE_Z),
-               tag="landstay", children=[
-                   obj("zone_arrow_%d" % k, [mesh("arrow:8", (1, 0.45, 0.05, 1), unlit=True)], pos=(0, 16, -zone_len / 2 + 40 + k * (zone_len - 80) / 2)) for k in range(3)])
-    # Landing instructions: a gate on the approach from the south, clear of every start.
-    instr = obj("LandingInstructions", [comp("BoxCollider", isTrigger=True, size=[400, 90, 30]),
-                 comp("landingdetect", LandingPanel="Canvas/LandingPanel")], pos=(0, 45, -1150))
-    # Route boxes: the first two legs, each a gate facing along the route.
-    route = []
-    for i in range(2):
-        a, b = way[i], way[i + 1]
-        route.append(obj("box_Trig_%d" % i, [comp("BoxCollider", isTrigger=True, size=[60, 50, 10]),
-                                                 mesh("route_box:60:50:10", (0.2, 0.9, 1, 1), unlit=True)], pos=a,
-                         tag="box_Trig", rot=(0, heading(a, b), 0)))
-    # Collectibles between the route points; checkpoints (arrows) above the next ones, [2] and [3]
-    # shown as collectibles are taken.
-    coins, checkpoints = [], []
-    for i in range(4):
-        a, b = way[min(i, 3)], way[min(i + 1, 3)] if i < 3 else (0, 40, -700)
-        p = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2)
-        coins.append(obj("collectible_%d" % i, [comp("BoxCollider", isTrigger=True, size=[14, 14, 14]),
-                          comp("SpriteRenderer", sprite="dot", size=[3, 3], color=[1, 0.9, 0.3, 0.9]),
-                          comp("destroy_this", this_number=min(i, 2))], pos=p, rot=(0, heading(a, b), 0),
-                         children=[{"template": "collectible_bob", "name": "bob"}]))
-        checkpoints.append(obj("checkpoint_%d" % i, [mesh("arrow:10", (0.2, 1, 0.3, 1), unlit=True)], pos=(p[0], p[1] + 22, p[2]), active=i < 2))
-    follow = obj("Route", comps=[comp("Follow_Checkpoints", checkpoints=["checkpoint_%d" % i for i in range(4)])])
 
-    gm = dict(current_Level=index, menuLevelNumber=1, isDemo_level=m == 1, isSegull_level=cfg["bird"],
+def sound_player(ms):
+    """The mission's sound player: every cue's clip (named after its field), played at the main
+    camera; the mission's music (with the music setting) and the ambience of its place (with the
+    sound effects: surf by the sea, wind up in the hills and mountains, a breeze over fields)."""
+    ambience = "sea" if ms.cfg["sea"] else "wind" if ms.cfg["shape"] in ("valley", "mountains") else "breeze"
+    loops = [obj("music", [comp("AudioSource", clip="music_%d" % ms.m, loop=True, volume=0.5)]),
+             obj("ambience", [comp("AudioSource", clip=ambience, loop=True, volume=0.4)])]
+    return obj("SoundPlayer", [comp("PlaySound", main_camera="MainCamera", awakeAudioSources=["SoundPlayer/music"],
+                                    PlaneAudioSources=["SoundPlayer/ambience"], **{c: c for c in CLIPS})], loops)
+
+
+def manager(ms, names):
+    c = ms.cfg
+    gm = dict(current_Level=ms.index, menuLevelNumber=1, isDemo_level=ms.m == 1, isSegull_level=c["bird"],
               Player_Collection=names, gamePlay="Canvas/gamePlay", instructionBG="Canvas/instructionBG",
               pauseDialogue="Canvas/pauseDialogue", completeDialogue="Canvas/completeDialogue",
               failedDialogue="Canvas/failedDialogue", joyStick="Canvas/joyStick", main_Camera="MainCamera",
@@ -119,57 +247,115 @@ def mission(m):
               hand="Canvas/gamePlay/hand", Wrong_Landing="Canvas/failedDialogue/Wrong_Landing",
               GO_rewardedfailed="Canvas/failedDialogue/GO_rewardedfailed",
               current_level_text="Canvas/current_level_text",
-              fuel=["Canvas/gamePlay/fuel_%d" % i for i in range(12)], fuel_index=11, fuel_decrease_rate=10,
+              fuel=["Canvas/gamePlay/fuel_%d" % i for i in range(12)], fuel_index=11,
+              fuel_decrease_rate=ms.fuel_rate,
               alert_fuel="Canvas/alert_fuel", fuel_Counter_bg="Canvas/fuel_Counter_bg",
               fuel_end_text="Canvas/failedDialogue/fuel_end_text", fuel_audio="GameManager")
-    pa = dict(isTime_Based=cfg["timer"] > 0, missionTime=cfg["timer"] or 60, players=names,
+    pa = dict(isTime_Based=bool(ms.timer), missionTime=ms.timer or 60, players=names,
               conves="Canvas", Score="Canvas/Score", time_end_text="Canvas/failedDialogue/time_end_text")
-    if cfg["bird"]:
+    if c["bird"]:
         gm["segull"] = "Bird"
     # The low-fuel warning loops from the start, muted until the offer (Game_Manager.fuel_audio).
     warning = comp("AudioSource", clip="fuel_warning", loop=True, mute=True, playOnAwake=True)
     report = {k: "Canvas/completeDialogue/landing_" + v for k, v in
               dict(sinkText="sink", speedText="speed", distanceText="distance", gradeText="grade").items()}
-    manager = obj("GameManager", comps=[comp("Game_Manager", **gm), comp("plane_activator", **pa), warning,
-                                        comp("Landing_Report", zone="LandingZone", **report)])
+    return obj("GameManager", [comp("Game_Manager", **gm), comp("plane_activator", **pa), warning,
+                               comp("Landing_Report", zone="LandingZone", **report)])
 
-    cam_pos = (start[0], start[1] + 6, start[2] - 24)
+
+def bird_strike(ms):
+    """The bird crosses the strike trigger, on an object of its own, in front of the start; it
+    flies at 5 m/s under the intro's half time scale, so it starts 18 m short of the trigger."""
+    s = ms.start
+    aims = [obj("aim_%d" % n, pos=(s[0], s[1] + 1, s[2] + 40)) for n in range(7)]
+    # The bird carries a kinematic body: two triggers without one are never paired.
+    bird = obj("Bird", [mesh("bird", (0.95, 0.95, 0.95, 1)), comp("Rigidbody", isKinematic=True, useGravity=False),
+                        comp("SphereCollider", isTrigger=True, radius=1),
+                        comp("segal_mov", target_obj=["aim_%d" % n for n in range(7)])],
+               pos=(s[0], s[1] + 1, s[2] + 78), active=False, tag="segull")
+    strike = obj("StrikeTrigger", [comp("BoxCollider", isTrigger=True, size=[40, 20, 4]),
+                                   comp("triggerEnterRing", segull_obj="Bird", game_play="Canvas/gamePlay",
+                                        joystick="Canvas/joyStick", main_camera="MainCamera")],
+                 pos=(s[0], s[1] + 1, s[2] + 60))
+    return aims + [bird, strike]
+
+
+def props(ms):
+    """What stands on the ground of each place, kept off the paths flown."""
+    p, m = ms.place, ms.m
+    near_path = lambda x, z: any(world.seg_dist(x, z, a, b)[0] < 90 for a, b in zip(ms.path, ms.path[1:])) or (
+        abs(x) < 120 and abs(z) < ms.cfg["runway"] / 2 + 500)
+    c, r = ms.centre, ms.boundary
+    area = (c[0] - r, c[0] + r, c[2] - r, c[2] + r)
+    out = []
+    if m == 1:
+        out += world.trees(p, 60, 11, area, near_path)
+        out.append(world.solid("lighthouse", (420, p.height(420, 250), 330), (8, 26, 8), "cylinder",
+                               (0.95, 0.95, 0.92, 1), shadow=True))
+        out[-1]["scale"] = [8, 26, 8]
+        out[-1]["components"][1]["fields"].update(size=[1, 1, 1], center=[0, 0.5, 0])
+    elif m == 2:
+        out += world.town(p, (-330, -420), 7, 4, 21, near_path)
+        out += world.trees(p, 50, 12, area, near_path, lo=5)
+        out.append(world.solid("lighthouse", (-800, p.height(-800, 1300), 1300), (8, 28, 8), "cylinder",
+                               (0.95, 0.92, 0.9, 1), shadow=True))
+        out[-1]["scale"] = [8, 28, 8]
+        out[-1]["components"][1]["fields"].update(size=[1, 1, 1], center=[0, 0.5, 0])
+    elif m == 3:
+        out += world.trees(p, 80, 13, area, near_path, lo=2, hi=70)
+    elif m == 4:
+        for k, (x, z) in enumerate([(-260, 260), (300, -560), (-380, -420), (620, 820)]):
+            out.append(world.solid("barn_%d" % k, (x, p.height(x, z) - 0.3, z), (22, 12, 30), "building:22:12:30",
+                                   (0.72, 0.2, 0.16, 1), shadow=True))
+            out.append(world.solid("silo_%d" % k, (x + 20, p.height(x, z) - 0.3, z + 8), (7, 18, 7), "cylinder",
+                                   (0.8, 0.8, 0.78, 1)))
+            out[-1]["scale"] = [7, 18, 7]
+            out[-1]["components"][1]["fields"].update(size=[1, 1, 1], center=[0, 0.5, 0])
+        out += world.trees(p, 70, 14, area, near_path, lo=1)
+    elif m == 5:
+        out += world.trees(p, 40, 15, area, near_path, lo=1, hi=40)
+    elif m == 6:
+        out += world.town(p, (200, -700), 5, 5, 26, near_path)
+        out += world.trees(p, 70, 16, area, near_path, lo=2)
+    return out
+
+
+def mission(m):
+    ms = Mission(m)
+    ms.check()
+    names = ["aircraft_%d" % n for n in range(7)]
+    cam_pos = (ms.start[0], ms.start[1] + 6, ms.start[2] - 24)
     # The chase camera where its rig puts it: 14 behind the aircraft and 4 above.
-    yaw = math.radians(start_rot[1])
-    chase_pos = [start[0] - 14 * math.sin(yaw), start[1] + 4, start[2] - 14 * math.cos(yaw)]
-    objects = world_objects(m, cfg["sky"]) + [
-        land, instr, follow, obj("MissionCenter", pos=CENTER), canvas(m, cfg, hud), manager,
-        sound_player(), {"template": "SliderMgr"},
-        {"template": "ads_manager", "name": "AdsManager"}, {"template": "ads", "name": "Ads"},
+    yaw = math.radians(ms.start_rot[1])
+    chase_pos = [ms.start[0] - 14 * math.sin(yaw), ms.start[1] + 4, ms.start[2] - 14 * math.cos(yaw)]
+    base = canvas_template()
+    ui = absolute(canvas(m, ms.cfg, "/Canvas/gamePlay/flight_hud"), "Canvas")
+    objects = world.sky(ms.cfg["sky"]) + world.ground(ms.place, ms.cfg["palette"], ms.cfg["sea"]) + landing(ms) + [
+        obj("MissionCenter", pos=ms.centre), placed("mission_canvas", base, ui), manager(ms, names),
+        sound_player(ms), place("SliderMgr"), place("ads_manager", "AdsManager"), place("ads", "Ads"),
         obj("MainCamera", [comp("Camera", fieldOfView=60, farClip=4000), comp("AudioListener")], pos=cam_pos,
-            rot=(8, start_rot[1], 0)),
-        chase_camera(["/" + n for n in names], chase_pos, [10, start_rot[1], 0]),
-    ] + route + checkpoints + coins + aircraft + [
-        {"template": "landing_arrows", "name": "landing_arrows", "position": [0, 1.5, ZONE_Z]},
-        {"template": "traffic", "name": "traffic", "position": [900, 160, 900]},
-        {"template": "fps_counter", "name": "fps_counter"},
+            rot=(8, ms.start_rot[1], 0)),
+        chase_camera(["/" + n for n in names], chase_pos, [10, ms.start_rot[1], 0]),
+    ] + route(ms) + aircraft_set(ms) + props(ms) + [
+        place("traffic", "traffic", pos=ms.cfg["traffic"]),
+        place("fps_counter", "fps_counter"),
     ]
-    if cfg["bird"]:
-        # The bird crosses the strike trigger, on an object of its own, in front of the start; it
-        # flies at 5 m/s under the intro's half time scale, so it starts 18 m short of the trigger.
-        aims = [obj("aim_%d" % n, pos=(start[0], start[1] + 1, start[2] + 40)) for n in range(7)]
-        objects += aims
-        # The bird carries a kinematic body: two triggers without one are never paired.
-        objects.append(obj("Bird", [mesh("bird", (0.95, 0.95, 0.95, 1)),
-                           comp("Rigidbody", isKinematic=True, useGravity=False),
-                           comp("SphereCollider", isTrigger=True, radius=1),
-                           comp("segal_mov", target_obj=["aim_%d" % n for n in range(7)])], pos=(0, start[1] + 1, start[2] + 78), active=False, tag="segull"))
-        objects.append(obj("StrikeTrigger", [comp("BoxCollider", isTrigger=True, size=[40, 20, 4]),
-                            comp("triggerEnterRing", segull_obj="Bird", game_play="Canvas/gamePlay",
-                                 joystick="Canvas/joyStick", main_camera="MainCamera")], pos=(0, start[1] + 1, start[2] + 60)))
-    return {"name": "Mission%d" % m, "objects": objects}
+    if ms.cfg["bird"]:
+        objects += bird_strike(ms)
+    return scene("Mission%d" % m, objects), ms
 
 
 def main():
     out = sys.argv[1]
-    os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
+    write(os.path.join(out, "templates", "runway.json"), template(runway_template()))
+    write(os.path.join(out, "templates", "airfield.json"), template(world.airfield()))
+    write(os.path.join(out, "templates", "mission_canvas.json"), template(canvas_template()))
     for m in MISSIONS:
-        write(os.path.join(out, "scenes", "mission%d.json" % m), mission(m))
+        data, ms = mission(m)
+        write(os.path.join(out, "scenes", "mission%d.json" % m), data)
+        if "-v" in sys.argv:
+            print("mission %d %-14s route %5.0f m (%3.0f s slow), fuel step %2d s, timer %3d s, area %d m" % (
+                m, ms.cfg["title"], ms.length, ms.seconds, ms.fuel_rate, ms.timer, ms.boundary))
 
 
 if __name__ == "__main__":

@@ -34,9 +34,10 @@ def landing_arrows():
 
 
 def collectible_bob():
-    """A ring that bobs and nods; placed as a child of a collectible."""
-    return obj("collectible_bob", [comp("MeshRenderer", mesh="ring", color=[1, 0.85, 0.2, 1]),
-                                   comp("FloatScript", height=0.03)], scale=[3, 3, 3])
+    """A golden star that bobs and turns; placed as a child of a collectible."""
+    star = obj("star", [comp("MeshRenderer", mesh="star:3:1.2", color=[1, 0.85, 0.2, 1]),
+                        comp("Translate", RotationSpeedY=2)])
+    return obj("collectible_bob", [comp("FloatScript", height=0.03)], [star])
 
 
 def traffic():
