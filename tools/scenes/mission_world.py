@@ -81,22 +81,22 @@ def coast(x, z):
 def valley(x, z):
     """A winding valley running north from the airfield between ridges over 150 m high."""
     mid = 160 * math.sin(max(0.0, z) / 520)
-    wall = smoothstep(170, 520, abs(x - mid))
+    wall = smoothstep(480, 860, abs(x - mid))  # wide enough for a fast aircraft's turn
     ridges = 90 + 60 * (0.5 + 0.5 * math.sin(z / 210 + x / 170))
     floor = 4 + 3 * math.sin(z / 90)
-    return floor + wall * ridges + smoothstep(1500, 1900, z) * 120
+    return floor + wall * ridges + smoothstep(1600, 2100, z) * 120
 
 
 def farmland(x, z):
     """Gently rolling fields with a low wooded ridge to the east."""
     return (6 + 5 * math.sin(x / 230) * math.cos(z / 190) + 3 * math.sin((x + z) / 120)
-            + bump(x, z, 900, 200, 260, 900, 45))
+            + bump(x, z, 1500, 200, 260, 900, 45))
 
 
 def mountains(x, z):
     """Peaks all round a long bowl, with the pass the air start comes through from the north-east."""
     rng_peaks = 140 + 70 * math.sin(x / 170) * math.cos(z / 150) + 40 * math.sin((x - z) / 90)
-    bowl = math.hypot(x / 420, (z - 150) / 1100)
+    bowl = math.hypot(x / 900, (z - 150) / 1300)
     h = 8 + rng_peaks * smoothstep(0.75, 1.25, bowl)
     return h
 
@@ -134,14 +134,15 @@ class Place:
             h = 0.0
         if d < 60:
             h = max(h, 0.0) * smoothstep(0, 60, d)
-        # Below every path: 25 m under the path within 70 m of it, blending out by 260 m.
+        # Below every path: 25 m under the path within 70 m of it, rising no steeper than a
+        # climbing aircraft (1 in 5) beyond, so one that swings wide of the route can outclimb it.
         for line in self.paths:
             for a, b in zip(line, line[1:]):
                 dist, t = seg_dist(x, z, a, b)
-                if dist > 260:
+                if dist > 900:
                     continue
                 y = a[1] + (b[1] - a[1]) * t
-                cap = max(y - 25, 0.0) + (dist > 70) * (dist - 70) * 0.9
+                cap = max(y - 25, 0.0) + (dist > 70) * (dist - 70) * 0.2
                 h = min(h, cap) if h > cap else h
         return h
 

@@ -101,7 +101,7 @@ class Mission:
         self.centre = (round(cx), 0, round(cz))
         reach = max(math.hypot(p[0] - cx, p[2] - cz) for p in pts)
         # Room to swing wide: a fast aircraft turns on a circle of about 340 m.
-        self.boundary = int(math.ceil((reach + 700) / 50) * 50)
+        self.boundary = int(math.ceil((reach + 1200) / 50) * 50)
         climb = [(STRIP_X, 2, -L / 2), (STRIP_X * 0.5, 40, L / 2 + 380)] if not c["fly"] else []
         paths = [self.path[:-1]] + ([climb] if climb else [])
         self.place = world.Place(c["shape"], L, paths, self.centre, self.boundary)
@@ -122,7 +122,7 @@ class Mission:
                 if y - g < 15:
                     raise SystemExit("mission %d: ground %.0f m under the leg at (%.0f, %.0f)" % (self.m, y - g, x, z))
         for p in self.path:
-            if p[1] > 140 or math.hypot(p[0] - self.centre[0], p[2] - self.centre[2]) > self.boundary - 300:
+            if p[1] > 140 or math.hypot(p[0] - self.centre[0], p[2] - self.centre[2]) > self.boundary - 800:
                 raise SystemExit("mission %d: %s is too high or near the edge" % (self.m, p))
         for (x, y, z, w, h, d) in self.cfg["no_fly"]:
             for a, b in zip(self.path, self.path[1:]):
