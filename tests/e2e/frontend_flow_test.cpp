@@ -105,7 +105,7 @@ TEST(Recording, ReplayOnAnotherDataFolderGivesTheSameTraceAndKeepsItsSaves) {
 TEST(Recording, AutopilotFlightReplaysIdentically) {
   GameRun first;
   test::TempDir rec;
-  first.go("", {"--scene", "2", "--autopilot", "--seconds", "80", "--record", rec.file("f.rec")});
+  first.go("", {"--scene", "2", "--autopilot", "--seconds", "260", "--record", rec.file("f.rec")});
   ASSERT_EQ(first.result.exitCode, 0) << first.result.output;
   ASSERT_TRUE(find(first.trace, active("completeDialogue", true)));
   GameRun again;

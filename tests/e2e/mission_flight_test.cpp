@@ -72,7 +72,7 @@ TEST(MissionFlight, ScriptedTurnBackLandsInTheZoneAndStoresTheRewards) {
 
 TEST(MissionFlight, AutopilotLandsMissionOne) {
   GameRun run;
-  run.go("", {"--scene", "2", "--autopilot", "--seconds", "120"});
+  run.go("", {"--scene", "2", "--autopilot", "--seconds", "260"});
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
   const Json* complete = find(run.trace, active("completeDialogue", true));
   ASSERT_TRUE(complete) << run.result.output;

@@ -13,6 +13,8 @@ import random
 from kit import comp, mesh, obj
 
 SEA_Y = -2.5   # water surface, under the airfield's ground hold at 2
+DITCH = (12, 28)
+PEAK = 110        # the highest ground  # the ditch round a landing runway, metres out from its edges
 CELL = 40.0    # terrain sample spacing
 RUNWAY_W = 30
 
@@ -83,13 +85,13 @@ def valley(x, z):
     mid = 160 * math.sin(max(0.0, z) / 520)
     wall = smoothstep(480, 860, abs(x - mid))  # wide enough for a fast aircraft's turn
     ridges = 90 + 60 * (0.5 + 0.5 * math.sin(z / 210 + x / 170))
-    floor = 4 + 3 * math.sin(z / 90)
+    floor = 1 + 0.8 * math.sin(z / 90)
     return floor + wall * ridges + smoothstep(1600, 2100, z) * 120
 
 
 def farmland(x, z):
     """Gently rolling fields with a low wooded ridge to the east."""
-    return (6 + 5 * math.sin(x / 230) * math.cos(z / 190) + 3 * math.sin((x + z) / 120)
+    return (3 + 2.5 * math.sin(x / 230) * math.cos(z / 190) + 1.5 * math.sin((x + z) / 120)
             + bump(x, z, 1500, 200, 260, 900, 45))
 
 
@@ -97,7 +99,7 @@ def mountains(x, z):
     """Peaks all round a long bowl, with the pass the air start comes through from the north-east."""
     rng_peaks = 140 + 70 * math.sin(x / 170) * math.cos(z / 150) + 40 * math.sin((x - z) / 90)
     bowl = math.hypot(x / 900, (z - 150) / 1300)
-    h = 8 + rng_peaks * smoothstep(0.75, 1.25, bowl)
+    h = 0.5 + rng_peaks * smoothstep(0.75, 1.25, bowl)
     return h
 
 
@@ -117,7 +119,8 @@ class Place:
     """One mission's ground: its base shape, flattened round the airfield and carved below the
     paths the aircraft flies (route legs, climb-out, final approach)."""
 
-    def __init__(self, shape, runway_len, paths, centre, radius):
+    def __init__(self, shape, runway_len, paths, centre, radius, ditch=False):
+        self.ditch = ditch
         self.base = SHAPES[shape]
         self.half = runway_len / 2
         self.paths = paths            # polylines of (x, y, z): the ground stays well below them
@@ -126,7 +129,9 @@ class Place:
         self.res = int(self.size / CELL) + 1
 
     def height(self, x, z):
-        h = self.base(x, z)
+        # Peaks stay under the ceiling (150) with room to spare: an aircraft climbing out of a
+        # wide turn clears every ridge.
+        h = min(self.base(x, z), PEAK)
         # The airfield: level at 0 over the runway and its surroundings.
         d = math.hypot(max(0.0, abs(x) - 230), max(0.0, abs(z) - self.half - 120))
         h = h * smoothstep(0, 260, d) if h > 0 else h
@@ -134,6 +139,11 @@ class Place:
             h = 0.0
         if d < 60:
             h = max(h, 0.0) * smoothstep(0, 60, d)
+        # The ditch round the runway, under the water level.
+        ex = abs(x) - RUNWAY_W / 2
+        ez = abs(z) - self.half
+        if self.ditch and max(ex, ez) >= DITCH[0] - 6 and max(ex, ez) <= DITCH[1] + 6 and min(ex, ez) <= DITCH[1] + 6:
+            return -5.0
         # Below every path: 25 m under the path within 70 m of it, rising no steeper than a
         # climbing aircraft (1 in 5) beyond, so one that swings wide of the route can outclimb it.
         for line in self.paths:
@@ -157,14 +167,14 @@ class Place:
 
 
 def ground(place, palette, sea):
-    """The terrain object (collider and mesh) and, where the place has water, the sea."""
+    """The terrain object (collider and mesh), and the water level under all of it (tag "Water")
+    with its surface where the place has a sea."""
     out = [obj("Terrain", [comp("TerrainCollider", resolution=place.res, cellSize=CELL, heights=place.heights()),
                            mesh("terrain:" + palette)], pos=place.centre, tag="Environment")]
-    if sea:
-        size = int(place.size * 3)
-        out.append(obj("Sea", [comp("BoxCollider", size=[size, 4, size])], tag="Water",
-                       pos=(place.centre[0], SEA_Y - 2, place.centre[2]),
-                       children=[obj("surface", [mesh("water:%d" % size, sea, water=True)], pos=(0, 2, 0))]))
+    size = int(place.size * 3)
+    out.append(obj("Sea", [comp("BoxCollider", size=[size, 4, size])], tag="Water",
+                   pos=(place.centre[0], SEA_Y - 2, place.centre[2]),
+                   children=[obj("surface", [mesh("water:%d" % size, sea, water=True)], pos=(0, 2, 0))] if sea else []))
     return out
 
 
@@ -194,23 +204,25 @@ def runway(length, zone_len, zone_z, lights=False):
         kids.append(obj("lights", [mesh("runway_lights:%d:%d" % (length, RUNWAY_W), [1, 0.86, 0.5, 1], unlit=True)],
                         active=False))
     for k, z in enumerate((-1, 1)):  # windsocks at both ends
-        kids.append(solid("windsock_%d" % k, (RUNWAY_W / 2 + 12, 0, z * (length / 2 - 20)), (1, 8, 1), "cylinder",
+        kids.append(solid("windsock_%d" % k, (RUNWAY_W / 2 + 70, 0, z * (length / 2 - 20)), (1, 8, 1), "cylinder",
                           (0.92, 0.42, 0.18, 1)))
         kids[-1]["scale"] = [0.6, 8, 0.6]
         kids[-1]["components"][1]["fields"].update(size=[1, 1, 1], center=[0, 0.5, 0])
     return obj("Runway", [], kids)
 
 
-def hedge(length, width):
-    """A hedge round the landing runway: an aircraft rolling on the ground cannot reach the zone
-    from the take-off strip; one in the air clears it easily."""
-    kids, h, t = [], 3.0, 1.6
-    for k, (x, z, sx, sz) in enumerate([(-width / 2, 0, t, length), (width / 2, 0, t, length),
-                                        (0, -length / 2, width + t, t), (0, length / 2, width + t, t)]):
-        kids.append(obj("hedge_%d" % k, [mesh("box", (0.2, 0.36, 0.16, 1)),
-                                         comp("BoxCollider", size=[1, 1, 1], center=[0, 0.5, 0])],
-                        pos=(x, 0, z), scale=(sx, h, sz), tag="Environment"))
-    return obj("Hedge", [], kids)
+def channel(length, width, inner, outer):
+    """The water of the ditch round the landing runway (`inner` to `outer` metres out from its
+    edges): an aircraft rolling on the ground sinks there, so the zone is reached only by air."""
+    kids = []
+    mid, w = (inner + outer) / 2, outer - inner
+    for k, (x, z, sx, sz) in enumerate([(-(width / 2 + mid), 0, w, length + 2 * outer),
+                                        (width / 2 + mid, 0, w, length + 2 * outer),
+                                        (0, -(length / 2 + mid), width + 2 * inner, w),
+                                        (0, length / 2 + mid, width + 2 * inner, w)]):
+        kids.append(obj("water_%d" % k, [mesh("plane", (0.12, 0.34, 0.48, 1), water=True)], pos=(x, SEA_Y, z),
+                        scale=(sx, 1, sz)))
+    return obj("Ditch", [], kids)
 
 
 def airfield():

@@ -50,7 +50,7 @@ MISSIONS = {
             final=(0, 22, -480), no_fly=[(880, 70, 200, 200, 80, 500), (-700, 50, -300, 180, 80, 220)],
             traffic=(-600, 130, 600)),
     5: dict(title="Mountain strip", shape="mountains", palette="mountain", sky="overcast", sea=None,
-            fly=True, timer=True, bird=False, runway=240, land=0,
+            fly=True, timer=True, bird=False, runway=240, land=0, airfield=False,
             start=(320, 80, 1200), gates=[(200, 70, 900), (60, 58, 600), (-110, 48, 330), (-170, 38, 0),
                                            (-110, 30, -280)],
             final=(0, 22, -390), no_fly=[(560, 140, -300, 200, 60, 300), (-620, 140, 760, 200, 60, 260)],
@@ -101,10 +101,13 @@ class Mission:
         self.centre = (round(cx), 0, round(cz))
         reach = max(math.hypot(p[0] - cx, p[2] - cz) for p in pts)
         # Room to swing wide: a fast aircraft turns on a circle of about 340 m.
-        self.boundary = int(math.ceil((reach + 1200) / 50) * 50)
+        self.boundary = int(math.ceil((reach + 1800) / 50) * 50)
         climb = [(STRIP_X, 2, -L / 2), (STRIP_X * 0.5, 40, L / 2 + 380)] if not c["fly"] else []
-        paths = [self.path[:-1]] + ([climb] if climb else [])
-        self.place = world.Place(c["shape"], L, paths, self.centre, self.boundary)
+        # The runway's centre line, far out both ways: a long straight final from either side.
+        centre_line = [(0, 40, -sign * (L / 2 + 2500)), (0, 12, -sign * (L / 2 + 150))]
+        overrun = [(0, 12, sign * (L / 2 + 150)), (0, 40, sign * (L / 2 + 2500))]
+        paths = [self.path[:-1], centre_line, overrun] + ([climb] if climb else [])
+        self.place = world.Place(c["shape"], L, paths, self.centre, self.boundary, ditch=not c["fly"])
         # Slow aircraft at full throttle: the gauge offers fuel (10 steps) after 1.5 times the
         # route's flying time; the timer allows the route at a little over full throttle.
         self.seconds = self.length / SLOW_SPEED
@@ -168,11 +171,11 @@ def landing(ms):
     instr = obj("LandingInstructions", [comp("BoxCollider", isTrigger=True, size=[240, 70, 30]),
                                         comp("landingdetect", LandingPanel="Canvas/LandingPanel")],
                 pos=(0, min(final[1], 30), instr_z))
-    out = [zone, runway, instr,
-           place("airfield", "Airfield", pos=(world.RUNWAY_W / 2 + 40, 0, 0), rot=(0, 180, 0)),
-           place("landing_arrows", "landing_arrows", pos=(0, 1.5, ms.zone_z), rot=rot)]
+    out = [zone, runway, instr, place("landing_arrows", "landing_arrows", pos=(0, 1.5, ms.zone_z), rot=rot)]
+    if ms.cfg.get("airfield", True):  # a mountain strip has no buildings
+        out.append(place("airfield", "Airfield", pos=(world.RUNWAY_W / 2 + 40, 0, 0), rot=(0, 180, 0)))
     if not ms.cfg["fly"]:
-        out += [world.hedge(L + 20, world.RUNWAY_W + 16),
+        out += [world.channel(L, world.RUNWAY_W, *world.DITCH),
                 obj("TakeoffStrip", [mesh("runway:%d:20" % STRIP_LEN)], pos=(STRIP_X, 0.12, -L / 2 + STRIP_LEN / 2))]
     return out
 
@@ -193,7 +196,7 @@ def route(ms):
     for n, gi in enumerate(picks):
         g = gates[gi]
         coins.append(obj("collectible_%d" % n,
-                         [comp("BoxCollider", isTrigger=True, size=[18, 18, 18]),
+                         [comp("BoxCollider", isTrigger=True, size=[30, 30, 30]),
                           comp("SpriteRenderer", sprite="dot", size=[5, 5], color=[1, 0.9, 0.35, 0.35]),
                           comp("destroy_this", this_number=min(n, 2))],
                          pos=g, children=[place("collectible_bob", "bob")]))
@@ -283,8 +286,8 @@ def bird_strike(ms):
 def props(ms):
     """What stands on the ground of each place, kept off the paths flown."""
     p, m = ms.place, ms.m
-    near_path = lambda x, z: any(world.seg_dist(x, z, a, b)[0] < 90 for a, b in zip(ms.path, ms.path[1:])) or (
-        abs(x) < 120 and abs(z) < ms.cfg["runway"] / 2 + 500)
+    near_path = lambda x, z: any(world.seg_dist(x, z, a, b)[0] < 160 for a, b in zip(ms.path, ms.path[1:])) or (
+        abs(x) < 400)  # the runway's centre line, far out both ways
     c, r = ms.centre, ms.boundary
     area = (c[0] - r, c[0] + r, c[2] - r, c[2] + r)
     out = []
