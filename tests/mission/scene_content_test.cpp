@@ -264,6 +264,39 @@ TEST(ChaseCameraInAMission, TrailsTheTurn) {
   EXPECT_LT(lag, 20.0f);
 }
 
+// What the player sees: the first gate from the start, inside the view of the camera that is on,
+// with nothing solid in between; the landing zone straight ahead along its runway from the
+// final approach (the landing-instruction trigger), with nothing solid in between.
+TEST_P(MissionContent, FirstGateInViewAtTheStartAndTheZoneAheadOnTheApproach) {
+  f.world->scenes().loadScene(GetParam().buildIndex);
+  f.step();
+  auto clear = [](const Vec3& from, const Vec3& to) {
+    RaycastHit hit;
+    return !Physics::raycast(from, glm::normalize(to - from), &hit, glm::length(to - from) - 1);
+  };
+  const Camera* eye = nullptr;
+  for (Camera* cam : all<Camera>())
+    if (cam->enabled() && cam->gameObject().activeInHierarchy() && cam->gameObject().compareTag("MainCamera"))
+      eye = cam;
+  ASSERT_NE(eye, nullptr) << "a main camera is on at the start";
+  GameObject* gate = f.world->find("gate_0");
+  ASSERT_NE(gate, nullptr);
+  const Vec3 from = eye->transform().position(), centre = gate->transform().position() + Vec3(0, 18, 0);
+  const float ahead = glm::dot(glm::normalize(centre - from), eye->transform().forward());
+  EXPECT_GT(ahead, std::cos(glm::radians(30.0f))) << "the first gate in the middle of the view";
+  EXPECT_TRUE(clear(from, centre)) << "nothing hides the first gate";
+
+  GameObject* zone = f.world->findWithTag("landstay");
+  GameObject* approach = f.world->find("LandingInstructions");
+  ASSERT_TRUE(zone && approach);
+  const Vec3 z = zone->transform().position(), a = approach->transform().position();
+  const Vec3 along = zone->transform().forward();  // the zone's long side lies along its runway
+  const Vec2 toZone = glm::normalize(Vec2(z.x - a.x, z.z - a.z));
+  EXPECT_GT(std::fabs(glm::dot(toZone, glm::normalize(Vec2(along.x, along.z)))), std::cos(glm::radians(10.0f)))
+      << "the approach lines up with the runway";
+  EXPECT_TRUE(clear(a, z + Vec3(0, 2, 0))) << "nothing hides the zone from the approach";
+}
+
 INSTANTIATE_TEST_SUITE_P(Missions, MissionContent, ::testing::ValuesIn(kMissions),
                          [](const auto& info) { return "mission" + std::to_string(info.param.buildIndex - 1); });
 
