@@ -193,18 +193,17 @@ def solid(name, pos, size, mesh_name, color, rot=None, shadow=False):
                pos=pos, rot=rot, tag="Environment")
 
 
-def runway(length, zone_len, zone_z, lights=False):
+def runway(length, zone_len, zone_z, lights=False, sock_side=1):
     """The runway along +z centred on its object, its landing zone painted over `zone_len`
-    metres centred `zone_z` along it, chevrons pointing to +z."""
+    metres centred `zone_z` along it, chevrons pointing to +z; the windsocks on the side
+    `sock_side` (+1: +x), away from the take-off strip."""
     kids = [obj("surface", [mesh("runway:%d:%d" % (length, RUNWAY_W))], pos=(0, 0.12, 0)),
             obj("zone_paint", [mesh("zone_paint:%d:%d" % (RUNWAY_W - 4, zone_len))], pos=(0, 0.14, zone_z))]
-    if lights:
-        kids.append(obj("lights", [mesh("runway_lights:%d:%d" % (length, RUNWAY_W), [1, 0.86, 0.5, 1], unlit=True)]))
-    else:
-        kids.append(obj("lights", [mesh("runway_lights:%d:%d" % (length, RUNWAY_W), [1, 0.86, 0.5, 1], unlit=True)],
-                        active=False))
+    kids.append(obj("lights", [mesh("runway_lights:%d:%d" % (length, RUNWAY_W), [1, 0.86, 0.5, 1], unlit=True)],
+                    active=lights))
     for k, z in enumerate((-1, 1)):  # windsocks at both ends
-        kids.append(solid("windsock_%d" % k, (RUNWAY_W / 2 + 70, 0, z * (length / 2 - 20)), (1, 8, 1), "cylinder",
+        kids.append(solid("windsock_%d" % k, (sock_side * (RUNWAY_W / 2 + 70), 0, z * (length / 2 - 20)), (1, 8, 1),
+                          "cylinder",
                           (0.92, 0.42, 0.18, 1)))
         kids[-1]["scale"] = [0.6, 8, 0.6]
         kids[-1]["components"][1]["fields"].update(size=[1, 1, 1], center=[0, 0.5, 0])

@@ -137,9 +137,10 @@ class Mission:
 # ---- shared parts ---------------------------------------------------------------------------------
 
 def runway_part(ms):
-    # Turned round for a southward landing, so the paint's z is mirrored.
+    # Turned round for a southward landing, so the paint's z and the windsocks' side are mirrored
+    # (the windsocks stay east, away from the take-off strip).
     return world.runway(ms.cfg["runway"], ms.zone_len, ms.zone_z if ms.north else -ms.zone_z,
-                        ms.cfg.get("lights", False))
+                        ms.cfg.get("lights", False), 1 if ms.north else -1)
 
 
 def runway_template():
@@ -276,11 +277,16 @@ def bird_strike(ms):
                         comp("SphereCollider", isTrigger=True, radius=1),
                         comp("segal_mov", target_obj=["aim_%d" % n for n in range(7)])],
                pos=(s[0], s[1] + 1, s[2] + 78), active=False, tag="segull")
+    # Shown at the strike: a puff of smoke and feathers where the bird met the aircraft.
+    smoke = obj("SmokeTrail", [comp("ParticleSystem", kind="smoke", burst=14, rate=6, lifetime=3, speed=2.5, size=2,
+                                    color=[0.3, 0.29, 0.28, 0.8], loop=True, seed=4)],
+                pos=(s[0], s[1] + 1, s[2] + 60), active=False)
     strike = obj("StrikeTrigger", [comp("BoxCollider", isTrigger=True, size=[40, 20, 4]),
-                                   comp("triggerEnterRing", segull_obj="Bird", game_play="Canvas/gamePlay",
-                                        joystick="Canvas/joyStick", main_camera="MainCamera")],
+                                   comp("triggerEnterRing", segull_obj="Bird", activate_SmokeTrail="SmokeTrail",
+                                        game_play="Canvas/gamePlay", joystick="Canvas/joyStick",
+                                        main_camera="MainCamera")],
                  pos=(s[0], s[1] + 1, s[2] + 60))
-    return aims + [bird, strike]
+    return aims + [bird, smoke, strike]
 
 
 def props(ms):
