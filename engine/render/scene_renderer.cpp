@@ -1,6 +1,7 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "engine/core/resources.h"
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
+#include "engine/render/mesh_file.h"
 #include "engine/render/meshgen.h"
 #include "engine/render/quality.h"
 #include "engine/ui/ui.h"
@@ -69,6 +71,33 @@ render::Image makeTexture(const std::string& name, bool& known) {
   }
   return img;
 }
+// Aircraft n's "body", "propeller", "gear" (every leg at its hinge) or one leg ("gear_nose", ...),
+// from the generated mesh file; without one, the built-in models stand in.
+bool aircraftMesh(int n, const std::string& piece, render::MeshData& out) {
+  using namespace render;
+  const std::string file = "meshes/aircraft_" + std::to_string(n) + ".mesh";
+  if (std::string path = assetPath(file); !path.empty()) {
+    MeshFile mf;
+    std::string error;
+    if (!loadMeshFile(path, mf, error)) {
+      logLine("Aircraft mesh refused: " + error);
+    } else if (piece == "gear") {
+      for (const MeshPart& p : mf.parts)
+        if (p.name.rfind("gear_", 0) == 0) appendMesh(out, partMesh(p, p.pivot));
+      return !out.positions.empty();
+    } else if (const MeshPart* p = mf.part(piece)) {
+      out = partMesh(*p);
+      return true;
+    } else {
+      return false;
+    }
+  }
+  AircraftModel m = makeAircraft(n);
+  if (piece == "body") out = m.body;
+  else if (piece == "propeller") out = m.propeller;
+  else if (piece.rfind("gear", 0) == 0) out = m.gear;
+  return !out.positions.empty();
+}
 }  // namespace
 
 bool SceneRenderer::meshData(const std::string& name, GameObject* owner, render::MeshData& out) {
@@ -94,17 +123,16 @@ bool SceneRenderer::meshData(const std::string& name, GameObject* owner, render:
   else if (k == "zone_paint") out = makeZonePaint(numberAt(p, 1, 30), numberAt(p, 2, 200));
   else if (k == "runway_lights") out = makeRunwayLights(numberAt(p, 1, 400), numberAt(p, 2, 30));
   else if (k == "star") out = makeStar(numberAt(p, 1, 2), numberAt(p, 2, 0.6f));
-  else if (k == "propeller" || k == "gear") {
-    AircraftModel m = makeAircraft(0);
-    out = k == "propeller" ? m.propeller : m.gear;
-  } else if (k.rfind("aircraft_", 0) == 0) {
+  else if (k == "propeller" || k == "gear") return aircraftMesh(0, k, out);
+  else if (k.rfind("aircraft_", 0) == 0) {
     std::string rest = k.substr(9);
-    int n = std::atoi(rest.c_str());
-    if (n < 0 || n >= kAircraftCount) return false;
-    AircraftModel m = makeAircraft(n);
-    if (rest.find("_propeller") != std::string::npos) out = m.propeller;
-    else if (rest.find("_gear") != std::string::npos) out = m.gear;
-    else out = m.body;
+    std::size_t digits = 0;
+    while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits]))) ++digits;
+    if (digits == 0 || digits > 2) return false;
+    int n = std::stoi(rest.substr(0, digits));
+    if (n >= kAircraftCount) return false;
+    std::string piece = rest.size() > digits && rest[digits] == '_' ? rest.substr(digits + 1) : "body";
+    return aircraftMesh(n, piece, out);
   } else if (k == "terrain") {
     TerrainCollider* tc = owner ? owner->get<TerrainCollider>() : nullptr;
     if (!tc || tc->resolution < 2 || tc->heights.size() != size_t(tc->resolution) * tc->resolution) return false;

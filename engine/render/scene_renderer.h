@@ -5,8 +5,9 @@
 //
 // Mesh names (MeshRenderer::mesh): unit primitives scaled by the transform — "box", "plane",
 // "sphere", "cylinder", "quad"; content — "aircraft_N" (N 0..6; "aircraft_N_propeller",
-// "aircraft_N_gear"), "propeller", "gear", "tree", "building", "hangar", "tower", "ring",
-// "bird", "arrow", "route_box"; with sizes — "runway:LENGTH:WIDTH", "water:SIZE",
+// "aircraft_N_gear", one leg "aircraft_N_gear_nose|left|right" at its hinge; from
+// meshes/aircraft_N.mesh when the asset folder has it), "propeller", "gear", "tree",
+// "building", "hangar", "tower", "ring", "bird", "arrow", "route_box"; with sizes — "runway:LENGTH:WIDTH", "water:SIZE",
 // "gate:WIDTH:HEIGHT:BAR", "zone_paint:WIDTH:LENGTH", "runway_lights:LENGTH:WIDTH",
 // "star:RADIUS:THICKNESS"; "terrain" or "terrain:PALETTE" (the heights of the TerrainCollider
 // on the same object, coloured by the named palette).

@@ -8,6 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "meshes"))
+from aircraft_meshes import gear_legs, propeller_mounts  # noqa: E402
 from kit import box, clip, comp, curve, label, obj, stretch, tween, write  # noqa: E402
 
 AIRCRAFT = 7
@@ -22,15 +24,10 @@ CAMERAS = [  # All_camera[1..4], children of the aircraft; [4] is the falling-ai
     ("Camera3", [0, 12, -20], [30, 0, 0], "Untagged"),
     ("Camera4", [0, 6, -14], [25, 0, 0], "Untagged"),
 ]
-# Propeller mounts (local positions) per aircraft; 4 and 5 are jets. Single-engine aircraft spin
-# with RotateProperller, multi-engine ones with Rotate_propeller_new about z.
-PROPELLERS = {
-    0: [[0, 0, 2.25]],
-    1: [[0, 0, 2.45]],
-    2: [[-2.6, 0, 2.35], [2.6, 0, 2.35]],
-    3: [[0, 0, 1.95]],
-    6: [[-8.5, 1.3, 3.85], [-4.2, 1.3, 3.85], [4.2, 1.3, 3.85], [8.5, 1.3, 3.85]],
-}
+# Propeller mounts (local positions) per aircraft, where its mesh has them (tools/meshes/); 4 and
+# 5 are jets. Single-engine aircraft spin with RotateProperller, multi-engine ones with
+# Rotate_propeller_new about z.
+PROPELLERS = {n: propeller_mounts(n) for n in range(AIRCRAFT) if propeller_mounts(n)}
 SELF = ["."] * AIRCRAFT  # per-aircraft arrays: each template's rigs follow their own aircraft
 
 
@@ -70,7 +67,7 @@ def propellers(n):
         spin = ({"type": "RotateProperller", "fields": {"speed": 24}} if len(mounts) == 1 else
                 {"type": "Rotate_propeller_new", "fields": {"speed_Rot": 24 if k % 2 == 0 else -24, "z": True}})
         out.append({"name": "propeller" if k == 0 else "propeller_%d" % k, "position": pos,
-                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "propeller"}}, spin]})
+                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "aircraft_%d_propeller" % n}}, spin]})
     return out
 
 
@@ -82,13 +79,23 @@ def yoke():
             "scale": [0.5, 0.08, 0.05]}
 
 
-def gear_clips(n):
-    """Clips on the gear object: aircraft 1 raises with GearRaise and lowers with ladingGear;
-    the others play aircraft_landing_Gear forwards to raise and backwards to lower."""
-    down, up = [1, 1, 1], [1, 0.05, 1]
-    if n == 1:
-        return [tween("GearRaise", 2.0, "", "scale", down, up), tween("ladingGear", 2.0, "", "scale", up, down)]
-    return [tween("aircraft_landing_Gear", 2.0, "", "scale", down, up)]
+def gear(n):
+    """The gear object: one child per leg at its hinge, folding into the airframe. Aircraft 1 raises
+    with GearRaise and lowers with ladingGear; the others play aircraft_landing_Gear forwards to
+    raise and backwards to lower."""
+    legs = gear_legs(n)
+
+    def fold(name, start, end):
+        return clip(name, 2.0, [curve(part, "rotation", [[0, start(f)], [2.0, end(f)]]) for part, _, f in legs])
+
+    down, up = (lambda f: [0, 0, 0]), (lambda f: f)
+    clips = ([fold("GearRaise", down, up), fold("ladingGear", up, down)] if n == 1 else
+             [fold("aircraft_landing_Gear", down, up)])
+    return {"name": "gear",
+            "components": [{"type": "Animation", "fields": {"clips": clips}}],
+            "children": [{"name": part, "position": hinge, "components": [
+                {"type": "MeshRenderer", "fields": {"mesh": "aircraft_%d_%s" % (n, part)}}]}
+                for part, hinge, _ in legs]}
 
 
 def instruments():
@@ -106,9 +113,7 @@ def instruments():
 def aircraft(n):
     children = propellers(n) + [
         yoke(), instruments(),
-        {"name": "gear", "position": [0, -0.9, 0],
-         "components": [{"type": "MeshRenderer", "fields": {"mesh": "gear"}},
-                        {"type": "Animation", "fields": {"clips": gear_clips(n)}}]},
+        gear(n),
         {"name": "engineAudio",
          "components": [{"type": "AudioSource", "fields": {
              "clip": "engine", "loop": True, "mute": True, "playOnAwake": True}}]},

@@ -19,9 +19,6 @@ CLIPS = ["buttonClickSound", "typing_Sound", "explosionSound", "splashSound", "c
          "oh_my_gosh", "the_engine_is_almost_to_blow"]
 
 PRICES = [0, 40000, 50000, 65000, 80000, 100000, 120000]
-AIRCRAFT_COLOURS = [[0.85, 0.85, 0.9, 1], [0.9, 0.3, 0.25, 1], [0.25, 0.5, 0.9, 1],
-                    [0.95, 0.75, 0.2, 1], [0.3, 0.75, 0.4, 1], [0.6, 0.35, 0.8, 1],
-                    [0.15, 0.15, 0.2, 1]]
 
 
 def panel_clip(name):
@@ -81,7 +78,7 @@ def splash_scene():
             label("splash_title", "GLIDEPATH", 0, 140, 800, 120, 96),
             label("splash_subtitle", "Take off. Fly the route. Land it.", 0, 40, 800, 60, 34),
         ]),
-        obj("splash_plane", [comp("MeshRenderer", mesh="aircraft_0", color=AIRCRAFT_COLOURS[0])],
+        obj("splash_plane", [comp("MeshRenderer", mesh="aircraft_0")],
             pos=[0, 0, 0], rot=[-10, 30, 0]),
         loading_screen("SplashScreen", True, True),
         {"template": "device_spec", "name": "device_spec"},
@@ -259,9 +256,10 @@ def store_manager_fields():
 
 
 def menu_scene():
-    aircraft = [obj("aircraft_%d" % k, [comp("MeshRenderer", mesh="aircraft_%d" % k, color=AIRCRAFT_COLOURS[k],
-                                             castShadow=True)],
-                    active=(k == 0), pos=[0, 1.2, 0], rot=[0, 35, 0]) for k in range(7)]
+    # Each in its own livery, gear down on the stand's top (0.4).
+    aircraft = [obj("aircraft_%d" % k, [comp("MeshRenderer", mesh="aircraft_%d" % k, castShadow=True)],
+                    [obj("gear", [comp("MeshRenderer", mesh="aircraft_%d_gear" % k, castShadow=True)])],
+                    active=(k == 0), pos=[0, 2.25, 0], rot=[0, 35, 0]) for k in range(7)]
     objects = [
         place("showroom_camera", "Main Camera", pos=[0, 3, -9], rot=[12, 0, 0], tag="MainCamera",
               comps=[comp("AudioListener")],
@@ -271,7 +269,7 @@ def menu_scene():
         obj("Light", [comp("Light", intensity=1.1)], rot=[50, -30, 0]),
         obj("Showroom", [], [obj("stand", [comp("MeshRenderer", mesh="cylinder", color=[0.3, 0.32, 0.36, 1])],
                                  scale=[5, 0.4, 5])] + aircraft, pos=[0, 0, 0]),
-        obj("static_plane", [comp("MeshRenderer", mesh="aircraft_0", color=AIRCRAFT_COLOURS[0])],
+        obj("static_plane", [comp("MeshRenderer", mesh="aircraft_0")],
             pos=[3.5, 1.5, 2], rot=[-5, -30, 0]),
         sound_player(["music"]),
     ] + ads_objects() + [
