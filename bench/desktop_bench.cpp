@@ -1,6 +1,7 @@
-// The real first mission through the desktop host (game step, UI, scene building, GL draw) at
-// 1280x720 offscreen, uncapped: frames per second and CPU time per frame (all threads: llvmpipe
-// rasterises on its own) at quality 0 and 5.
+// A real mission through the desktop host (game step, UI, scene building, GL draw) at 1280x720
+// offscreen, uncapped, from its start view: frames per second and CPU time per frame (all
+// threads: llvmpipe rasterises on its own) at quality 0 and 5, for each of the six missions
+// (build indices 2..7).
 //   SDL_VIDEODRIVER=offscreen GP_ASSET_DIR=build/assets build/glidepath_bench --benchmark_filter=Desktop
 //     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // tools/bench_desktop.sh adds the binary's own figures: first frame, peak memory, idle menu.
@@ -50,7 +51,7 @@ void DesktopMissionFrame(benchmark::State& state) {
   QualitySettings::setLevel(int(state.range(0)));
   std::vector<gp::ScriptAction> actions;
   host.pollEvents(*f.world, f.input, actions);
-  f.world->scenes().loadScene(2);
+  f.world->scenes().loadScene(int(state.range(1)));
   for (int i = 0; i < 600 && !f.world->find("InstructionClose"); ++i) f.step();
   UiSystem::scriptClick(*f.world, "InstructionClose");
   for (int i = 0; i < 600 && !f.world->find("throtle_Slider"); ++i) f.step();
@@ -84,6 +85,11 @@ void DesktopMissionFrame(benchmark::State& state) {
   state.counters["particles"] = s.particles;
   state.counters["ui_quads"] = s.uiQuads + s.glyphs;
 }
-BENCHMARK(DesktopMissionFrame)->ArgName("quality")->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(DesktopMissionFrame)
+    ->ArgNames({"quality", "scene"})
+    ->ArgsProduct({{0, 5}, {2, 3, 4, 5, 6, 7}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace

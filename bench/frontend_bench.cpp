@@ -1,4 +1,4 @@
-// Loading the menu scene and a mission scene headless, from the start of the load to the end
+// Loading the menu scene and each mission scene headless, from the start of the load to the end
 // of the new scene's first frame.
 #include <benchmark/benchmark.h>
 
@@ -32,9 +32,14 @@ void loadToFirstFrame(benchmark::State& state, int index) {
 }
 
 void BM_LoadMenuScene(benchmark::State& s) { loadToFirstFrame(s, 1); }
-void BM_LoadMissionScene(benchmark::State& s) { loadToFirstFrame(s, 2); }
+void BM_LoadMissionScene(benchmark::State& s) { loadToFirstFrame(s, int(s.range(0))); }
 
 }  // namespace
 
 BENCHMARK(BM_LoadMenuScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LoadMissionScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadMissionScene)
+    ->ArgName("scene")
+    ->DenseRange(2, 7)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Desktop figures in one run, offscreen (SDL_VIDEODRIVER=offscreen; llvmpipe without a GPU), 1280x720:
-#   mission frames per second and CPU time per frame at quality 0 and 5 (glidepath_bench, uncapped),
-#   launch to the first splash frame, peak memory in a mission (at its start and in flight), CPU use
-#   while the menu idles (capped).
+#   each mission's frames per second and CPU time per frame at quality 0 and 5 (glidepath_bench,
+#   uncapped), each mission's scene load, launch to the first splash frame, each mission's peak
+#   memory (at its start and in flight), CPU use while the menu idles (capped).
 # Usage: tools/bench_desktop.sh [BUILD_DIR] [RUNS]      (defaults: build 5). Prints medians.
 set -euo pipefail
 BUILD=${1:-build}
@@ -11,9 +11,12 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 export GP_ASSET_DIR=${GP_ASSET_DIR:-$BUILD/assets}
 [ -x "$BUILD/glidepath" ] || { echo "bench_desktop: no $BUILD/glidepath; build first" >&2; exit 1; }
 
-echo "== mission frame, uncapped (median of $RUNS); then the sample scene at level 5 with and without 4x MSAA"
+echo "== mission frames from the start view, uncapped (median of $RUNS; scene N is mission N-1);" \
+  "then the sample scene at level 5 with and without 4x MSAA"
 "$BUILD/glidepath_bench" --benchmark_filter='DesktopMissionFrame|RenderMissionFrame/quality:5/gles:0' \
   --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median" || true
+echo "== scene load to the end of its first frame, headless (median of 5)"
+"$BUILD/glidepath_bench" --benchmark_filter='BM_LoadMissionScene' 2>/dev/null | grep -E "median" || true
 
 python3 - "$BUILD/glidepath" "$RUNS" <<'PY'
 import os, statistics, subprocess, sys, tempfile, time
@@ -53,14 +56,19 @@ med = lambda xs: statistics.median(xs)
 first = [first_frame() for _ in range(runs)]
 print(f"== launch to the first splash frame on screen: median {med(first)*1000:.0f} ms "
       f"(min {min(first)*1000:.0f}, max {max(first)*1000:.0f})")
-for q in (5, 0):
-    rss = [run(["--scene", "2", "--seconds", "6", "--quality", str(q)])[2] for _ in range(runs)]
-    print(f"== peak memory, mission 1 for 6 s at quality {q}: median {med(rss):.1f} MB (max {max(rss):.1f})")
+# Memory runs side by side: peak memory is the process's own, whatever else runs.
+from concurrent.futures import ThreadPoolExecutor
+def peaks(args, n):
+    with ThreadPoolExecutor(max_workers=6) as pool:
+        return [r[2] for r in pool.map(lambda _: run(args), range(n))]
 flights = min(runs, 3)  # each flight takes 40 s
-for q in (5, 0):
-    rss = [run(["--scene", "2", "--seconds", "40", "--quality", str(q), "--autopilot"])[2] for _ in range(flights)]
-    print(f"== peak memory, mission 1 flown by the autopilot for 40 s at quality {q} (take-off, climb, rings): "
-          f"median {med(rss):.1f} MB (max {max(rss):.1f}, {flights} runs)")
+for scene in range(2, 8):
+    for q in (5, 0):
+        rss = peaks(["--scene", str(scene), "--seconds", "6", "--quality", str(q)], runs)
+        fly = peaks(["--scene", str(scene), "--seconds", "40", "--quality", str(q), "--autopilot"], flights)
+        print(f"== peak memory, mission {scene - 1} at quality {q}: start (6 s) median {med(rss):.1f} MB "
+              f"(max {max(rss):.1f}); flown by the autopilot for 40 s median {med(fly):.1f} MB "
+              f"(max {max(fly):.1f}, {flights} runs)")
 import json
 def frames(trace):
     last = [json.loads(l) for l in open(trace) if l.strip()][-1]

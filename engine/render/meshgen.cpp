@@ -635,27 +635,23 @@ MeshData makeGate(float w, float h, float bar, const glm::vec4& a, const glm::ve
   return m;
 }
 
-MeshData makeZonePaint(float w, float len, const glm::vec4& color) {
+MeshData makeZonePaint(float w, float len, const glm::vec4& a, const glm::vec4& b) {
   MeshData m;
   const glm::vec3 below(0, -10, 0);
-  const float y = 0.1f, line = 1.2f;
-  auto patch = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
-    quad(m, {a.x, y, a.y}, {b.x, y, b.y}, {c.x, y, c.y}, {d.x, y, d.y}, color, below);
+  const float y = 0.1f, line = 1.5f;
+  auto rectAt = [&](float x0, float z0, float x1, float z1, const glm::vec4& c) {
+    quad(m, {x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, c, below);
   };
-  auto rectAt = [&](float x0, float z0, float x1, float z1) { patch({x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}); };
   float hw = w / 2, hl = len / 2;
-  rectAt(-hw, -hl, -hw + line, hl);
-  rectAt(hw - line, -hl, hw, hl);
-  rectAt(-hw, -hl, hw, -hl + line * 2);
-  rectAt(-hw, hl - line * 2, hw, hl);
-  // Chevrons every 40 m, pointing along the landing direction.
-  for (float z = -hl + 30.f; z < hl - 20.f; z += 40.f) {
-    float arm = hw * 0.6f, rise = arm * 0.7f, t = 1.6f;
-    for (int s = -1; s <= 1; s += 2) {
-      float sx = float(s);
-      patch({0, z + rise}, {sx * arm, z}, {sx * arm, z - t}, {0, z + rise - t});
-    }
-  }
+  rectAt(-hw, -hl, -hw + line, hl, a);
+  rectAt(hw - line, -hl, hw, hl, a);
+  // Bands across the whole zone, about 10 m deep, alternating colours, `a` at both ends: seen
+  // from a shallow approach, where single bands and lines along the runway shrink below a pixel,
+  // the zone still reads as one painted patch.
+  int n = std::max(1, int(std::round(len / 10.f)));
+  if (n % 2 == 0) ++n;
+  const float band = len / float(n);
+  for (int i = 0; i < n; ++i) rectAt(-hw + line, -hl + float(i) * band, hw - line, -hl + float(i + 1) * band, i % 2 ? b : a);
   return m;
 }
 

@@ -72,9 +72,10 @@ MeshData makeRouteBox(const glm::vec3& size, float bar, const glm::vec4& color =
 // striped in two colours, its base at y = 0; the aircraft flies through it along z.
 MeshData makeGate(float width, float height, float bar, const glm::vec4& a = {1.f, 0.45f, 0.05f, 1.f},
                   const glm::vec4& b = {0.97f, 0.97f, 0.95f, 1.f});
-// Paint of a landing zone on a runway (y = 0 plane, drawn above it): side lines, end bars and
-// chevrons pointing along +z, over `width` x `length`.
-MeshData makeZonePaint(float width, float length, const glm::vec4& color = {1.f, 0.78f, 0.1f, 1.f});
+// Paint of a landing zone on a runway (y = 0 plane, drawn above it): side lines in `a` and
+// bands across the whole zone alternating `a` and `b`, over `width` x `length`.
+MeshData makeZonePaint(float width, float length, const glm::vec4& a = {1.f, 0.78f, 0.1f, 1.f},
+                       const glm::vec4& b = {0.93f, 0.36f, 0.08f, 1.f});
 // Edge lights of a runway, every `spacing` metres along both sides (small raised blocks).
 MeshData makeRunwayLights(float length, float width, float spacing = 25.f,
                           const glm::vec4& color = {1.f, 0.85f, 0.45f, 1.f});

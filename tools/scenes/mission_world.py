@@ -5,7 +5,7 @@ airfield (runway, zone paint, tower, hangars) as templates, and the props of eac
 
 Sizes follow the flight model: a slow aircraft flies 10 m/s at full throttle (13.5 with boost),
 a fast one 50 m/s, both turn at most about 8 degrees a second; so the runways are 240 to 420 m,
-the routes 1.5 to 2.5 km and the mission areas 1.6 to 2.3 km across. Every solid the aircraft
+the routes 2 to 3.5 km and the mission areas reach 1.8 km beyond the route. Every solid the aircraft
 can reach is tagged "Environment" (the sea "Water"). Deterministic: fixed seeds."""
 import math
 import random
@@ -13,8 +13,8 @@ import random
 from kit import comp, mesh, obj
 
 SEA_Y = -2.5   # water surface, under the airfield's ground hold at 2
-DITCH = (12, 28)
-PEAK = 110        # the highest ground  # the ditch round a landing runway, metres out from its edges
+DITCH = (12, 28)  # the ditch round a landing runway, metres out from its edges
+PEAK = 110     # the highest ground
 CELL = 40.0    # terrain sample spacing
 RUNWAY_W = 30
 
@@ -159,7 +159,7 @@ class Place:
     def heights(self):
         half = (self.res - 1) * CELL / 2
         cx, cz = self.centre[0], self.centre[2]
-        return [round(self.height(cx - half + c * CELL, cz - half + r * CELL), 2)
+        return [round(self.height(cx - half + c * CELL, cz - half + r * CELL), 1)
                 for r in range(self.res) for c in range(self.res)]
 
     def has_sea(self):
@@ -193,20 +193,25 @@ def solid(name, pos, size, mesh_name, color, rot=None, shadow=False):
                pos=pos, rot=rot, tag="Environment")
 
 
+def pillar(name, pos, width, height, color, shadow=False):
+    """A standing cylinder (windsock mast, lighthouse, silo): the unit cylinder scaled, its box
+    collider scaled with it."""
+    o = solid(name, pos, (1, 1, 1), "cylinder", color, shadow=shadow)
+    o["scale"] = [width, height, width]
+    return o
+
+
 def runway(length, zone_len, zone_z, lights=False, sock_side=1):
     """The runway along +z centred on its object, its landing zone painted over `zone_len`
-    metres centred `zone_z` along it, chevrons pointing to +z; the windsocks on the side
+    metres centred `zone_z` along it; the windsocks on the side
     `sock_side` (+1: +x), away from the take-off strip."""
     kids = [obj("surface", [mesh("runway:%d:%d" % (length, RUNWAY_W))], pos=(0, 0.12, 0)),
             obj("zone_paint", [mesh("zone_paint:%d:%d" % (RUNWAY_W - 4, zone_len))], pos=(0, 0.14, zone_z))]
     kids.append(obj("lights", [mesh("runway_lights:%d:%d" % (length, RUNWAY_W), [1, 0.86, 0.5, 1], unlit=True)],
                     active=lights))
     for k, z in enumerate((-1, 1)):  # windsocks at both ends
-        kids.append(solid("windsock_%d" % k, (sock_side * (RUNWAY_W / 2 + 70), 0, z * (length / 2 - 20)), (1, 8, 1),
-                          "cylinder",
-                          (0.92, 0.42, 0.18, 1)))
-        kids[-1]["scale"] = [0.6, 8, 0.6]
-        kids[-1]["components"][1]["fields"].update(size=[1, 1, 1], center=[0, 0.5, 0])
+        kids.append(pillar("windsock_%d" % k, (sock_side * (RUNWAY_W / 2 + 70), 0, z * (length / 2 - 20)), 0.6, 8,
+                           (0.92, 0.42, 0.18, 1)))
     return obj("Runway", [], kids)
 
 

@@ -229,13 +229,13 @@ def aircraft_set(ms):
 
 def sound_player(ms):
     """The mission's sound player: every cue's clip (named after its field), played at the main
-    camera; the mission's music (with the music setting) and the ambience of its place (with the
-    sound effects: surf by the sea, wind up in the hills and mountains, a breeze over fields)."""
+    camera; the mission's music and the ambience of its place (surf by the sea, wind up in the
+    hills and mountains, a breeze over fields), both following the music setting."""
     ambience = "sea" if ms.cfg["sea"] else "wind" if ms.cfg["shape"] in ("valley", "mountains") else "breeze"
     loops = [obj("music", [comp("AudioSource", clip="music_%d" % ms.m, loop=True, volume=0.5)]),
              obj("ambience", [comp("AudioSource", clip=ambience, loop=True, volume=0.4)])]
-    return obj("SoundPlayer", [comp("PlaySound", main_camera="MainCamera", awakeAudioSources=["SoundPlayer/music"],
-                                    PlaneAudioSources=["SoundPlayer/ambience"], **{c: c for c in CLIPS})], loops)
+    return obj("SoundPlayer", [comp("PlaySound", main_camera="MainCamera", awakeAudioSources=["SoundPlayer/music", "SoundPlayer/ambience"],
+                                    **{c: c for c in CLIPS})], loops)
 
 
 def manager(ms, names):
@@ -299,27 +299,19 @@ def props(ms):
     out = []
     if m == 1:
         out += world.trees(p, 60, 11, area, near_path)
-        out.append(world.solid("lighthouse", (420, p.height(420, 250), 330), (8, 26, 8), "cylinder",
-                               (0.95, 0.95, 0.92, 1), shadow=True))
-        out[-1]["scale"] = [8, 26, 8]
-        out[-1]["components"][1]["fields"].update(size=[1, 1, 1], center=[0, 0.5, 0])
+        out.append(world.pillar("lighthouse", (420, p.height(420, 250), 330), 8, 26, (0.95, 0.95, 0.92, 1), shadow=True))
     elif m == 2:
         out += world.town(p, (-330, -420), 7, 4, 21, near_path)
         out += world.trees(p, 50, 12, area, near_path, lo=5)
-        out.append(world.solid("lighthouse", (-800, p.height(-800, 1300), 1300), (8, 28, 8), "cylinder",
-                               (0.95, 0.92, 0.9, 1), shadow=True))
-        out[-1]["scale"] = [8, 28, 8]
-        out[-1]["components"][1]["fields"].update(size=[1, 1, 1], center=[0, 0.5, 0])
+        out.append(world.pillar("lighthouse", (-800, p.height(-800, 1300), 1300), 8, 28, (0.95, 0.92, 0.9, 1),
+                                shadow=True))
     elif m == 3:
         out += world.trees(p, 80, 13, area, near_path, lo=2, hi=70)
     elif m == 4:
         for k, (x, z) in enumerate([(-260, 260), (300, -560), (-380, -420), (620, 820)]):
             out.append(world.solid("barn_%d" % k, (x, p.height(x, z) - 0.3, z), (22, 12, 30), "building:22:12:30",
                                    (0.72, 0.2, 0.16, 1), shadow=True))
-            out.append(world.solid("silo_%d" % k, (x + 20, p.height(x, z) - 0.3, z + 8), (7, 18, 7), "cylinder",
-                                   (0.8, 0.8, 0.78, 1)))
-            out[-1]["scale"] = [7, 18, 7]
-            out[-1]["components"][1]["fields"].update(size=[1, 1, 1], center=[0, 0.5, 0])
+            out.append(world.pillar("silo_%d" % k, (x + 20, p.height(x, z) - 0.3, z + 8), 7, 18, (0.8, 0.8, 0.78, 1)))
         out += world.trees(p, 70, 14, area, near_path, lo=1)
     elif m == 5:
         out += world.trees(p, 40, 15, area, near_path, lo=1, hi=40)
