@@ -87,8 +87,8 @@ bool Bindings::save(const std::string& path) const {
 }
 
 DesktopHost::DesktopHost() = default;
+GuiBackend* DesktopHost::gui() const { return gui_.get(); }
 DesktopHost::~DesktopHost() {
-  if (Gui::backend() == gui_.get()) Gui::setBackend(nullptr);
   gui_.reset();
   imgui_.reset();  // before the window and its GL context go
 }
@@ -150,7 +150,6 @@ bool DesktopHost::init(const Options& o, const std::string& configDir, std::stri
   imgui_ = std::make_unique<render::ImGuiLayer>();
   if (!imgui_->init(*window_, error, false, rc.fontPath)) return false;
   gui_ = std::make_unique<ImGuiGui>(*scene_, *imgui_, rc.fontPath);
-  Gui::setBackend(gui_.get());
   PhysicsSystem::setMeshProvider([](const std::string& name, std::vector<Vec3>& v, std::vector<uint32_t>& idx) {
     render::MeshData m;
     if (!SceneRenderer::meshData(name, nullptr, m)) return false;
@@ -306,9 +305,9 @@ void DesktopHost::applyControls(World& world, float dt, std::vector<ScriptAction
 
 void DesktopHost::draw(World& world) {
   int w = width(), h = height();
-  renderer_->setQuality(QualitySettings::level());
+  renderer_->setQuality(QualitySettings::level(world));
   imgui_->newFrame();
-  Gui::beginFrame();
+  Gui::beginFrame(world);
   world.drawGUI();
   scene_->draw(world, w, h);
   imgui_->render();

@@ -17,6 +17,7 @@ namespace gp {
 class SceneRenderer;
 class DesktopAdLayer;
 class ImGuiGui;
+class GuiBackend;
 namespace render {
 class Window;
 class Renderer;
@@ -64,6 +65,8 @@ class DesktopHost {
   int height() const;
   // House ads drawn over the frame; they take the clicks that land on them.
   void setAds(DesktopAdLayer* ads) { ads_ = ads; }
+  // The immediate-mode GUI over the frame (Dear ImGui), for the world's services.
+  GuiBackend* gui() const;
   std::string screenshotDir;
 
  private:

@@ -187,13 +187,13 @@ int runGame(const Options& options) {
   app.setOpensLinks(false);
   app.setApiLevel(replay ? tape.start().apiLevel : o.apiLevel.value_or(30));
   RecordingGui gui;
-  if (!desktop) Gui::setBackend(&gui);
   auto audio = audio::AudioSystem::create(desktop ? audio::Backend::OpenAL : audio::Backend::Headless, assetDir());
   if (desktop) desktop->screenshotDir = dataDir + "/screenshots";
   world.services().input = &input;
   world.services().app = &app;
   world.services().audio = audio.get();
   world.services().ui = &ui;
+  world.services().gui = desktop ? desktop->gui() : &gui;
   PhysicsSystem physics(world);
   std::unique_ptr<AdLayer> ads;
   DesktopAdLayer* desktopAds = nullptr;
@@ -208,7 +208,7 @@ int runGame(const Options& options) {
   world.services().ads = ads.get();
   // --quality wins over the API level's choice.
   Device_Spec::qualityOverride = o.quality;
-  if (o.quality) QualitySettings::setLevel(*o.quality);
+  if (o.quality) QualitySettings::setLevel(world, *o.quality);
 
   // The aircraft a player would have chosen in the store: held in memory only, nothing granted.
   if (o.aircraft) Store_Manager::plane_number = *o.aircraft;
@@ -298,7 +298,7 @@ int runGame(const Options& options) {
       }
     } else {
       gui.calls.clear();
-      Gui::beginFrame();
+      Gui::beginFrame(world);
       world.drawGUI();
     }
     audio->update(dt);
@@ -325,7 +325,7 @@ int runGame(const Options& options) {
   }
   world.clear();
   world.services().ads = nullptr;
-  Gui::setBackend(nullptr);
+  world.services().gui = nullptr;
   Settings::use(nullptr);
   trace::close();
   return exitCode;

@@ -47,8 +47,9 @@ void DesktopMissionFrame(benchmark::State& state) {
     return;
   }
   f.world->services().audio = audio.get();
+  f.world->services().gui = host.gui();
   PhysicsSystem physics(*f.world);
-  QualitySettings::setLevel(int(state.range(0)));
+  QualitySettings::setLevel(*f.world, int(state.range(0)));
   std::vector<gp::ScriptAction> actions;
   host.pollEvents(*f.world, f.input, actions);
   f.world->scenes().loadScene(int(state.range(1)));

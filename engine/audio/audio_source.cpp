@@ -6,11 +6,7 @@
 
 namespace gp {
 namespace {
-audio::AudioSystem* sys() {
-  World* w = World::current();
-  return w ? w->services().audio : nullptr;
-}
-float g_masterVolume = 1;
+audio::AudioSystem* sys(const Component& c) { return c.world().services().audio; }
 }  // namespace
 
 GP_REGISTER(AudioSource) {
@@ -34,7 +30,7 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::play() {
-  audio::AudioSystem* a = sys();
+  audio::AudioSystem* a = sys(*this);
   if (!a) return;
   if (source_ <= 0) source_ = a->createSource();
   if (boundClip_ != clip) {
@@ -52,39 +48,39 @@ void AudioSource::play() {
 }
 
 void AudioSource::pause() {
-  if (audio::AudioSystem* a = sys(); a && source_ > 0) a->pause(source_);
+  if (audio::AudioSystem* a = sys(*this); a && source_ > 0) a->pause(source_);
 }
 
 void AudioSource::unPause() {
-  audio::AudioSystem* a = sys();
+  audio::AudioSystem* a = sys(*this);
   if (!a || source_ <= 0) return;
   const audio::SourceState* st = a->source(source_);
   if (st && st->playback == audio::Playback::Paused) a->play(source_);
 }
 
 void AudioSource::stop() {
-  if (audio::AudioSystem* a = sys(); a && source_ > 0) a->stop(source_);
+  if (audio::AudioSystem* a = sys(*this); a && source_ > 0) a->stop(source_);
 }
 
 bool AudioSource::isPlaying() const {
-  audio::AudioSystem* a = sys();
+  audio::AudioSystem* a = sys(*this);
   return a && source_ > 0 && a->isPlaying(source_);
 }
 
 void AudioSource::playOneShot(const std::string& c, float volumeScale) {
-  audio::AudioSystem* a = sys();
+  audio::AudioSystem* a = sys(*this);
   if (!a || mute) return;
   a->playOneShot(a->clip(c), transform().position(), volume * volumeScale);
 }
 
-void AudioSource::playClipAtPoint(const std::string& c, const Vec3& position, float v) {
-  audio::AudioSystem* a = sys();
+void AudioSource::playClipAtPoint(const Component& caller, const std::string& c, const Vec3& position, float v) {
+  audio::AudioSystem* a = sys(caller);
   if (!a) return;
   a->playOneShot(a->clip(c), position, v);
 }
 
 void AudioSource::lateUpdate() {
-  audio::AudioSystem* a = sys();
+  audio::AudioSystem* a = sys(*this);
   if (!a || source_ <= 0) return;
   if (boundClip_ != clip) {
     a->setClip(source_, clip.empty() ? 0 : a->clip(clip));
@@ -100,27 +96,29 @@ void AudioSource::lateUpdate() {
 void AudioSource::onDisable() { stop(); }
 
 void AudioSource::onDestroy() {
-  if (audio::AudioSystem* a = sys(); a && source_ > 0) a->destroySource(source_);
+  if (audio::AudioSystem* a = sys(*this); a && source_ > 0) a->destroySource(source_);
   source_ = -1;
 }
 
 void AudioListener::lateUpdate() {
-  audio::AudioSystem* a = sys();
+  audio::AudioSystem* a = sys(*this);
   if (!a) return;
   // Sits on the camera objects: the visible one is the active camera.
   const Transform& t = transform();
   a->setListener(audio::ListenerPose{t.position(), t.forward(), t.up()});
 }
 
-void AudioListener::setVolume(float v) {
-  g_masterVolume = std::clamp(v, 0.0f, 1.0f);
-  if (audio::AudioSystem* a = sys()) a->setMasterVolume(g_masterVolume);
+void AudioListener::setVolume(const Component& caller, float v) {
+  if (audio::AudioSystem* a = sys(caller)) a->setMasterVolume(std::clamp(v, 0.0f, 1.0f));
 }
 
-float AudioListener::volume() { return g_masterVolume; }
+float AudioListener::volume(const Component& caller) {
+  audio::AudioSystem* a = sys(caller);
+  return a ? a->masterVolume() : 1.0f;
+}
 
-void AudioListener::setPaused(bool paused) {
-  audio::AudioSystem* a = sys();
+void AudioListener::setPaused(const Component& caller, bool paused) {
+  audio::AudioSystem* a = sys(caller);
   if (!a) return;
   if (paused)
     a->pauseAll();

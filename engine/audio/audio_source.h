@@ -32,8 +32,9 @@ class AudioSource : public Component {
   void setMute(bool m) { mute = m; }
   void setLoop(bool l) { loop = l; }
 
-  // One-shot at a world point, not tied to any source.
-  static void playClipAtPoint(const std::string& clip, const Vec3& position, float volume = 1);
+  // One-shot at a world point, not tied to any source, in the caller's world.
+  static void playClipAtPoint(const Component& caller, const std::string& clip, const Vec3& position,
+                              float volume = 1);
 
   void awake() override;
   void onEnable() override;
@@ -51,10 +52,10 @@ class AudioListener : public Component {
   GP_COMPONENT(AudioListener, Component)
  public:
   void lateUpdate() override;
-  // Master volume 0..1.
-  static void setVolume(float v);
-  static float volume();
-  static void setPaused(bool paused);
+  // The master volume 0..1 of the caller's world (its audio service owns it).
+  static void setVolume(const Component& caller, float v);
+  static float volume(const Component& caller);
+  static void setPaused(const Component& caller, bool paused);
 };
 
 }  // namespace gp

@@ -14,6 +14,7 @@ class PhysicsSystem;
 class AppServices;
 class AdLayer;
 class RenderSettings;
+class GuiBackend;
 
 class Services {
  public:
@@ -24,6 +25,9 @@ class Services {
   AppServices* app = nullptr;
   AdLayer* ads = nullptr;
   RenderSettings* render = nullptr;
+  GuiBackend* gui = nullptr;  // the immediate-mode GUI (Dear ImGui at the desk, a recorder headless)
+  // The render quality level 0..5 (QualitySettings); each world starts at the highest.
+  int qualityLevel = 5;
 };
 
 }  // namespace gp

@@ -13,6 +13,7 @@ struct TraceState {
   int next_id = 1;
   std::function<double()> time;
   std::function<long long()> frame;
+  const void* clockOwner = nullptr;
   int log_sink = 0;
 };
 TraceState& state() {
@@ -84,9 +85,19 @@ void removeSink(int id) {
   updateLogHook();
 }
 
-void setClock(std::function<double()> time, std::function<long long()> frame) {
-  state().time = std::move(time);
-  state().frame = std::move(frame);
+void setClock(const void* owner, std::function<double()> time, std::function<long long()> frame) {
+  TraceState& s = state();
+  s.clockOwner = owner;
+  s.time = std::move(time);
+  s.frame = std::move(frame);
+}
+
+void clearClock(const void* owner) {
+  TraceState& s = state();
+  if (s.clockOwner != owner) return;
+  s.clockOwner = nullptr;
+  s.time = nullptr;
+  s.frame = nullptr;
 }
 
 }  // namespace gp::trace

@@ -22,7 +22,9 @@ void close();
 int addSink(std::function<void(const nlohmann::json&)> sink);
 void removeSink(int id);
 
-// Where "t" and "frame" come from; set by the engine's clock.
-void setClock(std::function<double()> time, std::function<long long()> frame);
+// Where "t" and "frame" come from: the clock of the newest world. clearClock drops it only if
+// `owner` set it, so an older world going away leaves the newer one's clock.
+void setClock(const void* owner, std::function<double()> time, std::function<long long()> frame);
+void clearClock(const void* owner);
 
 }  // namespace gp::trace

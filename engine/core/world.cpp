@@ -12,24 +12,14 @@
 #include "engine/core/trace.h"
 
 namespace gp {
-namespace {
-World* g_current = nullptr;
-}  // namespace
-
 World::World() : scenes_(std::make_unique<SceneManager>(*this)), services_(std::make_unique<Services>()) {
-  g_current = this;
-  trace::setClock([this] { return time_.unscaledTime; }, [this] { return time_.frameCount; });
+  trace::setClock(this, [this] { return time_.unscaledTime; }, [this] { return time_.frameCount; });
 }
 
 World::~World() {
   clear();
-  if (g_current == this) {
-    g_current = nullptr;
-    trace::setClock(nullptr, nullptr);
-  }
+  trace::clearClock(this);
 }
-
-World* World::current() { return g_current; }
 
 // ---- objects ------------------------------------------------------------------------------
 

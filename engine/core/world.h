@@ -45,9 +45,6 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world the running game uses (the last one constructed and not yet destroyed).
-  static World* current();
-
   // Objects.
   GameObject* create(std::string name, GameObject* parent = nullptr);
   // First visible object with this name ("a/b" walks from a visible root); nullptr if none.
@@ -91,6 +88,7 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   // Services (audio, input, physics, UI, app services, ads); set up by the app or tests.
   Services& services() { return *services_; }
+  const Services& services() const { return *services_; }
   void setPhysics(PhysicsHook* p) { physics_ = p; }
 
   // Removes every object now (tests, shutdown), survivors too.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 
@@ -120,32 +121,27 @@ bool InputSystem::keyDown(std::string_view name) const { return keysDown_.count(
 
 // ---- facade -------------------------------------------------------------------------------
 
-namespace {
-InputSystem* sys() {
-  World* w = World::current();
-  return w ? w->services().input : nullptr;
-}
-}  // namespace
+Input::Input(const World& w) : sys_(w.services().input) {}
+Input::Input(const Component& c) : Input(c.world()) {}
 
-int Input::touchCount() { return sys() ? sys()->touchCount() : 0; }
-Touch Input::getTouch(int i) {
-  InputSystem* s = sys();
-  if (!s || i < 0 || i >= s->touchCount()) return {};
-  return s->touch(i);
+int Input::touchCount() const { return sys_ ? sys_->touchCount() : 0; }
+Touch Input::getTouch(int i) const {
+  if (!sys_ || i < 0 || i >= sys_->touchCount()) return {};
+  return sys_->touch(i);
 }
-std::vector<Touch> Input::touches() { return sys() ? sys()->touches() : std::vector<Touch>{}; }
-Vec3 Input::acceleration() { return sys() ? sys()->acceleration() : Vec3(0, 0, -1); }
-bool Input::backKeyDown() { return sys() && sys()->backKeyDown(); }
-Vec2 Input::mousePosition() { return sys() ? sys()->mousePosition() : Vec2(0); }
-bool Input::getMouseButton(int b) { return sys() && sys()->mouseButtonHeld(b); }
-bool Input::getMouseButtonDown(int b) { return sys() && sys()->mouseButtonDown(b); }
-bool Input::getMouseButtonUp(int b) { return sys() && sys()->mouseButtonUp(b); }
-float Input::getAxis(std::string_view n) { return sys() ? sys()->axis(n) : 0.0f; }
-bool Input::getKey(std::string_view n) { return sys() && sys()->keyHeld(n); }
-bool Input::getKeyDown(std::string_view n) { return sys() && sys()->keyDown(n); }
-int Input::screenWidth() { return sys() ? sys()->screenWidth() : 1280; }
-int Input::screenHeight() { return sys() ? sys()->screenHeight() : 720; }
-bool Input::virtualStickHeld() { return sys() && sys()->virtualStickHeld(); }
-Vec2 Input::virtualStick() { return sys() ? sys()->virtualStick() : Vec2(0); }
+std::vector<Touch> Input::touches() const { return sys_ ? sys_->touches() : std::vector<Touch>{}; }
+Vec3 Input::acceleration() const { return sys_ ? sys_->acceleration() : Vec3(0, 0, -1); }
+bool Input::backKeyDown() const { return sys_ && sys_->backKeyDown(); }
+Vec2 Input::mousePosition() const { return sys_ ? sys_->mousePosition() : Vec2(0); }
+bool Input::getMouseButton(int b) const { return sys_ && sys_->mouseButtonHeld(b); }
+bool Input::getMouseButtonDown(int b) const { return sys_ && sys_->mouseButtonDown(b); }
+bool Input::getMouseButtonUp(int b) const { return sys_ && sys_->mouseButtonUp(b); }
+float Input::getAxis(std::string_view n) const { return sys_ ? sys_->axis(n) : 0.0f; }
+bool Input::getKey(std::string_view n) const { return sys_ && sys_->keyHeld(n); }
+bool Input::getKeyDown(std::string_view n) const { return sys_ && sys_->keyDown(n); }
+int Input::screenWidth() const { return sys_ ? sys_->screenWidth() : 1280; }
+int Input::screenHeight() const { return sys_ ? sys_->screenHeight() : 720; }
+bool Input::virtualStickHeld() const { return sys_ && sys_->virtualStickHeld(); }
+Vec2 Input::virtualStick() const { return sys_ ? sys_->virtualStick() : Vec2(0); }
 
 }  // namespace gp

@@ -95,25 +95,34 @@ class InputSystem {
   bool stickHeld_ = false;
 };
 
-// What components call. Reads the current world's input service; all zero without one.
-struct Input {
-  static int touchCount();
-  static Touch getTouch(int i);
-  static std::vector<Touch> touches();
-  static Vec3 acceleration();
-  static bool backKeyDown();  // the device back key (Esc) went down this frame
-  static Vec2 mousePosition();
-  static bool getMouseButton(int b);
-  static bool getMouseButtonDown(int b);
-  static bool getMouseButtonUp(int b);
-  static float getAxis(std::string_view name);  // "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"
-  static bool getKey(std::string_view name);
-  static bool getKeyDown(std::string_view name);
-  static int screenWidth();
-  static int screenHeight();
+// What components call: `Input(*this).touches()`. Reads the input service of the component's
+// own world; all zero without one.
+class Component;
+class World;
+class Input {
+ public:
+  explicit Input(const Component& c);
+  explicit Input(const World& w);
+  int touchCount() const;
+  Touch getTouch(int i) const;
+  std::vector<Touch> touches() const;
+  Vec3 acceleration() const;
+  bool backKeyDown() const;  // the device back key (Esc) went down this frame
+  Vec2 mousePosition() const;
+  bool getMouseButton(int b) const;
+  bool getMouseButtonDown(int b) const;
+  bool getMouseButtonUp(int b) const;
+  float getAxis(std::string_view name) const;  // "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"
+  bool getKey(std::string_view name) const;
+  bool getKeyDown(std::string_view name) const;
+  int screenWidth() const;
+  int screenHeight() const;
   // The joystick held by a script, the keyboard or a gamepad (see InputSystem).
-  static bool virtualStickHeld();
-  static Vec2 virtualStick();
+  bool virtualStickHeld() const;
+  Vec2 virtualStick() const;
+
+ private:
+  const InputSystem* sys_;
 };
 
 }  // namespace gp

@@ -10,10 +10,6 @@ PhysicsSystem* sys(const Component& c) {
   if (!c.gameObject().registered()) return nullptr;
   return reinterpret_cast<PhysicsSystem*>(c.world().services().physics);
 }
-PhysicsSystem* current() {
-  World* w = World::current();
-  return w ? reinterpret_cast<PhysicsSystem*>(w->services().physics) : nullptr;
-}
 phys::ForceMode mode(ForceMode m) {
   switch (m) {
     case ForceMode::Force: return phys::ForceMode::Force;
@@ -167,15 +163,14 @@ void SpringJoint::onDestroy() {
 
 // ---- queries ------------------------------------------------------------------------------
 
-bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance, int layerMask) {
-  PhysicsSystem* s = current();
-  if (!s) return false;
-  return s->raycast(origin, direction, hit, maxDistance, layerMask);
+Physics::Physics(const World& w) : sys_(w.services().physics) {}
+Physics::Physics(const Component& c) : Physics(c.world()) {}
+
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                      int layerMask) const {
+  return sys_ && sys_->raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
-Vec3 Physics::gravity() {
-  PhysicsSystem* s = current();
-  return s ? s->raw().gravity() : Vec3(0, -9.81f, 0);
-}
+Vec3 Physics::gravity() const { return sys_ ? sys_->raw().gravity() : Vec3(0, -9.81f, 0); }
 
 }  // namespace gp

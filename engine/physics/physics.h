@@ -137,13 +137,23 @@ struct RaycastHit {
   float distance = 0;
 };
 
-struct Physics {
+// Queries on the physics of a component's own world: `Physics(*this).raycast(...)`. Without a
+// physics service a ray hits nothing and gravity is the standard one.
+class PhysicsSystem;
+class World;
+class Physics {
+ public:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
   static constexpr int kAllLayers = -1;
+  explicit Physics(const World& w);
+  explicit Physics(const Component& c);
   // Nearest solid collider along the ray within maxDistance and the layer mask.
-  static bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit = nullptr,
-                      float maxDistance = kInfinity, int layerMask = kAllLayers);
-  static Vec3 gravity();
+  bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit = nullptr, float maxDistance = kInfinity,
+               int layerMask = kAllLayers) const;
+  Vec3 gravity() const;
+
+ private:
+  PhysicsSystem* sys_;
 };
 
 }  // namespace gp

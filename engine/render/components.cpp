@@ -1,5 +1,5 @@
 // The data side of the render components: scene fields, the main camera and its screen maths,
-// particle simulation (deterministic) and the process-wide quality level. No GL here.
+// particle simulation (deterministic) and the world's quality level. No GL here.
 #include "engine/render/components.h"
 
 #include <algorithm>
@@ -14,12 +14,8 @@
 namespace gp {
 namespace {
 
-constexpr int kDefaultQuality = 5;
-int g_qualityLevel = kDefaultQuality;
-
 Vec2 screenSize(const World& w) {
-  auto& self = const_cast<World&>(w);
-  if (InputSystem* in = self.services().input) return {float(in->screenWidth()), float(in->screenHeight())};
+  if (const InputSystem* in = w.services().input) return {float(in->screenWidth()), float(in->screenHeight())};
   return {1280, 720};
 }
 
@@ -138,17 +134,13 @@ GP_REGISTER(Environment) {
   c.field("ambient", settingsField(&RenderSettings::ambient));
   c.field("sunDirection", settingsField(&RenderSettings::sunDirection));
   c.field("sunColor", settingsField(&RenderSettings::sunColor));
-  // The quality level is process-wide; new runs and tests start from the default.
-  c.statics([] { g_qualityLevel = kDefaultQuality; });
 }
 
 // --- Camera ----------------------------------------------------------------------------------
 
-Camera* Camera::main() {
-  World* w = World::current();
-  if (!w) return nullptr;
+Camera* Camera::main(const World& w) {
   Camera* best = nullptr;
-  for (GameObject* root : w->roots()) {
+  for (GameObject* root : w.roots()) {
     for (Camera* c : root->getAllInChildren<Camera>()) {
       if (!c->isActiveAndEnabled()) continue;
       if (!best || c->depth > best->depth) best = c;
@@ -267,16 +259,16 @@ void ParticleSystem::update() {
 
 // --- Quality ---------------------------------------------------------------------------------
 
-int QualitySettings::level() { return g_qualityLevel; }
+int QualitySettings::level(const World& w) { return w.services().qualityLevel; }
 
-void QualitySettings::setLevel(int level) {
+void QualitySettings::setLevel(World& w, int level) {
   if (trace::enabled()) trace::emit("call", {{"service", "render"}, {"operation", "setQualityLevel"}, {"value", level}});
   int clamped = std::clamp(level, 0, count() - 1);
   if (clamped != level) {
     logLine("Quality level " + std::to_string(level) + " is out of range 0.." + std::to_string(count() - 1) +
             "; using " + std::to_string(clamped));
   }
-  g_qualityLevel = clamped;
+  w.services().qualityLevel = clamped;
 }
 
 }  // namespace gp

@@ -20,8 +20,8 @@ class Camera : public Component {
   Vec4 viewport{0, 0, 1, 1}; // normalised x, y, w, h
   bool clearSky = true;      // false: depth only (overlay cameras)
   void setFieldOfView(float f) { fieldOfView = f; }
-  // The enabled, visible camera with the highest depth (listener and screen rays use it).
-  static Camera* main();
+  // The world's enabled, visible camera with the highest depth (listener and screen rays use it).
+  static Camera* main(const World& w);
   // Screen pixel (origin lower left) to a world ray direction.
   Vec3 screenToWorldDirection(Vec2 screen) const;
   Vec2 worldToScreen(const Vec3& p) const;
@@ -132,9 +132,10 @@ class Environment : public Component {
 
 // Quality levels 0..5 (the renderer's table: render scale, anti-aliasing, draw distance,
 // particle density, water and shadow detail).
+// The level belongs to the world's services, so every world starts at 5.
 struct QualitySettings {
-  static int level();
-  static void setLevel(int level);  // clamped to 0..5, traced as a call
+  static int level(const World& w);
+  static void setLevel(World& w, int level);  // clamped to 0..5, traced as a call
   static int count() { return 6; }
 };
 

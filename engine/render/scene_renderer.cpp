@@ -151,7 +151,7 @@ render::MeshId SceneRenderer::mesh(const std::string& name, GameObject* owner) {
 
 const std::vector<render::MeshId>& SceneRenderer::meshes(const std::string& name, GameObject* owner) {
   using namespace render;
-  const QualityLevel& q = quality(QualitySettings::level());
+  const QualityLevel& q = quality(owner ? QualitySettings::level(owner->world()) : r_.qualityLevel());
   // Called for every mesh every frame: the kind is read without splitting the name.
   auto kindIs = [&name](std::string_view kind) {
     return name.compare(0, kind.size(), kind) == 0 && (name.size() == kind.size() || name[kind.size()] == ':');
@@ -225,10 +225,11 @@ void SceneRenderer::buildWorld(World& world, render::View& base) {
   }
   base.environment.time = float(world.time().unscaledTime);
   // A blob on the ground below the object, fainter the higher it is.
+  const Physics physics(world);
   auto shadowUnder = [&](const GameObject& g, float size) {
     Vec3 p = g.transform().position();
     RaycastHit hit;
-    if (Physics::raycast(p, {0, -1, 0}, &hit, 200.0f)) {
+    if (physics.raycast(p, {0, -1, 0}, &hit, 200.0f)) {
       float h = p.y - hit.point.y;
       base.shadows.push_back({hit.point + Vec3(0, 0.05f, 0), size, std::clamp(0.6f - h * 0.01f, 0.1f, 0.6f)});
     }

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "engine/core/trace.h"
@@ -127,11 +128,11 @@ void AppServices::preventScreenSleep(bool on) {
   traceCall("preventScreenSleep", on);
 }
 
-AppServices& appServices() {
-  static AppServices none;
-  World* w = World::current();
-  if (w && w->services().app) return *w->services().app;
-  return none;
+AppServices& appServices(const World& world) {
+  static AppServices none;  // opens no links
+  return world.services().app ? *world.services().app : none;
 }
+
+AppServices& appServices(const Component& caller) { return appServices(caller.world()); }
 
 }  // namespace gp

@@ -53,7 +53,10 @@ class AppServices {
   void reap();
 };
 
-// The current world's services (a do-nothing instance when none is set).
-AppServices& appServices();
+class Component;
+class World;
+// The application services of a component's own world (a do-nothing instance when it has none).
+AppServices& appServices(const World& world);
+AppServices& appServices(const Component& caller);
 
 }  // namespace gp

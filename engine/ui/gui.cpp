@@ -1,29 +1,22 @@
-// The immediate-mode GUI facade: keeps the rotation and colour state and hands each call, with
-// that state, to the backend (Dear ImGui on the desktop, a recorder headless).
+// The immediate-mode GUI facade: hands each call, with the backend's pen (rotation and colour), to
+// the GUI backend of the caller's world (Dear ImGui on the desktop, a recorder headless).
 #include "engine/ui/gui.h"
+
+#include "engine/core/component.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
 
 namespace gp {
 
 namespace {
-struct GuiState {
-  GuiBackend* backend = nullptr;
-  float rotation = 0;
-  Vec2 pivot{0};
-  Color color{1};
-};
-GuiState& state() {
-  static GuiState s;
-  return s;
-}
-GuiCall makeCall(const char* kind, const Rect& r, const std::string& text, const Color& tint) {
-  GuiState& s = state();
+GuiCall makeCall(const GuiPen& pen, const char* kind, const Rect& r, const std::string& text, const Color& tint) {
   GuiCall c;
   c.kind = kind;
   c.rect = r;
   c.text = text;
-  c.color = tint * s.color;
-  c.rotation = s.rotation;
-  c.pivot = s.pivot;
+  c.color = tint * pen.color;
+  c.rotation = pen.rotation;
+  c.pivot = pen.pivot;
   return c;
 }
 }  // namespace
@@ -38,47 +31,45 @@ Rect RecordingGui::window(int, const GuiCall& c, const std::function<void()>& co
   return w.rect;
 }
 
-void Gui::setBackend(GuiBackend* b) { state().backend = b; }
-GuiBackend* Gui::backend() { return state().backend; }
+Gui::Gui(const World& w) : b_(w.services().gui) {}
+Gui::Gui(const Component& c) : Gui(c.world()) {}
 
-void Gui::label(const Rect& r, const std::string& text, const Color& color, int fontSize) {
-  GuiBackend* b = backend();
-  if (!b) return;
-  GuiCall c = makeCall("label", r, text, color);
+void Gui::beginFrame(const World& w) {
+  if (GuiBackend* b = w.services().gui) b->pen = GuiPen{};
+}
+
+void Gui::label(const Rect& r, const std::string& text, const Color& color, int fontSize) const {
+  if (!b_) return;
+  GuiCall c = makeCall(b_->pen, "label", r, text, color);
   c.fontSize = fontSize;
-  b->label(c, fontSize);
+  b_->label(c, fontSize);
 }
 
-void Gui::drawTexture(const Rect& r, const std::string& texture, const Color& tint) {
-  GuiBackend* b = backend();
-  if (!b) return;
-  b->texture(makeCall("texture", r, texture, tint));
+void Gui::drawTexture(const Rect& r, const std::string& texture, const Color& tint) const {
+  if (b_) b_->texture(makeCall(b_->pen, "texture", r, texture, tint));
 }
 
-void Gui::rotateAroundPivot(float degrees, Vec2 pivot) {
+void Gui::rotateAroundPivot(float degrees, Vec2 pivot) const {
   // Successive rotations add up (exactly so about one pivot; the latest pivot is kept).
-  GuiState& s = state();
-  s.rotation += degrees;
-  s.pivot = pivot;
+  if (!b_) return;
+  b_->pen.rotation += degrees;
+  b_->pen.pivot = pivot;
 }
 
-void Gui::resetMatrix() {
-  state().rotation = 0;
-  state().pivot = Vec2(0);
+void Gui::resetMatrix() const {
+  if (!b_) return;
+  b_->pen.rotation = 0;
+  b_->pen.pivot = Vec2(0);
 }
 
-void Gui::beginFrame() {
-  resetMatrix();
-  state().color = Color(1);
+void Gui::setColor(const Color& c) const {
+  if (b_) b_->pen.color = c;
 }
+Color Gui::color() const { return b_ ? b_->pen.color : Color(1); }
 
-void Gui::setColor(const Color& c) { state().color = c; }
-Color Gui::color() { return state().color; }
-
-Rect Gui::window(int id, const Rect& r, const std::string& title, const std::function<void()>& content) {
-  GuiBackend* b = backend();
-  if (!b) return r;
-  return b->window(id, makeCall("window", r, title, Color(1)), content);
+Rect Gui::window(int id, const Rect& r, const std::string& title, const std::function<void()>& content) const {
+  if (!b_) return r;
+  return b_->window(id, makeCall(b_->pen, "window", r, title, Color(1)), content);
 }
 
 }  // namespace gp

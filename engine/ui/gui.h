@@ -21,9 +21,17 @@ struct GuiCall {
   Vec2 pivot{0};
 };
 
+// The matrix and colour the facade draws with; Gui::beginFrame puts them back to the defaults.
+struct GuiPen {
+  float rotation = 0;  // degrees about `pivot`
+  Vec2 pivot{0};
+  Color color{1};
+};
+
 class GuiBackend {
  public:
   virtual ~GuiBackend() = default;
+  GuiPen pen;
   virtual void label(const GuiCall& c, int fontSize) = 0;
   virtual void texture(const GuiCall& c) = 0;
   // A draggable window; returns its rect after this frame's drag.
@@ -40,22 +48,32 @@ class RecordingGui : public GuiBackend {
   Vec2 drag{0};  // applied to the next window call, then cleared
 };
 
-struct Gui {
-  static void setBackend(GuiBackend* b);
-  // Puts the matrix and colour back to their defaults; the renderer calls it before drawGUI().
-  static void beginFrame();
-  static GuiBackend* backend();
-  static void label(const Rect& r, const std::string& text, const Color& color = Color(1), int fontSize = 14);
-  static void drawTexture(const Rect& r, const std::string& texture, const Color& tint = Color(1));
+class Component;
+class World;
+
+// What components call from onGUI: `Gui(*this).label(...)`. Draws through the GUI backend of the
+// component's own world (Services::gui); without one nothing is drawn.
+class Gui {
+ public:
+  explicit Gui(const Component& c);
+  explicit Gui(const World& w);
+  // Puts the world's matrix and colour back to their defaults; the host calls it before drawGUI().
+  static void beginFrame(const World& w);
+  GuiBackend* backend() const { return b_; }
+  void label(const Rect& r, const std::string& text, const Color& color = Color(1), int fontSize = 14) const;
+  void drawTexture(const Rect& r, const std::string& texture, const Color& tint = Color(1)) const;
   // Rotates what is drawn next about a screen point until resetMatrix().
-  static void rotateAroundPivot(float degrees, Vec2 pivot);
-  static void resetMatrix();
+  void rotateAroundPivot(float degrees, Vec2 pivot) const;
+  void resetMatrix() const;
   // The colour every following call is tinted with (white by default).
-  static void setColor(const Color& c);
-  static Color color();
+  void setColor(const Color& c) const;
+  Color color() const;
   // A draggable window; `content` draws inside it with rects relative to its top left corner.
   // Without a backend nothing is drawn and `r` comes back unchanged.
-  static Rect window(int id, const Rect& r, const std::string& title, const std::function<void()>& content);
+  Rect window(int id, const Rect& r, const std::string& title, const std::function<void()>& content) const;
+
+ private:
+  GuiBackend* b_;
 };
 
 }  // namespace gp

@@ -188,7 +188,7 @@ void InterstitialAdScene::ShowInterstitial() {
   }
   isLoaded = false;
   LoadInterstitial();
-  AdsManager* m = AdsManager::Instance();
+  AdsManager* m = AdsManager::Instance(world());
   if (raised(keys::admob_Vidnet)) {
     lower(keys::admob_Vidnet);
     if (m) m->Show_Admob_Intertial_Vidnet();

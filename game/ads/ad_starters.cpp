@@ -22,8 +22,8 @@ GP_REGISTER(GameControllerExample) {
 
 void adInitialize::awake() {
   world().setTimeScale(1);
-  guarded(this, "adInitialize", [] {
-    AdsManager* m = AdsManager::Instance();
+  guarded(this, "adInitialize", [this] {
+    AdsManager* m = AdsManager::Instance(world());
     if (!m) throw std::runtime_error("no AdsManager in the scene");
     m->Initialize_AdmobBanner();
     m->Initialize_AdmobInterstitial();
@@ -36,7 +36,7 @@ void Ads::start() { invoke("AdmobAds", 1.0f); }
 
 void Ads::AdmobAds() {
   if (Settings::GetString(keys::AdStatus) != "true") return;
-  AdsManager* m = AdsManager::Instance();
+  AdsManager* m = AdsManager::Instance(world());
   if (!m) return;
   m->Show_FBBanner();
   m->show_AdmobBannerMedium();

@@ -39,11 +39,9 @@ GP_REGISTER(AdsManager) {
   c.statics([] { AdsManager::_instance = nullptr; });
 }
 
-AdsManager* AdsManager::Instance() {
+AdsManager* AdsManager::Instance(const World& w) {
   if (_instance) return _instance;
-  World* w = World::current();
-  if (!w) return nullptr;
-  if (auto* found = w->findComponent<AdsManager>(true)) {
+  if (auto* found = w.findComponent<AdsManager>(true)) {
     _instance = found;
     found->gameObject().dontDestroyOnLoad();
   }
@@ -403,24 +401,24 @@ void AdsManager::unlock_Level() {
 
 void AdsManager::RateUS() {
   called("RateUS", false);
-  guarded(this, "RateUS", [] { appServices().openURL(links::storeDetails(appServices().identifier())); });
+  guarded(this, "RateUS", [this] { appServices(*this).openURL(links::storeDetails(appServices(*this).identifier())); });
 }
 
 void AdsManager::MoreGames() {
   called("MoreGames", false);
-  guarded(this, "MoreGames", [] { appServices().openURL(links::developerPage()); });
+  guarded(this, "MoreGames", [this] { appServices(*this).openURL(links::developerPage()); });
 }
 
 void AdsManager::ShareURL() {
   called("ShareURL", false);
-  guarded(this, "ShareURL", [] {
-    SocialNetworks::ShareURL(appServices().productName(), links::storeDetails(appServices().identifier()));
+  guarded(this, "ShareURL", [this] {
+    SocialNetworks::ShareURL(*this, appServices(*this).productName(), links::storeDetails(appServices(*this).identifier()));
   });
 }
 
 void AdsManager::PrivicyPolicy() {
   called("PrivicyPolicy", false);
-  guarded(this, "PrivicyPolicy", [] { appServices().openURL(links::privacyPage()); });
+  guarded(this, "PrivicyPolicy", [this] { appServices(*this).openURL(links::privacyPage()); });
 }
 
 // ---- primary network events -----------------------------------------------------------------

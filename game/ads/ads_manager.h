@@ -3,7 +3,7 @@
 // "Removeads" switch, the primary network's ads, the secondary network's signal flags, the
 // video network, the rewarded-video grants and the links. Every operation is traced as
 // {"event":"call","service":"ads","operation":NAME} when it is called, before any gate.
-// Callers check the stored "AdStatus" == "true" first and reach the manager through Instance().
+// Callers check the stored "AdStatus" == "true" first and reach the manager through Instance(world()).
 // Identifiers left empty by the scene come from assets/config/ads.json.
 #include <memory>
 #include <string>
@@ -26,7 +26,8 @@ class AdsManager : public Component {
 
   static AdsManager* _instance;
   // The registered manager; with none, the first loaded one is registered and kept.
-  static AdsManager* Instance();
+  // The manager (found in `w` the first time, then kept across loads).
+  static AdsManager* Instance(const World& w);
 
   void awake() override;
   void start() override;

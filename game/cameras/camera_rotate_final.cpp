@@ -64,10 +64,10 @@ Vec3 CameraRotateBase::getAccelerometer(Vec3 accelerator) const {
 }
 
 void CameraRotateBase::startCommon(float areaWidthFraction) {
-  const float W = float(Input::screenWidth()), H = float(Input::screenHeight());
+  const float W = float(Input(*this).screenWidth()), H = float(Input(*this).screenHeight());
   TouchArea = Rect{0, H - 0.8f * H, areaWidthFraction * W, 0.8f * H};
   const Vec3 from(352.1544f, 0, 0);
-  const Vec3 a = Input::acceleration();
+  const Vec3 a = Input(*this).acceleration();
   Quat q(1, 0, 0, 0);
   if (glm::length(a) > 0) q = fromToRotation(from, a);
   calibrationMatrix = glm::inverse(glm::mat4_cast(q));
@@ -78,8 +78,8 @@ void CameraRotateBase::startCommon(float areaWidthFraction) {
 }
 
 void CameraRotateBase::turnByTouch(float D) {
-  if (Input::touchCount() == 0) return;
-  const Touch t = Input::getTouch(0);
+  if (Input(*this).touchCount() == 0) return;
+  const Touch t = Input(*this).getTouch(0);
   if (!TouchArea.contains(t.position)) return;
   if (t.phase == TouchPhase::Began) {
     startPos = t.position;
@@ -98,9 +98,9 @@ void CameraRotateBase::turnByTouch(float D) {
 
 Quat CameraRotateBase::placement(float spin) {
   x += right ? spin : -spin;
-  distanceCurrent -= Input::getAxis("Mouse ScrollWheel") * scrollSpeed;
-  if (Input::touchCount() >= 2) {
-    const Touch a = Input::getTouch(0), b = Input::getTouch(1);
+  distanceCurrent -= Input(*this).getAxis("Mouse ScrollWheel") * scrollSpeed;
+  if (Input(*this).touchCount() >= 2) {
+    const Touch a = Input(*this).getTouch(0), b = Input(*this).getTouch(1);
     const float now = glm::length(a.position - b.position);
     const float before = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
     distanceCurrent += (now - before) * -0.5f;

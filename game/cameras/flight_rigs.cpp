@@ -60,7 +60,7 @@ void CamController::update() {
   if (useTilt)
     input = AccelerometerCalibrator::CalliberatedInput;
   else
-    input = Vec3(Input::getAxis("Horizontal"), Input::getAxis("Vertical"), 0);
+    input = Vec3(Input(*this).getAxis("Horizontal"), Input(*this).getAxis("Vertical"), 0);
   if (transform().position().y > 20) {
     const float dt = time().deltaTime;
     rot.x = LerpAngle(rot.x, input.y * 45, 1.75f * dt);

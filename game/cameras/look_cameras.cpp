@@ -43,7 +43,7 @@ GP_REGISTER(MouseLookPlus2) {
 SmoothMouseLook::SmoothMouseLook() { takeTouchRect(); }
 
 void SmoothMouseLook::takeTouchRect() {
-  const float W = float(Input::screenWidth()), H = float(Input::screenHeight());
+  const float W = float(Input(*this).screenWidth()), H = float(Input(*this).screenHeight());
   recTpos = Rect{0, 0.22f * H, W, 0.55f * W};
 }
 
@@ -67,7 +67,7 @@ void SmoothMouseLook::start() {
 
 void SmoothMouseLook::retouching() {
   const float dt = time().deltaTime;
-  for (const Touch& t : Input::touches()) {
+  for (const Touch& t : Input(*this).touches()) {
     if (recTpos.contains(t.position)) {
       if (t.phase == TouchPhase::Began) {
         isTouch = true;
@@ -126,7 +126,7 @@ void MouseLookPlus2::start() {
 }
 
 void MouseLookPlus2::update() {
-  if (!Input::getMouseButton(0)) {
+  if (!Input(*this).getMouseButton(0)) {
     wasClicked = false;
     if (SpeedX < 0) SpeedX += 2 * StepX;
     if (SpeedX > 0) SpeedX -= 2 * StepX;
@@ -136,7 +136,7 @@ void MouseLookPlus2::update() {
   }
   wasClicked = true;
   const Quat ref = cameraReference ? cameraReference->transform().localRotation() : transform().localRotation();
-  const float v = Input::getAxis("Vertical"), h = Input::getAxis("Horizontal");
+  const float v = Input(*this).getAxis("Vertical"), h = Input(*this).getAxis("Horizontal");
   if (v != 0) {
     transform().setLocalPosition(transform().localPosition() + (ref * Vec3(0, 0, v)) * SpeedY);
     SpeedY += StepY;
@@ -145,7 +145,7 @@ void MouseLookPlus2::update() {
     transform().setLocalPosition(transform().localPosition() + (ref * Vec3(h, 0, 0)) * SpeedX);
     SpeedX += StepX;
   }
-  const float mx = Input::getAxis("Mouse X"), my = Input::getAxis("Mouse Y");
+  const float mx = Input(*this).getAxis("Mouse X"), my = Input(*this).getAxis("Mouse Y");
   // A zero speed adds nothing this frame rather than dividing by zero.
   switch (Axis) {
     case MouseX:

@@ -111,7 +111,7 @@ void rotate_cam::update() {
     return;
   }
   const UiSystem* ui = world().services().ui;
-  for (const Touch& t : Input::touches()) {
+  for (const Touch& t : Input(*this).touches()) {
     if (ui && ui->holdsFinger(t.fingerId)) continue;
     if (t.phase == TouchPhase::Began) {
       swipeFinger = t.fingerId;

@@ -45,17 +45,17 @@ int Device_Spec::qualityFor(int api) {
 
 void Device_Spec::awake() {
   std::optional<int> api;
-  guarded(this, "apiLevel", [&] { api = appServices().apiLevel(); });
+  guarded(this, "apiLevel", [&] { api = appServices(*this).apiLevel(); });
   if (api) SDK_INT = *api;
   std::optional<int> level = qualityOverride;
   if (!level && api) level = qualityFor(*api);
   if (!level) {
     logLine("Device_Spec: the API level could not be read; quality level left at " +
-            std::to_string(QualitySettings::level()));
+            std::to_string(QualitySettings::level(world())));
     return;
   }
   const int q = std::clamp(*level, 0, QualitySettings::count() - 1);
-  QualitySettings::setLevel(q);
+  QualitySettings::setLevel(world(), q);
   logLine("Quality level " + std::to_string(q) + " for API level " +
           (api ? std::to_string(*api) : std::string("unknown")));
 }
@@ -93,12 +93,13 @@ Routine FPS::measure() {
 
 void FPS::onGUI() {
   styleCreated = true;
-  Gui::setColor(updateColor ? color : Color(1));
-  const Rect r = Gui::window(0, startRect, "", [this] {
-    Gui::label(Rect{0, 0, startRect.w, startRect.h}, sFPS + " FPS", Color(1));
+  const Gui gui(*this);
+  gui.setColor(updateColor ? color : Color(1));
+  const Rect r = gui.window(0, startRect, "", [this, &gui] {
+    gui.label(Rect{0, 0, startRect.w, startRect.h}, sFPS + " FPS", Color(1));
   });
   if (allowDrag) startRect = r;
-  Gui::setColor(Color(1));
+  gui.setColor(Color(1));
 }
 
 // --- FPS_switch
@@ -108,7 +109,7 @@ void FPS_switch::start() {
 }
 
 void FPS_switch::update() {
-  if (Input::getKeyDown("F3")) toggle();
+  if (Input(*this).getKeyDown("F3")) toggle();
 }
 
 void FPS_switch::toggle() {

@@ -45,7 +45,7 @@ void Aircraft_Handle::start() {
 }
 
 void Aircraft_Handle::layout() {
-  const float w = float(Input::screenWidth()), h = float(Input::screenHeight());
+  const float w = float(Input(*this).screenWidth()), h = float(Input(*this).screenHeight());
   laidOutFor_ = Vec2(w, h);
   defaultRect = Rect{0.78f * w, 0.09f * h, 0.17f * w, 0.13f * w};  // both sizes from the width
   if (gui) gui->pixelInset = defaultRect;
@@ -103,7 +103,7 @@ float Aircraft_Handle::shape(float axis, float dead, bool round) const {
 
 void Aircraft_Handle::update() {
   // A resized window: place the knob again for the new screen.
-  if (Vec2(float(Input::screenWidth()), float(Input::screenHeight())) != laidOutFor_) {
+  if (Vec2(float(Input(*this).screenWidth()), float(Input(*this).screenHeight())) != laidOutFor_) {
     layout();
     ResetJoystick();
   }
@@ -115,10 +115,10 @@ void Aircraft_Handle::update() {
   const std::vector<Touch> touches = std::move(touches_);
   touches_.clear();
   // A script, the keyboard or a gamepad holds the knob as a finger would, while no finger does.
-  const bool virtualHeld = !touchPad && gui && lastFingerId == -1 && Input::virtualStickHeld();
+  const bool virtualHeld = !touchPad && gui && lastFingerId == -1 && Input(*this).virtualStickHeld();
   if (touches.empty() && !virtualHeld) ResetJoystick();
   if (virtualHeld) {
-    const Vec2 v = glm::clamp(Input::virtualStick(), Vec2(-1), Vec2(1));
+    const Vec2 v = glm::clamp(Input(*this).virtualStick(), Vec2(-1), Vec2(1));
     gui->pixelInset.x = std::clamp(defaultRect.x + v.x * guiTouchOffset.x, guiBoundary.min.x, guiBoundary.max.x);
     gui->pixelInset.y = std::clamp(defaultRect.y + v.y * guiTouchOffset.y, guiBoundary.min.y, guiBoundary.max.y);
   }

@@ -96,14 +96,16 @@ float speedometer::needleAngle() const {
 }
 
 void speedometer::onGUI() {
-  const float W = float(Input::screenWidth()), H = float(Input::screenHeight());
+  const Input in(*this);
+  const float W = float(in.screenWidth()), H = float(in.screenHeight());
   const Rect dial{0.45f * W, 0.75f * H, 0.15f * W, 0.15f * W};
-  Gui::drawTexture(dial, dialTex);
+  const Gui gui(*this);
+  gui.drawTexture(dial, dialTex);
   const Vec2 pivot{dial.x + dial.w * 0.5f, dial.y + dial.w * 0.5f};
-  Gui::rotateAroundPivot(needleAngle(), pivot);
+  gui.rotateAroundPivot(needleAngle(), pivot);
   const int h = needleHeight;
-  Gui::drawTexture(Rect{pivot.x, pivot.y - float(h / 2), 0.06f * W, float(h) * 0.5f}, needleTex);
-  Gui::resetMatrix();
+  gui.drawTexture(Rect{pivot.x, pivot.y - float(h / 2), 0.06f * W, float(h) * 0.5f}, needleTex);
+  gui.resetMatrix();
 }
 
 // --- direction indicator

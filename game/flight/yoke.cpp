@@ -57,10 +57,10 @@ void staring_rotation::staring_movement() {
   transform().translate(Vec3(0, 0, j.y), Space::Self);
 }
 
-void AccelerometerCalibrator::start() { FirstInput = Input::acceleration(); }
+void AccelerometerCalibrator::start() { FirstInput = Input(*this).acceleration(); }
 
-void AccelerometerCalibrator::update() { CalliberatedInput = Input::acceleration() - FirstInput; }
+void AccelerometerCalibrator::update() { CalliberatedInput = Input(*this).acceleration() - FirstInput; }
 
-void AccelerometerCalibrator::Calliberate() { FirstInput = Input::acceleration(); }
+void AccelerometerCalibrator::Calliberate() { FirstInput = Input(*this).acceleration(); }
 
 }  // namespace gp

@@ -30,10 +30,10 @@ int MyAudioSettings::ToggleSaveBackgroundSoundSettings() {
 }
 
 void MyAudioSettings::awake() {
-  AudioListener::setVolume(0);
+  AudioListener::setVolume(*this, 0);
   if (Settings::HasKey(keys::SFX)) soundEffects = Settings::GetInt(keys::SFX);
   if (Settings::HasKey(keys::BackgroundSound)) background = Settings::GetInt(keys::BackgroundSound);
-  AudioListener::setVolume(1);
+  AudioListener::setVolume(*this, 1);
 }
 
 }  // namespace gp

@@ -117,8 +117,8 @@ GP_REGISTER(Menu_Manager) {
 
 bool adsOn() { return Settings::GetString(keys::AdStatus) == "true"; }
 
-void SocialNetworks::ShareURL(const std::string& title, const std::string& url) {
-  appServices().share(title + "\n" + url);
+void SocialNetworks::ShareURL(const Component& from, const std::string& title, const std::string& url) {
+  appServices(from).share(title + "\n" + url);
 }
 
 namespace {
@@ -134,8 +134,9 @@ Animation* animOf(GameObject* g) { return g ? g->get<Animation>() : nullptr; }
 // Calls the ad manager when ads are on and it exists; a failure is logged, never thrown.
 template <class Fn>
 void ads(const Component* self, const char* what, Fn fn) {
-  if (!adsOn() || !AdsManager::Instance()) return;
-  guarded(self, what, [&] { fn(*AdsManager::Instance()); });
+  AdsManager* m = adsOn() ? AdsManager::Instance(self->world()) : nullptr;
+  if (!m) return;
+  guarded(self, what, [&] { fn(*m); });
 }
 Store_Manager* store() { return Store_Manager::instance; }
 }  // namespace
@@ -194,7 +195,7 @@ void Menu_Manager::start() {
     level_selection_pannel();
   }
   show(container_Slider, false);
-  appServices().preventScreenSleep(true);
+  appServices(*this).preventScreenSleep(true);
   ads(this, "menu start", [](AdsManager& a) {
     a.Hide_AdmobInterstitial();
     a.hide_AdmobBannerMedium();
@@ -205,7 +206,7 @@ void Menu_Manager::start() {
 void Menu_Manager::update() {
   if (Settings::GetInt(keys::isLevelSelectionEnable) == 1) show(menu, false);
   if (deletePrefs) Settings::DeleteAll();
-  if (Input::backKeyDown() && anim_played) backKey();
+  if (Input(*this).backKeyDown() && anim_played) backKey();
 }
 
 void Menu_Manager::onDestroy() {
@@ -353,41 +354,41 @@ void Menu_Manager::noButton() {
 void Menu_Manager::yesButton() {
   guarded(this, "yesButton", [&] {
     click_sound();
-    appServices().analyticsFlush();
-    appServices().quit();
+    appServices(*this).analyticsFlush();
+    appServices(*this).quit();
   });
 }
 
 void Menu_Manager::more() {
   guarded(this, "more", [&] {
     click_sound();
-    appServices().openURL(links::developerPage());
+    appServices(*this).openURL(links::developerPage());
   });
 }
 
 void Menu_Manager::share() {
   guarded(this, "share", [&] {
     click_sound();
-    SocialNetworks::ShareURL(appServices().productName(), links::storeDetails(appServices().identifier()));
+    SocialNetworks::ShareURL(*this, appServices(*this).productName(), links::storeDetails(appServices(*this).identifier()));
   });
 }
 
 void Menu_Manager::RateUs() {
   guarded(this, "RateUs", [&] {
     click_sound();
-    if (AdsManager::Instance())
-      AdsManager::Instance()->RateUS();
+    if (AdsManager::Instance(world()))
+      AdsManager::Instance(world())->RateUS();
     else
-      appServices().openURL(links::storeDetails(appServices().identifier()));
+      appServices(*this).openURL(links::storeDetails(appServices(*this).identifier()));
   });
 }
 
 void Menu_Manager::Privacy() {
   guarded(this, "Privacy", [&] {
-    if (AdsManager::Instance())
-      AdsManager::Instance()->PrivicyPolicy();
+    if (AdsManager::Instance(world()))
+      AdsManager::Instance(world())->PrivicyPolicy();
     else
-      appServices().openURL(links::privacyPage());
+      appServices(*this).openURL(links::privacyPage());
   });
 }
 
@@ -497,7 +498,7 @@ void Menu_Manager::watch_video() {
   guarded(this, "watch_video", [&] {
     is_videoForlevel = true;
     Store_Manager::coin_reward = false;  // a "+ CASH" left pending must not turn this into cash
-    if (adsOn() && AdsManager::Instance()) AdsManager::Instance()->Rewarded_Vidnet();
+    if (adsOn() && AdsManager::Instance(world())) AdsManager::Instance(world())->Rewarded_Vidnet();
   });
 }
 

@@ -144,7 +144,7 @@ bool adsOn();
 
 // The share bridge: one text of title, line feed and link, through the app services.
 struct SocialNetworks {
-  static void ShareURL(const std::string& title, const std::string& url);
+  static void ShareURL(const Component& from, const std::string& title, const std::string& url);
 };
 
 }  // namespace gp

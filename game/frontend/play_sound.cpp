@@ -97,7 +97,7 @@ void PlaySound::startDelay() {
   BgMusicCheck();
   PlaneSoundCheck();
   flySoundCheck();
-  AudioListener::setVolume(1);
+  AudioListener::setVolume(*this, 1);
 }
 
 void PlaySound::BgMusicCheck() { playOrPause(awakeAudioSources, MyAudioSettings::background == 1); }
@@ -118,7 +118,7 @@ void PlaySound::UpdateValuesFromPrefs() {
 
 void PlaySound::cue(const std::string& clip, float volume) {
   if (!effectsOn() || clip.empty() || !main_camera) return;
-  AudioSource::playClipAtPoint(clip, main_camera->transform().position(), volume);
+  AudioSource::playClipAtPoint(*this, clip, main_camera->transform().position(), volume);
 }
 
 void PlaySound::PlayButtonSound() { cue(buttonClickSound); }
@@ -165,7 +165,7 @@ void PlaySound::PlayOneShot(AudioSource* audioSrc, const std::string& clip, floa
 
 void PlaySound::PlayClipAtPoint(const std::string& clip, const Vec3& position, float volume) {
   if (!effectsOn() || clip.empty()) return;
-  AudioSource::playClipAtPoint(clip, position, volume);
+  AudioSource::playClipAtPoint(*this, clip, position, volume);
 }
 
 void PlaySound::click() {

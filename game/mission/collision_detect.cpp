@@ -111,7 +111,7 @@ void rayCast::start() {
 void rayCast::raycaster() {
   if (Game_Manager::isFailed) return;
   RaycastHit hit;
-  if (Physics::raycast(transform().position(), -transform().up(), &hit) && hit.gameObject)
+  if (Physics(*this).raycast(transform().position(), -transform().up(), &hit) && hit.gameObject)
     isWater = hit.gameObject->compareTag("Water");
 }
 

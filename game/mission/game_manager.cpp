@@ -148,7 +148,7 @@ bool Game_Manager::adsOn() const { return Settings::GetString(keys::AdStatus) ==
 void Game_Manager::awake() {
   instance = this;
   player_number = Store_Manager::plane_number;
-  appServices().preventScreenSleep(true);
+  appServices(*this).preventScreenSleep(true);
   if (!Settings::HasKey(keys::level_played)) Settings::SetInt(keys::level_played, level_played);
   level_played = Settings::GetInt(keys::level_played);
 }
@@ -156,8 +156,8 @@ void Game_Manager::awake() {
 void Game_Manager::start() {
   Settings::SetInt(keys::SkipLevel, 0);
   Settings::Save();
-  if (adsOn() && AdsManager::Instance())
-    guarded(this, "hide_AdmobBannerMedium", [] { AdsManager::Instance()->hide_AdmobBannerMedium(); });
+  if (adsOn() && AdsManager::Instance(world()))
+    guarded(this, "hide_AdmobBannerMedium", [this] { AdsManager::Instance(world())->hide_AdmobBannerMedium(); });
 
   if (player_number < 0 || player_number > 6 || size_t(player_number) >= Player_Collection.size()) {
     logLine("Game_Manager: aircraft number " + std::to_string(player_number) + " is outside 0..6; the mission does not start");
@@ -199,7 +199,7 @@ void Game_Manager::onDestroy() {
   // A skip video that never reported must not leave "SkipLevel" 1 for the next mission.
   Settings::SetInt(keys::SkipLevel, 0);
   Settings::Save();
-  appServices().analyticsFlush();
+  appServices(*this).analyticsFlush();
   if (instance == this) instance = nullptr;
 }
 
@@ -319,7 +319,7 @@ void Game_Manager::update() {
     Settings::Save();
   }
 
-  if (Input::backKeyDown() && !isComplete && !isFailed && !shown(Alert) && !shown(fuel_Counter_bg)) {
+  if (Input(*this).backKeyDown() && !isComplete && !isFailed && !shown(Alert) && !shown(fuel_Counter_bg)) {
     if (handleBackKey()) return;  // the back key closed the fuel offer: nothing else this frame
   }
   if (isComplete && !isFailed && !isPause && isCompleteOnce) showComplete();
@@ -464,8 +464,8 @@ void Game_Manager::onPauseClick() {
 void Game_Manager::TimeScaleTozero() { world().setTimeScale(0); }
 
 void Game_Manager::pauseAds() {
-  guarded(this, "pauseAds", [] {
-    if (AdsManager* ads = AdsManager::Instance()) {
+  guarded(this, "pauseAds", [this] {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
       ads->PauseAndExit();
       ads->show_AdmobBannerMedium();
     }
@@ -473,8 +473,8 @@ void Game_Manager::pauseAds() {
 }
 
 void Game_Manager::GameOverAndGameCompleteAds() {
-  guarded(this, "GameOverAndGameCompleteAds", [] {
-    if (AdsManager* ads = AdsManager::Instance()) ads->Game_OverAndComplete();
+  guarded(this, "GameOverAndGameCompleteAds", [this] {
+    if (AdsManager* ads = AdsManager::Instance(world())) ads->Game_OverAndComplete();
   });
 }
 
@@ -493,8 +493,8 @@ void Game_Manager::onResumeClick() {
   show(failedDialogue, false);
   show(joyStick, true);
   cancelInvoke("TimeScaleTozero");
-  guarded(this, "onResumeClick", [] {
-    if (AdsManager* ads = AdsManager::Instance()) {
+  guarded(this, "onResumeClick", [this] {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
       ads->hide_AdmobBannerMedium();
       ads->Hide_AdmobInterstitial();
     }
@@ -512,8 +512,8 @@ void Game_Manager::Continue() {
   cancelInvoke("TimeScaleTozero");  // a pending freeze would stop the delayed load
   world().setTimeScale(1);
   if (adsOn())
-    guarded(this, "Continue", [] {
-      if (AdsManager* ads = AdsManager::Instance()) {
+    guarded(this, "Continue", [this] {
+      if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->hide_AdmobBannerMedium();
         ads->Hide_AdmobInterstitial();
       }
@@ -535,8 +535,8 @@ void Game_Manager::onMenuClick() {
   show(Alert, false);
   leave(menuLevelNumber);
   if (adsOn())
-    guarded(this, "onMenuClick", [] {
-      if (AdsManager* ads = AdsManager::Instance()) {
+    guarded(this, "onMenuClick", [this] {
+      if (AdsManager* ads = AdsManager::Instance(world())) {
         ads->Hide_AdmobInterstitial();
         ads->hide_AdmobBannerMedium();
       }
@@ -563,8 +563,8 @@ void Game_Manager::onRestartClick() {
 void Game_Manager::skipLevel() {
   Settings::SetInt(keys::SkipLevel, 1);
   Settings::Save();
-  guarded(this, "skipLevel", [] {
-    if (AdsManager* ads = AdsManager::Instance()) {
+  guarded(this, "skipLevel", [this] {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
       ads->Rewarded_Vidnet();
       ads->hide_AdmobBannerMedium();
     }

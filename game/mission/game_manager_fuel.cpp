@@ -35,8 +35,8 @@ void Game_Manager::changeFuelImage() {
 void Game_Manager::Bonus_fuel() {
   button_click_sound();
   ad_bonus_health = false;
-  guarded(this, "Bonus_fuel", [] {
-    if (AdsManager* ads = AdsManager::Instance()) {
+  guarded(this, "Bonus_fuel", [this] {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
       ads->Rewarded_Vidnet();
       ads->hide_AdmobBannerMedium();
     }

@@ -50,8 +50,8 @@ void Game_Manager::alert_dialogue() {
 void Game_Manager::Bonus_health() {
   ad_bonus_health = true;
   button_click_sound();
-  guarded(this, "Bonus_health", [] {
-    if (AdsManager* ads = AdsManager::Instance()) {
+  guarded(this, "Bonus_health", [this] {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
       ads->Rewarded_Vidnet();
       ads->hide_AdmobBannerMedium();
     }

@@ -153,7 +153,7 @@ Routine disable_this::hideLater() {
 }
 
 void disable_this::update() {
-  if (Input::backKeyDown()) is_active = true;
+  if (Input(*this).backKeyDown()) is_active = true;
   if (is_active) gameObject().setActive(false);
 }
 
@@ -167,13 +167,14 @@ void disable_this::onDisable() {
 void rig::start() { layerMask = ~layerMask; }
 
 void rig::fixedUpdate() {
-  if (Input::touchCount() < 1) return;
-  Camera* cam = Camera::main();
+  const Input in(*this);
+  if (in.touchCount() < 1) return;
+  Camera* cam = Camera::main(world());
   if (!cam) return;
-  const Touch t = Input::getTouch(0);
+  const Touch t = in.getTouch(0);
   const Vec3 dir = cam->screenToWorldDirection(t.position);
-  if (!Physics::raycast(cam->transform().position(), dir, &hit, 50, layerMask)) return;
-  if (Input::touchCount() != 1) return;
+  if (!Physics(*this).raycast(cam->transform().position(), dir, &hit, 50, layerMask)) return;
+  if (in.touchCount() != 1) return;
   if (t.phase == TouchPhase::Moved && targetItem)
     targetItem->transform().rotate(kUp, t.deltaPosition.x * rotationRate, Space::World);
 }

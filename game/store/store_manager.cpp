@@ -200,8 +200,8 @@ void Store_Manager::showCash() {
 }
 
 void Store_Manager::hideRectangleBanner() {
-  if (!adsOn() || !AdsManager::Instance()) return;
-  guarded(this, "hide_AdmobBannerMedium", [] { AdsManager::Instance()->hide_AdmobBannerMedium(); });
+  if (!adsOn() || !AdsManager::Instance(world())) return;
+  guarded(this, "hide_AdmobBannerMedium", [this] { AdsManager::Instance(world())->hide_AdmobBannerMedium(); });
 }
 
 // ---- showroom ----
@@ -373,8 +373,8 @@ void Store_Manager::select_level_dialogue() {
   } else {
     logLine("Store: no \"Main_Menu\" object; no mission selected");
   }
-  if (adsOn() && AdsManager::Instance())
-    guarded(this, "show_AdmobBannerMedium", [] { AdsManager::Instance()->show_AdmobBannerMedium(); });
+  if (adsOn() && AdsManager::Instance(world()))
+    guarded(this, "show_AdmobBannerMedium", [this] { AdsManager::Instance(world())->show_AdmobBannerMedium(); });
 }
 
 // ---- rewards and balances ----
@@ -382,15 +382,15 @@ void Store_Manager::select_level_dialogue() {
 void Store_Manager::buy_Coins_From_View_add() {
   coin_reward = true;
   Menu_Manager::is_videoForlevel = false;  // a skipped unlock video must not turn this into an unlock
-  if (adsOn() && AdsManager::Instance())
-    guarded(this, "Rewarded_Vidnet", [] { AdsManager::Instance()->Rewarded_Vidnet(); });
+  if (adsOn() && AdsManager::Instance(world()))
+    guarded(this, "Rewarded_Vidnet", [this] { AdsManager::Instance(world())->Rewarded_Vidnet(); });
 }
 
 void Store_Manager::buy_life_From_View_add() {
   coin_reward = false;
   Menu_Manager::is_videoForlevel = false;
-  if (adsOn() && AdsManager::Instance())
-    guarded(this, "Rewarded_Vidnet", [] { AdsManager::Instance()->Rewarded_Vidnet(); });
+  if (adsOn() && AdsManager::Instance(world()))
+    guarded(this, "Rewarded_Vidnet", [this] { AdsManager::Instance(world())->Rewarded_Vidnet(); });
 }
 
 void Store_Manager::Show_ad_life_dialogue() {

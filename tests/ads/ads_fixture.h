@@ -64,7 +64,7 @@ class AdsFixture : public FrontendFixture {
   bool logged(const std::string& line) const { return std::count(logs.begin(), logs.end(), line) > 0; }
   int loggedCount(const std::string& line) const { return int(std::count(logs.begin(), logs.end(), line)); }
   AdsManager& manager() const {
-    AdsManager* m = AdsManager::Instance();
+    AdsManager* m = AdsManager::Instance(*world);
     EXPECT_NE(m, nullptr);
     return *m;
   }

@@ -265,10 +265,10 @@ TEST_F(AdTemplateTest, PlacedTemplatesKeepOneManagerAndShowTheBannerPair) {
   EXPECT_EQ(adEvents("primary", "rectangle", "show").size(), 1u);
   EXPECT_EQ(adEvents("secondary", "banner", "show").size(), 1u);
   EXPECT_EQ(Settings::GetString(keys::bannertype), "banner");
-  AdsManager* first = AdsManager::Instance();
+  AdsManager* first = AdsManager::Instance(*world);
   load(scene, 3);
   seconds(1);
-  EXPECT_EQ(AdsManager::Instance(), first) << "the first manager survives, the copy goes";
+  EXPECT_EQ(AdsManager::Instance(*world), first) << "the first manager survives, the copy goes";
   int managers = 0;
   for (GameObject* r : world->roots()) managers += r->get<AdsManager>() != nullptr;
   EXPECT_EQ(managers, 1);

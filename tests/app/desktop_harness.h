@@ -38,6 +38,7 @@ class DesktopRun {
     if (!host->init(o, config.path, why)) return false;
     audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
     f->world->services().audio = audio.get();
+    f->world->services().gui = host->gui();
     physics = std::make_unique<PhysicsSystem>(*f->world);
     std::vector<ScriptAction> actions;
     host->pollEvents(*f->world, f->input, actions);

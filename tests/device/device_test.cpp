@@ -25,10 +25,10 @@ TEST(DeviceQuality, ApiLevelPicksTheQuality) {
   for (const Case& c : cases) {
     Fixture f;
     LogCapture log;
-    QualitySettings::setLevel(3);
+    QualitySettings::setLevel(*f.world, 3);
     f.app.setApiLevel(c.api);
     loadSpec(f);
-    EXPECT_EQ(QualitySettings::level(), c.quality) << "API " << c.api;
+    EXPECT_EQ(QualitySettings::level(*f.world), c.quality) << "API " << c.api;
     EXPECT_EQ(f.world->find("spec")->get<Device_Spec>()->SDK_INT, c.api);
     EXPECT_TRUE(log.has("Quality level " + std::to_string(c.quality) + " for API level " + std::to_string(c.api)));
   }
@@ -38,10 +38,10 @@ TEST(DeviceQuality, FailedReadLeavesTheLevelAndOverrideWins) {
   {
     Fixture f;
     LogCapture log;
-    QualitySettings::setLevel(3);
+    QualitySettings::setLevel(*f.world, 3);
     f.app.setApiLevel(std::nullopt);
     loadSpec(f);
-    EXPECT_EQ(QualitySettings::level(), 3) << "left as it is";
+    EXPECT_EQ(QualitySettings::level(*f.world), 3) << "left as it is";
     EXPECT_TRUE(log.has("Device_Spec: the API level could not be read; quality level left at 3"));
   }
   {
@@ -50,7 +50,7 @@ TEST(DeviceQuality, FailedReadLeavesTheLevelAndOverrideWins) {
     Device_Spec::qualityOverride = 1;
     f.app.setApiLevel(30);
     loadSpec(f);
-    EXPECT_EQ(QualitySettings::level(), 1);
+    EXPECT_EQ(QualitySettings::level(*f.world), 1);
     EXPECT_TRUE(log.has("Quality level 1 for API level 30"));
   }
 }
@@ -58,13 +58,13 @@ TEST(DeviceQuality, FailedReadLeavesTheLevelAndOverrideWins) {
 class FpsFixture : public Fixture {
  public:
   explicit FpsFixture(int decimals = 1) {
-    Gui::setBackend(&gui);
+    world->services().gui = &gui;
     json scene = json::parse(R"({"name":"F","objects":[{"name":"fps","components":[{"type":"FPS"}]}]})");
     scene["objects"][0]["components"][0]["fields"] = {{"nbDecimal", decimals}};
     load(scene);
     fps = world->find("fps")->get<FPS>();
   }
-  ~FpsFixture() { Gui::setBackend(nullptr); }
+  ~FpsFixture() { world->services().gui = nullptr; }
   void run(float frameRate, double seconds) {
     for (int i = 0; i < int(seconds * frameRate + 0.5); ++i) {
       input.beginFrame(1.0f / frameRate);
@@ -73,7 +73,7 @@ class FpsFixture : public Fixture {
   }
   const GuiCall* drawnLabel() {
     gui.calls.clear();
-    Gui::beginFrame();
+    Gui::beginFrame(*world);
     world->drawGUI();
     for (auto& c : gui.calls)
       if (c.kind == "label") return &c;

@@ -117,8 +117,7 @@ TEST(Propellers, FirstAxisSetWins) {
 class SpeedoFixture : public Fixture {
  public:
   SpeedoFixture() : physics(*world) {
-    RecordingGui* g = &gui;
-    Gui::setBackend(g);
+    world->services().gui = &gui;
     load(json::parse(R"({"name":"S","objects":[
         {"name":"readout","components":[{"type":"Text"}]},
         {"name":"plane","components":[{"type":"Rigidbody","fields":{"useGravity":false}},
@@ -128,7 +127,7 @@ class SpeedoFixture : public Fixture {
     meter = plane->get<speedometer>();
     step();
   }
-  ~SpeedoFixture() { Gui::setBackend(nullptr); }
+  ~SpeedoFixture() { world->services().gui = nullptr; }
   void fly(float v) {
     plane->get<Rigidbody>()->setVelocity({0, 0, v});
     step();
@@ -176,7 +175,7 @@ TEST(Speedometer, NeedleFollowsSpeedAndStopsAtTheEnds) {
     f.meter->topSpeed = c.topSpeed;
     f.meter->speedMov = c.speedMov;
     f.gui.calls.clear();
-    Gui::beginFrame();
+    Gui::beginFrame(*f.world);
     f.meter->onGUI();
     ASSERT_EQ(f.gui.calls.size(), 2u);
     const GuiCall& dial = f.gui.calls[0];

@@ -151,7 +151,7 @@ TEST_P(MissionContent, StartsKeepTheSceneRules) {
     EXPECT_FLOAT_EQ(start.y, 2.0f);
     RaycastHit hit;
     // From just below the aircraft's own boxes (1.6 high): ground, and a gap to it.
-    ASSERT_TRUE(Physics::raycast(start - Vec3(0, 0.81f, 0), Vec3(0, -1, 0), &hit, 10));
+    ASSERT_TRUE(Physics(*f.world).raycast(start - Vec3(0, 0.81f, 0), Vec3(0, -1, 0), &hit, 10));
     EXPECT_TRUE(hit.gameObject->compareTag("Environment")) << "a ground start stands over ground";
     EXPECT_GT(hit.distance, 0.5f) << "and touches nothing";
   }
@@ -176,7 +176,7 @@ TEST_P(MissionContent, StartsKeepTheSceneRules) {
       if (x * x + z * z > area * area) continue;
       RaycastHit hit;
       Vec3 from(centre.x + x, 600, centre.z + z);
-      bool ok = Physics::raycast(from, Vec3(0, -1, 0), &hit) && hit.gameObject &&
+      bool ok = Physics(*f.world).raycast(from, Vec3(0, -1, 0), &hit) && hit.gameObject &&
                 (hit.gameObject->compareTag("Environment") || hit.gameObject->compareTag("Water"));
       if (!ok && ++misses < 5) ADD_FAILURE() << "nothing tagged under " << from.x << ", " << from.z;
     }

@@ -74,7 +74,7 @@ TEST(PhysicsComponents, TriggerFlagSizeAndCentreChangedByCodeTakeEffect) {
 
   RaycastHit hit;
   auto hitsGateAt = [&](float x) {
-    return Physics::raycast({x, 10, 20}, {0, -1, 0}, &hit) && hit.gameObject == &gate->gameObject();
+    return Physics(*f.world).raycast({x, 10, 20}, {0, -1, 0}, &hit) && hit.gameObject == &gate->gameObject();
   };
   gate->center = Vec3(0, 0, 20);
   EXPECT_TRUE(hitsGateAt(0)) << "moved with its centre";
@@ -111,11 +111,11 @@ TEST(PhysicsComponents, RaycastReturnsHitObjectAndIgnoresItsStartCollider) {
   f.load(sceneJson());
   f.step();
   RaycastHit hit;
-  ASSERT_TRUE(Physics::raycast({0, 6, 0}, {0, -1, 0}, &hit));
+  ASSERT_TRUE(Physics(*f.world).raycast({0, 6, 0}, {0, -1, 0}, &hit));
   EXPECT_EQ(hit.gameObject->name(), "Ground") << "starts inside the hull: the hull is not hit; the trigger is not hit";
   EXPECT_NEAR(hit.distance, 6.0f, 0.05f);
-  EXPECT_FALSE(Physics::raycast({0, 6, 0}, {0, -1, 0}, nullptr, 2.0f));
-  EXPECT_FALSE(Physics::raycast({0, 6, 0}, {0, 1, 0}, nullptr));
+  EXPECT_FALSE(Physics(*f.world).raycast({0, 6, 0}, {0, -1, 0}, nullptr, 2.0f));
+  EXPECT_FALSE(Physics(*f.world).raycast({0, 6, 0}, {0, 1, 0}, nullptr));
 }
 
 TEST(PhysicsComponents, CapsuleLiesAlongItsDirection) {
@@ -129,13 +129,13 @@ TEST(PhysicsComponents, CapsuleLiesAlongItsDirection) {
   f.step();
   RaycastHit hit;
   // Long along its axis, thin across it: a ray 2.5 along the axis still hits, just above the top.
-  ASSERT_TRUE(Physics::raycast({0, 10, 2.4f}, {0, -1, 0}, &hit));
+  ASSERT_TRUE(Physics(*f.world).raycast({0, 10, 2.4f}, {0, -1, 0}, &hit));
   EXPECT_EQ(hit.gameObject->name(), "AlongZ");
   EXPECT_NEAR(hit.point.y, 2.5f, 0.1f);
-  EXPECT_FALSE(Physics::raycast({1.5f, 10, 0}, {0, -1, 0}, nullptr)) << "not standing up along y";
-  ASSERT_TRUE(Physics::raycast({22.4f, 10, 0}, {0, -1, 0}, &hit));
+  EXPECT_FALSE(Physics(*f.world).raycast({1.5f, 10, 0}, {0, -1, 0}, nullptr)) << "not standing up along y";
+  ASSERT_TRUE(Physics(*f.world).raycast({22.4f, 10, 0}, {0, -1, 0}, &hit));
   EXPECT_EQ(hit.gameObject->name(), "AlongX");
-  EXPECT_FALSE(Physics::raycast({20, 10, 1.5f}, {0, -1, 0}, nullptr));
+  EXPECT_FALSE(Physics(*f.world).raycast({20, 10, 1.5f}, {0, -1, 0}, nullptr));
 }
 
 TEST(PhysicsComponents, RayHitsOnAVeryLargeBoxAreExact) {
@@ -155,7 +155,7 @@ TEST(PhysicsComponents, RayHitsOnAVeryLargeBoxAreExact) {
                {{-6000, 50, 300}, "Sea", -0.3f}};
   for (const auto& c : cases) {
     RaycastHit hit;
-    ASSERT_TRUE(Physics::raycast(c.from, {0, -1, 0}, &hit)) << c.name;
+    ASSERT_TRUE(Physics(*f.world).raycast(c.from, {0, -1, 0}, &hit)) << c.name;
     EXPECT_EQ(hit.gameObject->name(), c.name);
     EXPECT_NEAR(hit.point.y, c.y, 1e-3f) << c.name;
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
@@ -169,7 +169,7 @@ TEST(PhysicsComponents, RemovedObjectLeavesTheWorld) {
   f.step();
   f.world->find("Ground")->destroy();
   f.step();
-  EXPECT_FALSE(Physics::raycast({0, 1, 5}, {0, -1, 0}, nullptr));
+  EXPECT_FALSE(Physics(*f.world).raycast({0, 1, 5}, {0, -1, 0}, nullptr));
 }
 
 }  // namespace gp

@@ -40,7 +40,7 @@ TEST_F(RenderComponentsTest, MainCameraIsTheVisibleEnabledOneWithTheHighestDepth
     {"name": "Top", "components": [{"type": "Camera", "fields": {"depth": 2}}]},
     {"name": "Rig", "children": [{"name": "Mid", "components": [{"type": "Camera", "fields": {"depth": 1}}]}]},
     {"name": "Off", "active": false, "components": [{"type": "Camera", "fields": {"depth": 9}}]}]})"));
-  auto nameOfMain = [] { return Camera::main() ? Camera::main()->gameObject().name() : std::string("none"); };
+  auto nameOfMain = [&] { return Camera::main(*f.world) ? Camera::main(WORLD)->gameObject().name() : std::string("none"); };
   EXPECT_EQ(nameOfMain(), "Top");
   f.world->find("Top")->setActive(false);
   EXPECT_EQ(nameOfMain(), "Mid");
@@ -175,8 +175,8 @@ TEST_F(RenderComponentsTest, QualityLevelIsClampedAndTracedAsACall) {
     SCOPED_TRACE(c.asked);
     f.events.clear();
     logs.clear();
-    QualitySettings::setLevel(c.asked);
-    EXPECT_EQ(QualitySettings::level(), c.level);
+    QualitySettings::setLevel(*f.world, c.asked);
+    EXPECT_EQ(QualitySettings::level(*f.world), c.level);
     auto calls = f.eventsOf("call");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0]["service"], "render");

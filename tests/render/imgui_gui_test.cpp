@@ -97,13 +97,14 @@ TEST_P(ImGuiGuiTest, LabelTurnedTextureAndWindowAreDrawnWhereTheirRectsSay) {
   Rect returned{};
   g.probe->draw = [&] {
     // Two words too wide for one line: the second wraps below the first.
-    Gui::label(Rect{20, 20, 110, 100}, "MMM MMM", Color(1, 0, 0, 1), 40);
+    const Gui gui(*g.probe);
+    gui.label(Rect{20, 20, 110, 100}, "MMM MMM", Color(1, 0, 0, 1), 40);
     // A bar hanging down from its pivot, turned 90 degrees: clockwise, it points left.
-    Gui::rotateAroundPivot(90, Vec2(360, 60));
-    Gui::drawTexture(Rect{350, 60, 20, 100}, "white", Color(0, 1, 0, 1));
-    Gui::resetMatrix();
-    returned = Gui::window(7, Rect{40, 150, 200, 100}, "Probe", [] {
-      Gui::label(Rect{10, 40, 180, 50}, "WWW", Color(0, 0, 1, 1), 30);
+    gui.rotateAroundPivot(90, Vec2(360, 60));
+    gui.drawTexture(Rect{350, 60, 20, 100}, "white", Color(0, 1, 0, 1));
+    gui.resetMatrix();
+    returned = gui.window(7, Rect{40, 150, 200, 100}, "Probe", [&gui] {
+      gui.label(Rect{10, 40, 180, 50}, "WWW", Color(0, 0, 1, 1), 30);
     });
   };
   g.run.shot();  // ImGui places a new window on its first frame and shows it from the second
@@ -138,7 +139,7 @@ TEST(ImGuiGui, DraggingTheWindowMovesItAndTheClickIsNotATouch) {
   GuiRun g;
   if (!g.open(false)) GTEST_SKIP() << "no offscreen GL: " << g.why;
   Rect rect{40, 60, 160, 100};
-  g.probe->draw = [&] { rect = Gui::window(3, rect, "Drag me", {}); };
+  g.probe->draw = [&] { rect = Gui(*g.probe).window(3, rect, "Drag me", {}); };
   g.run.frames(2);
 
   g.mouse(SDL_MOUSEMOTION, 100, 68);  // on the title bar

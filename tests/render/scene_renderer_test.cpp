@@ -80,7 +80,7 @@ TEST(SceneRenderer, TerrainComesInChunksAtTheLevelsDetailAndGoesWithItsObject) {
   GameObject* ground = f.world->find("Ground");
   std::vector<std::vector<render::MeshId>> perLevel;
   for (int level : {0, 5}) {
-    QualitySettings::setLevel(level);
+    QualitySettings::setLevel(*f.world, level);
     perLevel.push_back(s.meshes("terrain", ground));
     EXPECT_EQ(perLevel.back().size(), 16u) << "64 cells a side in chunks of 16, level " << level;
     s.draw(*f.world, 320, 240);

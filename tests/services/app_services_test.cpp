@@ -85,7 +85,7 @@ TEST_F(AppServicesTest, EveryCallIsRecordedAndTraced) {
   size_t n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recorded);
-    c.call(appServices());
+    c.call(appServices(*f.world));
     ++n;
     ASSERT_EQ(f.app.calls.size(), n);
     EXPECT_EQ(f.app.calls.back(), c.recorded);
@@ -203,10 +203,10 @@ TEST_F(AppServicesTest, ApiLevelIsTheDesktopSettingOrNothingWithALogLine) {
   EXPECT_EQ(logs[0], "apiLevel: the operating system's API level is not available");
 }
 
-TEST_F(AppServicesTest, TheFacadeUsesTheCurrentWorldsServicesOrADoNothingOne) {
-  EXPECT_EQ(&appServices(), &f.app);
+TEST_F(AppServicesTest, TheFacadeUsesTheWorldsServicesOrADoNothingOne) {
+  EXPECT_EQ(&appServices(*f.world), &f.app);
   f.world->services().app = nullptr;
-  AppServices& fallback = appServices();
+  AppServices& fallback = appServices(*f.world);
   EXPECT_NE(&fallback, &f.app);
   fallback.openURL("https://example.com/");  // opens nothing: links are off
   EXPECT_TRUE(f.app.calls.empty());

@@ -191,19 +191,21 @@ TEST(UiBinding, GoneTargetIsSkippedAndBadBindingsAreRefused) {
 // ---- Immediate-mode GUI --------------------------------------------------------------------
 
 TEST(UiGui, RecordsStateAndDragsWindowsOnce) {
+  World world;
   RecordingGui rec;
-  Gui::setBackend(&rec);
-  Gui::beginFrame();
-  Gui::drawTexture({10, 20, 30, 40}, "dial");
-  Gui::rotateAroundPivot(45, {25, 40});
-  Gui::drawTexture({25, 30, 5, 20}, "needle");
-  Gui::resetMatrix();
-  Gui::setColor(Color(0, 1, 0, 1));
+  world.services().gui = &rec;
+  Gui::beginFrame(world);
+  const Gui gui(world);
+  gui.drawTexture({10, 20, 30, 40}, "dial");
+  gui.rotateAroundPivot(45, {25, 40});
+  gui.drawTexture({25, 30, 5, 20}, "needle");
+  gui.resetMatrix();
+  gui.setColor(Color(0, 1, 0, 1));
   rec.drag = {5, -3};
-  Rect r1 = Gui::window(0, {10, 10, 75, 50}, "", [] { Gui::label({0, 0, 75, 50}, "60.0 FPS", Color(1), 14); });
-  Rect r2 = Gui::window(0, r1, "", nullptr);
-  Gui::setBackend(nullptr);
-  Gui::label({0, 0, 1, 1}, "nobody records this");
+  Rect r1 = gui.window(0, {10, 10, 75, 50}, "", [&gui] { gui.label({0, 0, 75, 50}, "60.0 FPS", Color(1), 14); });
+  Rect r2 = gui.window(0, r1, "", nullptr);
+  world.services().gui = nullptr;
+  Gui(world).label({0, 0, 1, 1}, "nobody records this");
 
   ASSERT_EQ(rec.calls.size(), 5u);
   EXPECT_EQ(rec.calls[0].rotation, 0);
@@ -218,7 +220,30 @@ TEST(UiGui, RecordsStateAndDragsWindowsOnce) {
   EXPECT_FLOAT_EQ(r1.x, 15);
   EXPECT_FLOAT_EQ(r1.y, 7);
   EXPECT_FLOAT_EQ(r2.x, 15);  // the drag applied once
-  Gui::beginFrame();
+}
+
+// A colour or turn left over in one world (a component that never reset it) reaches neither a
+// second world drawing at the same time nor the first world's next frame.
+TEST(UiGui, EachWorldDrawsWithItsOwnPenAndBeginFrameClearsIt) {
+  World a, b;
+  RecordingGui recA, recB;
+  a.services().gui = &recA;
+  b.services().gui = &recB;
+  Gui(a).setColor(Color(1, 0, 0, 1));
+  Gui(a).rotateAroundPivot(30, {5, 5});
+  Gui(b).label({0, 0, 10, 10}, "other world");
+  Gui(a).label({0, 0, 10, 10}, "left over");
+  Gui::beginFrame(a);
+  Gui(a).label({0, 0, 10, 10}, "next frame");
+
+  ASSERT_EQ(recB.calls.size(), 1u);
+  EXPECT_EQ(recB.calls[0].color, Color(1));
+  EXPECT_EQ(recB.calls[0].rotation, 0);
+  ASSERT_EQ(recA.calls.size(), 2u);
+  EXPECT_EQ(recA.calls[0].color, Color(1, 0, 0, 1));
+  EXPECT_EQ(recA.calls[0].rotation, 30);
+  EXPECT_EQ(recA.calls[1].color, Color(1));
+  EXPECT_EQ(recA.calls[1].rotation, 0);
 }
 
 }  // namespace
