@@ -40,15 +40,11 @@ GP_REGISTER(MouseLookPlus2) {
 
 // --- SmoothMouseLook
 
-SmoothMouseLook::SmoothMouseLook() { takeTouchRect(); }
-
-void SmoothMouseLook::takeTouchRect() {
-  const float W = float(Input(*this).screenWidth()), H = float(Input(*this).screenHeight());
-  recTpos = Rect{0, 0.22f * H, W, 0.55f * W};
-}
-
 void SmoothMouseLook::awake() {
-  if (recTpos.w <= 0) takeTouchRect();  // created before the screen was known
+  if (recTpos.w > 0) return;  // set by the scene
+  const Input in(*this);
+  const float W = float(in.screenWidth()), H = float(in.screenHeight());
+  recTpos = Rect{0, 0.22f * H, W, 0.55f * W};
 }
 
 void SmoothMouseLook::onEnable() { instance = this; }

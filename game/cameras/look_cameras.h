@@ -9,7 +9,6 @@ namespace gp {
 class SmoothMouseLook : public Component {
   GP_COMPONENT(SmoothMouseLook, Component)
  public:
-  SmoothMouseLook();
   static SmoothMouseLook* instance;
   // The drift keeps the camera's start x plus the drift strictly inside this window.
   static constexpr float kWindowMin = 282, kWindowMax = 308;
@@ -22,7 +21,7 @@ class SmoothMouseLook : public Component {
   Quat originalRotation{1, 0, 0, 0};
   Vec3 originalPosition{0};
   Transform* myTransform = nullptr;
-  Rect recTpos;
+  Rect recTpos;  // the touch area; unset, awake() takes it from the screen
   float touchFingerId = -1;
   Vec2 lastTouch{0};
   float moveX = 0, moveY = 0;
@@ -33,9 +32,6 @@ class SmoothMouseLook : public Component {
   void update() override;
   void onDestroy() override;
   void retouching();
-
- private:
-  void takeTouchRect();
 };
 
 class MouseLookPlus2 : public Component {

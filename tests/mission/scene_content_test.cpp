@@ -270,9 +270,9 @@ TEST(ChaseCameraInAMission, TrailsTheTurn) {
 TEST_P(MissionContent, FirstGateInViewAtTheStartAndTheZoneAheadOnTheApproach) {
   f.world->scenes().loadScene(GetParam().buildIndex);
   f.step();
-  auto clear = [](const Vec3& from, const Vec3& to) {
+  auto clear = [this](const Vec3& from, const Vec3& to) {
     RaycastHit hit;
-    return !Physics::raycast(from, glm::normalize(to - from), &hit, glm::length(to - from) - 1);
+    return !Physics(*f.world).raycast(from, glm::normalize(to - from), &hit, glm::length(to - from) - 1);
   };
   const Camera* eye = nullptr;
   for (Camera* cam : all<Camera>())

@@ -40,7 +40,7 @@ TEST_F(RenderComponentsTest, MainCameraIsTheVisibleEnabledOneWithTheHighestDepth
     {"name": "Top", "components": [{"type": "Camera", "fields": {"depth": 2}}]},
     {"name": "Rig", "children": [{"name": "Mid", "components": [{"type": "Camera", "fields": {"depth": 1}}]}]},
     {"name": "Off", "active": false, "components": [{"type": "Camera", "fields": {"depth": 9}}]}]})"));
-  auto nameOfMain = [&] { return Camera::main(*f.world) ? Camera::main(WORLD)->gameObject().name() : std::string("none"); };
+  auto nameOfMain = [&] { return Camera::main(*f.world) ? Camera::main(*f.world)->gameObject().name() : std::string("none"); };
   EXPECT_EQ(nameOfMain(), "Top");
   f.world->find("Top")->setActive(false);
   EXPECT_EQ(nameOfMain(), "Mid");
