@@ -55,7 +55,10 @@ Layout childLayout(const Layout& parent, const GameObject& g) {
     float f = g.get<Canvas>()->scaleFactor();
     return {Rect{0, 0, s.x, s.y}, Vec2(f)};
   }
-  const RectTransform* rt = g.get<RectTransform>();
+  return nestedLayout(parent, g, g.get<RectTransform>());
+}
+
+Layout nestedLayout(const Layout& parent, const GameObject& g, const RectTransform* rt) {
   if (!rt) return parent;
   const Rect& P = parent.rect;
   Vec2 u = parent.unit;
@@ -91,8 +94,9 @@ Layout layoutOf(const GameObject& g) {
   return childLayout(parent, g);
 }
 
-bool containsRotated(const GameObject& g, const Rect& r, Vec2 p) {
-  const RectTransform* rt = g.get<RectTransform>();
+bool containsRotated(const GameObject& g, const Rect& r, Vec2 p) { return containsRotated(g.get<RectTransform>(), r, p); }
+
+bool containsRotated(const RectTransform* rt, const Rect& r, Vec2 p) {
   if (!rt || rt->rotation == 0) return r.contains(p);
   Vec2 pivot{r.x + rt->pivot.x * r.w, r.y + rt->pivot.y * r.h};
   float a = -glm::radians(rt->rotation);

@@ -17,6 +17,7 @@ namespace {
 struct Drawn {
   Graphic* graphic;
   Rect rect;
+  const RectTransform* rt;  // its object's, for the hit test
 };
 
 // Visible graphics in draw order with their rects: canvases by sorting order (stable, so
@@ -35,15 +36,24 @@ std::vector<Drawn> collect(World& world) {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](GameObject* a, GameObject* b) { return a->get<Canvas>()->sortingOrder < b->get<Canvas>()->sortingOrder; });
 
+  // Walked when a finger lands: each object's components are looked at once, and below the root
+  // canvas no object is one (findCanvases stopped at the first).
   std::vector<Drawn> out;
-  std::function<void(GameObject&, const ui::Layout&)> walk = [&](GameObject& g, const ui::Layout& parent) {
+  std::vector<Graphic*> graphics;
+  std::function<void(GameObject&, const ui::Layout&, bool)> walk = [&](GameObject& g, const ui::Layout& parent,
+                                                                      bool root) {
     if (!g.activeInHierarchy()) return;
-    ui::Layout l = ui::childLayout(parent, g);
-    for (Graphic* gr : g.getAll<Graphic>())
-      if (gr->enabled()) out.push_back({gr, l.rect});
-    for (GameObject* ch : g.children()) walk(*ch, l);
+    const RectTransform* rt = nullptr;
+    graphics.clear();
+    for (const auto& c : g.components()) {
+      if (!rt && (rt = dynamic_cast<const RectTransform*>(c.get()))) continue;
+      if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled()) graphics.push_back(gr);
+    }
+    const ui::Layout l = root ? ui::childLayout(parent, g) : ui::nestedLayout(parent, g, rt);
+    for (Graphic* gr : graphics) out.push_back({gr, l.rect, rt});
+    for (GameObject* ch : g.children()) walk(*ch, l, false);
   };
-  for (GameObject* c : canvases) walk(*c, {});
+  for (GameObject* c : canvases) walk(*c, {}, true);
   return out;
 }
 
@@ -119,7 +129,7 @@ GameObject* hitIn(const std::vector<Drawn>& list, Vec2 pos) {
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     Graphic* g = it->graphic;
     if (!g->raycastTarget) continue;
-    if (!ui::containsRotated(g->gameObject(), it->rect, pos)) continue;
+    if (!ui::containsRotated(it->rt, it->rect, pos)) continue;
     if (!unclipped(g->gameObject(), pos)) continue;
     return &g->gameObject();
   }
