@@ -1,6 +1,7 @@
-// The front end end to end: splash, menu, store, buying and choosing aircraft 1, the mission
-// selection and mission 1 starting with it; the store's rewarded videos; two UI panels clicked
-// through; and a recorded run replayed to the same trace.
+// The front end end to end: a new player's first minute (splash, menu, store, buying and
+// choosing aircraft 1, the mission selection, mission 1 started with it and flown off the
+// runway); the store's rewarded videos; two UI panels clicked through; and a recorded run
+// replayed to the same trace.
 #include "tests/e2e/e2e_support.h"
 
 namespace gp::e2e {
@@ -10,14 +11,18 @@ namespace {
 constexpr const char* kToStore =
     "at 9 click play\n";
 
-TEST(FrontEnd, SplashToMissionOneWithABoughtAircraft) {
+TEST(FrontEnd, FirstMinuteFromTheSplashToTakeOffWithABoughtAircraft) {
   GameRun run;
   run.go(std::string(kToStore) +
          "at 11 click Next_player\n"
          "at 12 click buy_plane\n"
          "at 13 click select_level_dialogue\n"
          "at 14 click load_level\n"
-         "at 20 quit\n");
+         "at 19 click InstructionClose\n"
+         "at 20 slider throtle_Slider 1\n"
+         "at 26 stick 0 -1\n"  // rotate once the take-off roll is fast enough
+         "at 31 stick 0 0\n"
+         "at 45 quit\n");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
   const Trace& t = run.trace;
   double splash = timeOf(find(t, sceneLoaded(0))), menu = timeOf(find(t, sceneLoaded(1))),
@@ -38,6 +43,18 @@ TEST(FrontEnd, SplashToMissionOneWithABoughtAircraft) {
   EXPECT_FALSE(hidden1);
   EXPECT_EQ(run.settingInt("plane_1"), 1);
   EXPECT_EQ(run.settingInt("p_Cash"), 50000 - 40000) << "first-run cash less aircraft 1's price";
+  // Off the runway: the brake button goes above 2.1 m, the gear button is offered above 4 m and
+  // the speed streaks show higher up, in that order, and the flight is still on at the end.
+  double closed = timeOf(find(t, active("instructionBG", false)));
+  double brakeGone = timeOf(find(t, active("brakeObj", false)));
+  double gearOffered = timeOf(find(t, active("landingGear", true)));
+  double streaks = timeOf(find(t, active("Speed_particles", true)));
+  EXPECT_GT(closed, mission) << "the instructions are closed";
+  EXPECT_GT(brakeGone, 20.0) << "the wheels leave the ground after the throttle opens";
+  EXPECT_GT(gearOffered, brakeGone) << "climbing past 4 m";
+  EXPECT_GT(streaks, gearOffered) << "climbing on";
+  EXPECT_FALSE(find(t, active("failedDialogue", true)));
+  EXPECT_FALSE(find(t, active("completeDialogue", true)));
 }
 
 TEST(FrontEnd, StoreVideosGrantCashAndLifeOnlyWhenFinished) {
