@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "meshes"))
 from aircraft_meshes import gear_legs, propeller_mounts  # noqa: E402
-from kit import box, clip, comp, curve, label, obj, stretch, tween, write  # noqa: E402
+from kit import box, clip, comp, curve, label, mesh, obj, stretch, template, tween, write  # noqa: E402
 
 AIRCRAFT = 7
 # Fast aircraft use the x5 forward multiplier (isPlane_Max).
@@ -19,10 +19,10 @@ FAST = {3, 4, 5, 6}
 # aircraft would be carried by it before it eases, and would never lag behind.
 CHASE = "ChaseCamera"
 CAMERAS = [  # All_camera[1..4], children of the aircraft; [4] is the falling-aircraft camera
-    ("Camera1", [0, 1.2, 1.5], [0, 0, 0], "Untagged"),
-    ("Camera2", [8, 2, 0], [0, -90, 0], "Untagged"),
-    ("Camera3", [0, 12, -20], [30, 0, 0], "Untagged"),
-    ("Camera4", [0, 6, -14], [25, 0, 0], "Untagged"),
+    ("Camera1", [0, 1.2, 1.5], [0, 0, 0]),
+    ("Camera2", [8, 2, 0], [0, -90, 0]),
+    ("Camera3", [0, 12, -20], [30, 0, 0]),
+    ("Camera4", [0, 6, -14], [25, 0, 0]),
 ]
 # Propeller mounts (local positions) per aircraft, where its mesh has them (tools/meshes/); 4 and
 # 5 are jets. Single-engine aircraft spin with RotateProperller, multi-engine ones with
@@ -38,22 +38,21 @@ def clip_rot(name, euler):
 # The rig on each camera of the cycle, by name.
 def camera_rigs(name):
     if name == "Camera1":  # cockpit: swipe look-around on its own animation
-        return [{"type": "Animation", "fields": {"clips": [
+        return [comp("Animation", clips=[
                     clip_rot("camera_rot_left", [0, -80, 0]), clip_rot("camera_rot_right", [0, 80, 0]),
-                    clip_rot("camera_rot_up", [-40, 0, 0]), clip_rot("camera_rot_down", [35, 0, 0])]}},
-                {"type": "rotate_cam", "fields": {"camera_obj": "Camera1"}}]
+                    clip_rot("camera_rot_up", [-40, 0, 0]), clip_rot("camera_rot_down", [35, 0, 0])]),
+                comp("rotate_cam", camera_obj="Camera1")]
     if name == "Camera2":  # ahead and below, looking back up
-        return [{"type": "SmoothFollowBB1", "fields": {"target": ".", "distance": 22}}]
+        return [comp("SmoothFollowBB1", target=".", distance=22)]
     if name == "Camera3":  # high behind along the nose line
-        return [{"type": "SmoothFollowBB", "fields": {"target": ".", "distance": 24, "RotationY": -9}}]
+        return [comp("SmoothFollowBB", target=".", distance=24, RotationY=-9)]
     if name == "Camera4":  # falling: keeps the aircraft in view
-        return [{"type": "Smooth_Look_At", "fields": {"target": ".", "smooth": False}}]
+        return [comp("Smooth_Look_At", target=".", smooth=False)]
     return []
 
 
-def camera(name, pos, rot, tag="Untagged", enabled=False, rigs=()):
-    return {"name": name, "tag": tag, "position": pos, "rotation": rot,
-            "components": [{"type": "Camera", "enabled": enabled, "fields": {"fieldOfView": 60}}] + list(rigs)}
+def camera(name, pos, rot, tag=None, enabled=False, rigs=()):
+    return obj(name, [comp("Camera", enabled=enabled, fieldOfView=60)] + list(rigs), pos=pos, rot=rot, tag=tag)
 
 
 def propellers(n):
@@ -61,22 +60,21 @@ def propellers(n):
     empty `propeller` object so the template's layout stays the same."""
     mounts = PROPELLERS.get(n)
     if not mounts:
-        return [{"name": "propeller", "position": [0, 0, 2.2]}]
+        return [obj("propeller", pos=[0, 0, 2.2])]
     out = []
     for k, pos in enumerate(mounts):
-        spin = ({"type": "RotateProperller", "fields": {"speed": 24}} if len(mounts) == 1 else
-                {"type": "Rotate_propeller_new", "fields": {"speed_Rot": 24 if k % 2 == 0 else -24, "z": True}})
-        out.append({"name": "propeller" if k == 0 else "propeller_%d" % k, "position": pos,
-                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "aircraft_%d_propeller" % n}}, spin]})
+        spin = (comp("RotateProperller", speed=24) if len(mounts) == 1 else
+                comp("Rotate_propeller_new", speed_Rot=24 if k % 2 == 0 else -24, z=True))
+        out.append(obj("propeller" if k == 0 else "propeller_%d" % k,
+                       [comp("MeshRenderer", mesh="aircraft_%d_propeller" % n), spin], pos=pos))
     return out
 
 
 def yoke():
     """The cockpit yoke, seen from Camera1: slides with the stick, turns with its sideways push."""
-    return {"name": "yoke", "position": [0, 0.75, 2.1],
-            "components": [{"type": "MeshRenderer", "fields": {"mesh": "box", "color": [0.15, 0.15, 0.17, 1]}},
-                           {"type": "Yoke", "fields": {"PitchAxis": [0, 0, -1], "MaxPitchTranslationMeters": 0.12}}],
-            "scale": [0.5, 0.08, 0.05]}
+    return obj("yoke", [mesh("box", (0.15, 0.15, 0.17, 1)),
+                        comp("Yoke", PitchAxis=[0, 0, -1], MaxPitchTranslationMeters=0.12)],
+               pos=[0, 0.75, 2.1], scale=[0.5, 0.08, 0.05])
 
 
 def gear(n):
@@ -91,49 +89,40 @@ def gear(n):
     down, up = (lambda f: [0, 0, 0]), (lambda f: f)
     clips = ([fold("GearRaise", down, up), fold("ladingGear", up, down)] if n == 1 else
              [fold("aircraft_landing_Gear", down, up)])
-    return {"name": "gear",
-            "components": [{"type": "Animation", "fields": {"clips": clips}}],
-            "children": [{"name": part, "position": hinge, "components": [
-                {"type": "MeshRenderer", "fields": {"mesh": "aircraft_%d_%s" % (n, part)}}]}
-                for part, hinge, _ in legs]}
+    return obj("gear", [comp("Animation", clips=clips)],
+               [obj(part, [comp("MeshRenderer", mesh="aircraft_%d_%s" % (n, part))], pos=hinge)
+                for part, hinge, _ in legs])
 
 
 def instruments():
     """The dial speedometer (drawn while this aircraft is shown) reading the aircraft's own
     motion, and the direction arrow above the nose; a mission sets the arrow's targets."""
-    return {"name": "instruments", "children": [
-        {"name": "speedometer", "components": [{"type": "speedometer", "fields": {
-            "dialTex": "dial", "needleTex": "needle", "needleHeight": 64, "topSpeed": 240,
-            "stopAngle": -135, "topSpeedAngle": 135, "body": ".", "measureMotion": True}}]},
-        {"name": "direction_arrow", "position": [0, 2.6, 5], "scale": [0.4, 0.4, 0.4],
-         "components": [{"type": "MeshRenderer", "fields": {"mesh": "arrow", "color": [1, 0.8, 0.1, 1], "unlit": True}},
-                        {"type": "indictorDir", "fields": {"player_obj": ".", "targets": []}}]}]}
+    return obj("instruments", children=[
+        obj("speedometer", [comp("speedometer", dialTex="dial", needleTex="needle", needleHeight=64, topSpeed=240,
+                                 stopAngle=-135, topSpeedAngle=135, body=".", measureMotion=True)]),
+        obj("direction_arrow", [mesh("arrow", (1, 0.8, 0.1, 1), unlit=True),
+                                comp("indictorDir", player_obj=".", targets=[])],
+            pos=[0, 2.6, 5], scale=[0.4, 0.4, 0.4])])
 
 
 def aircraft(n):
     children = propellers(n) + [
         yoke(), instruments(),
         gear(n),
-        {"name": "engineAudio",
-         "components": [{"type": "AudioSource", "fields": {
-             "clip": "engine", "loop": True, "mute": True, "playOnAwake": True}}]},
-        {"name": "plane_fly",
-         "components": [{"type": "AudioSource", "fields": {
-             "clip": "fly", "loop": True, "mute": True, "playOnAwake": True, "spatial": True}}]},
-        {"name": "center"},
-        {"name": "plane_Shadow", "components": [{"type": "BlobShadow"}]},
-        {"name": "Speed_particles", "position": [0, 0, 4],
-         "components": [{"type": "ParticleSystem", "fields": {"kind": "streaks", "rate": 40}}]},
-        {"name": "air_particles", "active": False,
-         "components": [{"type": "ParticleSystem", "fields": {"kind": "air", "rate": 15}}]},
+        obj("engineAudio", [comp("AudioSource", clip="engine", loop=True, mute=True, playOnAwake=True)]),
+        obj("plane_fly", [comp("AudioSource", clip="fly", loop=True, mute=True, playOnAwake=True, spatial=True)]),
+        obj("center"),
+        obj("plane_Shadow", [comp("BlobShadow")]),
+        obj("Speed_particles", [comp("ParticleSystem", kind="streaks", rate=40)], pos=[0, 0, 4]),
+        obj("air_particles", [comp("ParticleSystem", kind="air", rate=15)], active=False),
     ]
-    for name, pos, rot, tag in CAMERAS:
-        children.append(camera(name, pos, rot, tag, rigs=camera_rigs(name)))
+    for name, pos, rot in CAMERAS:
+        children.append(camera(name, pos, rot, rigs=camera_rigs(name)))
     # Crash: circles the wreck. Mission complete: circles the chosen aircraft and faces it.
     children.append(camera("mCameraObj", [6, 4, -10], [15, -30, 0], rigs=[
-        {"type": "Smooth_Look_At", "fields": {"target": ".", "smooth": True, "OrbitDegrees": 0.55}}]))
+        comp("Smooth_Look_At", target=".", smooth=True, OrbitDegrees=0.55)]))
     children.append(camera("missionCompleteCamera", [10, 5, 10], [15, -135, 0], rigs=[
-        {"type": "Smooth_Look_At", "fields": {"target2": SELF, "OrbitDegrees": 40}}]))
+        comp("Smooth_Look_At", target2=SELF, OrbitDegrees=40)]))
 
     heli = {
         "aircraft_obj": ".",
@@ -149,31 +138,29 @@ def aircraft(n):
         "air_particles": "air_particles",
     }
     # The solid hull that meets the world: its contacts reach the crash detector on the root.
-    children.append({"name": "cameraHelper", "components": [
-        {"type": "BoxCollider", "fields": {"size": [1.2, 1.0, 6.0]}},
-        {"type": "BoxCollider", "fields": {"size": [8.0, 0.25, 1.4], "center": [0, 0.2, 0.4]}},
-        {"type": "CapsuleCollider", "fields": {"radius": 0.45, "height": 6.5, "direction": 2}},
-    ]})
+    children.append(obj("cameraHelper", [
+        comp("BoxCollider", size=[1.2, 1.0, 6.0]),
+        comp("BoxCollider", size=[8.0, 0.25, 1.4], center=[0, 0.2, 0.4]),
+        comp("CapsuleCollider", radius=0.45, height=6.5, direction=2),
+    ]))
     crash = {"planeObj": ".", "cameraHelper": "cameraHelper", "plane_Shadow": "plane_Shadow",
              "explosionPrefab": "explosion", "waterImpact": "water_impact"}
-    return {"name": "aircraft_%d" % n, "tag": "Player",
-            "components": [
-                {"type": "MeshRenderer", "fields": {"mesh": "aircraft_%d" % n}},
-                {"type": "Rigidbody", "fields": {"mass": 1, "useGravity": False}},
-                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [6, 1.6, 6]}},
-                {"type": "AudioSource", "fields": {"clip": "wind", "loop": True, "playOnAwake": True, "volume": 0.03}},
-                {"type": "HeliController", "enabled": False, "fields": heli},
-                {"type": "collisionDetect", "fields": crash},
-                {"type": "rayCast"},
-            ],
-            "children": children}
+    return obj("aircraft_%d" % n, [
+        comp("MeshRenderer", mesh="aircraft_%d" % n),
+        comp("Rigidbody", mass=1, useGravity=False),
+        comp("BoxCollider", isTrigger=True, size=[6, 1.6, 6]),
+        comp("AudioSource", clip="wind", loop=True, playOnAwake=True, volume=0.03),
+        comp("HeliController", enabled=False, **heli),
+        comp("collisionDetect", **crash),
+        comp("rayCast"),
+    ], children, tag="Player")
 
 
 def chase_camera(aircraft_paths, pos, rot):
     """The scene's damped chase camera (tagged "MainCamera", on at load) following the chosen
     aircraft of `aircraft_paths` (one per aircraft number)."""
     return camera(CHASE, pos, rot, "MainCamera", enabled=True, rigs=[
-        {"type": "SmoothFollowCSharp", "fields": {"all_target": list(aircraft_paths), "distance": 14, "height": 4}}])
+        comp("SmoothFollowCSharp", all_target=list(aircraft_paths), distance=14, height=4)])
 
 
 def scene_overrides(chase="/" + CHASE):
@@ -235,8 +222,8 @@ def hud():
                children=[label("attitude_caption", "ATTITUDE", 0, -80, 150, 26, 16)])
     horizon = box("angleMeter", 0, 0, 104, 6, [0.35, 0.85, 1, 1], dial_anchor)
     marker = box("attitude_marker", 0, 0, 60, 4, AMBER, dial_anchor)
-    speed = label("speedText", "000", 0, -100, 220, 64, 52, anchor=TOP)
-    speed["children"] = [label("speed_unit", "SPEED", 0, -38, 220, 24, 18, colour=[0.8, 0.9, 1, 0.9])]
+    speed = obj("speedText", label("speedText", "000", 0, -100, 220, 64, 52, anchor=TOP)["components"],
+                [label("speed_unit", "SPEED", 0, -38, 220, 24, 18, colour=[0.8, 0.9, 1, 0.9])])
     return obj("flight_hud", [comp("Canvas"), stretch()], [
         box("speed_bg", 0, -112, 200, 100, PANEL, TOP),
         speed, dial, horizon, marker,
@@ -283,8 +270,8 @@ def main():
     out = os.path.join(sys.argv[1], "templates")
     os.makedirs(out, exist_ok=True)
     for n in range(AIRCRAFT):
-        write(os.path.join(out, "aircraft_%d.json" % n), aircraft(n))
-    write(os.path.join(out, "flight_hud.json"), hud())
+        write(os.path.join(out, "aircraft_%d.json" % n), template(aircraft(n)))
+    write(os.path.join(out, "flight_hud.json"), template(hud()))
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ complete, failed, cannot-pay, fuel offer, fuel countdown, loading, landing instr
 at start. Every UI object is named after the field that holds it or the operation its button
 triggers. Screen reference 1280x720."""
 
-from kit import CENTRE, INK, LEFT, bind, box, button, clip, comp, curve, image, label, obj, rect, stretch, text  # noqa: F401
+from kit import CENTRE, INK, LEFT, bind, box, button, clip, comp, curve, image, label, obj, place, rect, stretch, text  # noqa: F401
 
 GM = "GameManager"
 DIM = [0.02, 0.03, 0.06, 0.6]
@@ -97,12 +97,12 @@ def hud_placement(hud, fly):
     faces = {"landingGear/landingGearPressed": {"active": not fly},
              "landingGear/landingGearUnpressed": {"active": fly},
              "landingGear/landingGearUnpressed_txt": {"active": fly}}
-    return {"template": "flight_hud", "name": "flight_hud", "override": dict(faces, **{
-        "landingGear": {"components": {"Button": {"onClick": [{"target": "/" + GM, "op": "landing_DownGear"}]}}},
-        "brakeObj": {"components": {"Button": {"onPress": [{"target": "/" + GM, "op": "BreakPressedDown"}],
-                                               "onRelease": [{"target": "/" + GM, "op": "BreakPressedUp"}]}}},
-        "boostButton": {"components": {"Button": {"onClick": [{"target": a, "op": "boostButton"} for a in aircraft]}}},
-    })}
+    return place("flight_hud", "flight_hud", override=dict(faces, **{
+        "landingGear": {"components": {"Button": {"onClick": [bind("/" + GM, "landing_DownGear")]}}},
+        "brakeObj": {"components": {"Button": {"onPress": [bind("/" + GM, "BreakPressedDown")],
+                                               "onRelease": [bind("/" + GM, "BreakPressedUp")]}}},
+        "boostButton": {"components": {"Button": {"onClick": [bind(a, "boostButton") for a in aircraft]}}},
+    }))
 
 
 def game_play(m, cfg, hud):

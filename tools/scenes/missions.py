@@ -33,34 +33,36 @@ MISSIONS = {
             fly=False, timer=False, bird=False, runway=400, land=0,
             gates=[(0, 28, 330), (-200, 38, 560), (40, 42, 760), (300, 36, 600), (360, 30, 260), (220, 26, -130)],
             final=(0, 22, -470), no_fly=[(520, 60, 60, 160, 90, 160), (-420, 60, 150, 140, 90, 200)],
-            traffic=(-700, 140, 900)),
+            traffic=(-700, 140, 900), props=dict(trees=(60, 11), lighthouse=(420, 330, 26))),
     2: dict(title="Sunset coast", shape="coast", palette="coast", sky="sunset", sea=(0.16, 0.32, 0.5, 1),
             fly=True, timer=False, bird=False, runway=400, land=0,
             start=(-640, 60, 1150), gates=[(-560, 50, 820), (-500, 40, 480), (-380, 34, 150), (-250, 28, -200)],
             final=(0, 22, -470), no_fly=[(350, 70, 500, 220, 110, 260), (-1000, 50, 300, 200, 80, 240)],
-            traffic=(600, 140, -600)),
+            traffic=(600, 140, -600),
+            props=dict(town=(-330, -420, 7, 4, 21), trees=(50, 12, 5), lighthouse=(-800, 1300, 28))),
     3: dict(title="Valley run", shape="valley", palette="valley", sky="haze", sea=None,
             fly=False, timer=True, bird=False, runway=400, land=180,
             gates=[(0, 28, 330), (70, 40, 620), (130, 46, 900), (-20, 48, 1060), (-110, 42, 840), (-70, 34, 520)],
             final=(0, 24, 470), no_fly=[(420, 120, 700, 160, 80, 300), (-420, 120, 900, 160, 80, 300)],
-            traffic=(0, 145, -700)),
+            traffic=(0, 145, -700), props=dict(trees=(80, 13, 2, 70))),
     4: dict(title="Farmland", shape="farmland", palette="farm", sky="clear", sea=None,
             fly=False, timer=False, bird=True, runway=420, land=0,
             gates=[(0, 28, 340), (220, 36, 560), (420, 38, 360), (420, 32, -20), (250, 26, -330)],
             final=(0, 22, -480), no_fly=[(880, 70, 200, 200, 80, 500), (-700, 50, -300, 180, 80, 220)],
-            traffic=(-600, 130, 600)),
+            traffic=(-600, 130, 600),
+            props=dict(farms=[(-260, 260), (300, -560), (-380, -420), (620, 820)], trees=(70, 14, 1))),
     5: dict(title="Mountain strip", shape="mountains", palette="mountain", sky="overcast", sea=None,
             fly=True, timer=True, bird=False, runway=240, land=0, airfield=False,
             start=(320, 80, 1200), gates=[(200, 70, 900), (60, 58, 600), (-110, 48, 330), (-170, 38, 0),
                                            (-110, 30, -280)],
             final=(0, 22, -390), no_fly=[(560, 140, -300, 200, 60, 300), (-620, 140, 760, 200, 60, 260)],
-            traffic=(0, 148, 1500)),
+            traffic=(0, 148, 1500), props=dict(trees=(40, 15, 1, 40))),
     6: dict(title="Dusk patrol", shape="dusk_island", palette="dusk", sky="dusk", sea=(0.08, 0.14, 0.26, 1),
             fly=False, timer=False, bird=False, runway=420, land=0, lights=True,
             gates=[(0, 28, 330), (-170, 40, 540), (-190, 46, 820), (50, 46, 960), (310, 36, 760), (380, 30, 430),
                    (290, 26, 90), (160, 24, -220)],
             final=(0, 22, -470), no_fly=[(-640, 110, 700, 200, 80, 260), (800, 60, 300, 160, 80, 200)],
-            traffic=(700, 140, 1300)),
+            traffic=(700, 140, 1300), props=dict(town=(200, -700, 5, 5, 26), trees=(70, 16, 2))),
 }
 
 
@@ -290,34 +292,29 @@ def bird_strike(ms):
 
 
 def props(ms):
-    """What stands on the ground of each place, kept off the paths flown."""
-    p, m = ms.place, ms.m
+    """What stands on the ground of each place (its entry's `props`), kept off the paths flown:
+    a town (x, z, rows, cols, seed), farms (barn and silo at each (x, z)), trees (count, seed and
+    the lowest and highest ground they grow on), a lighthouse (x, z, height)."""
+    p, cfg = ms.place, ms.cfg.get("props", {})
     near_path = lambda x, z: any(world.seg_dist(x, z, a, b)[0] < 160 for a, b in zip(ms.path, ms.path[1:])) or (
         abs(x) < 400)  # the runway's centre line, far out both ways
     c, r = ms.centre, ms.boundary
     area = (c[0] - r, c[0] + r, c[2] - r, c[2] + r)
     out = []
-    if m == 1:
-        out += world.trees(p, 60, 11, area, near_path)
-        out.append(world.pillar("lighthouse", (420, p.height(420, 250), 330), 8, 26, (0.95, 0.95, 0.92, 1), shadow=True))
-    elif m == 2:
-        out += world.town(p, (-330, -420), 7, 4, 21, near_path)
-        out += world.trees(p, 50, 12, area, near_path, lo=5)
-        out.append(world.pillar("lighthouse", (-800, p.height(-800, 1300), 1300), 8, 28, (0.95, 0.92, 0.9, 1),
-                                shadow=True))
-    elif m == 3:
-        out += world.trees(p, 80, 13, area, near_path, lo=2, hi=70)
-    elif m == 4:
-        for k, (x, z) in enumerate([(-260, 260), (300, -560), (-380, -420), (620, 820)]):
-            out.append(world.solid("barn_%d" % k, (x, p.height(x, z) - 0.3, z), (22, 12, 30), "building:22:12:30",
-                                   (0.72, 0.2, 0.16, 1), shadow=True))
-            out.append(world.pillar("silo_%d" % k, (x + 20, p.height(x, z) - 0.3, z + 8), 7, 18, (0.8, 0.8, 0.78, 1)))
-        out += world.trees(p, 70, 14, area, near_path, lo=1)
-    elif m == 5:
-        out += world.trees(p, 40, 15, area, near_path, lo=1, hi=40)
-    elif m == 6:
-        out += world.town(p, (200, -700), 5, 5, 26, near_path)
-        out += world.trees(p, 70, 16, area, near_path, lo=2)
+    if "town" in cfg:
+        x, z, rows, cols, seed = cfg["town"]
+        out += world.town(p, (x, z), rows, cols, seed, near_path)
+    for k, (x, z) in enumerate(cfg.get("farms", [])):
+        y = p.height(x, z) - 0.3
+        out.append(world.solid("barn_%d" % k, (x, y, z), (22, 12, 30), "building:22:12:30", (0.72, 0.2, 0.16, 1),
+                               shadow=True))
+        out.append(world.pillar("silo_%d" % k, (x + 20, y, z + 8), 7, 18, (0.8, 0.8, 0.78, 1)))
+    if "trees" in cfg:
+        count, seed, *ground = cfg["trees"]
+        out += world.trees(p, count, seed, area, near_path, *ground)
+    if "lighthouse" in cfg:
+        x, z, height = cfg["lighthouse"]
+        out.append(world.pillar("lighthouse", (x, p.height(x, z), z), 8, height, (0.95, 0.94, 0.91, 1), shadow=True))
     return out
 
 

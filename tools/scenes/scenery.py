@@ -106,7 +106,7 @@ def main():
     out = os.path.join(sys.argv[1], "templates")
     os.makedirs(out, exist_ok=True)
     for name, make in TEMPLATES.items():
-        write(os.path.join(out, name + ".json"), make())
+        write(os.path.join(out, name + ".json"), template(make()))
 
 
 if __name__ == "__main__":
