@@ -285,6 +285,13 @@ int runGame(const Options& options) {
     input.beginFrame(dt);
     ui.process(world);
     world.step(dt);
+    // A scene that cannot be loaded ends a headless run; at the desk the loader takes the player
+    // back to the menu, unless the menu itself is what failed.
+    if (const auto& failure = world.scenes().loadFailure(); failure && (!desktop || failure->index == 1)) {
+      std::fprintf(stderr, "glidepath: cannot load build index %d: %s\n", failure->index, failure->message.c_str());
+      exitCode = 1;
+      break;
+    }
     if (desktop) {
       desktop->draw(world);
       while (nextShot < shots.size() && world.time().time + 1e-9 >= shots[nextShot].first) {

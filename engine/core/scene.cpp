@@ -353,6 +353,7 @@ bool SceneManager::loadSceneAsync(int index) {
   pending_ = index;
   stage_ = 0;
   progress_ = 0;
+  failure_.reset();
   return true;
 }
 
@@ -384,6 +385,7 @@ void SceneManager::tick() {
     commit(std::move(pendingObjects_), index, pendingName_);
   } catch (const std::exception& e) {
     logLine(std::string("Scene load failed: ") + e.what());
+    failure_ = LoadFailure{pending_, e.what()};
     pending_ = -1;
     progress_ = 0;
     pendingObjects_.clear();

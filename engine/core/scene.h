@@ -23,6 +23,7 @@
 // A bad file is refused with the file, the place and what is wrong; nothing of it stays behind.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,6 +130,13 @@ class SceneManager {
   bool loadSceneAsync(int buildIndex);
   bool loading() const { return pending_ >= 0; }
   float progress() const { return progress_; }
+  // The last asynchronous load that failed (its file could not be read or was refused), kept
+  // until the next load starts; the current scene stays.
+  struct LoadFailure {
+    int index = -1;
+    std::string message;  // the file and what is wrong with it
+  };
+  const std::optional<LoadFailure>& loadFailure() const { return failure_; }
 
   int currentIndex() const { return current_; }
   const std::string& currentName() const { return currentName_; }
@@ -154,6 +162,7 @@ class SceneManager {
   int pending_ = -1;
   int stage_ = 0;
   float progress_ = 0;
+  std::optional<LoadFailure> failure_;
   nlohmann::json pendingJson_;
   std::vector<std::unique_ptr<GameObject>> pendingObjects_;
   std::string pendingName_;

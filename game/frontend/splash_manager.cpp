@@ -29,6 +29,7 @@ GP_REGISTER(SplashManager) {
   c.op("set_false", &SplashManager::set_false);
   c.op("HideIntertial", &SplashManager::HideIntertial);
   c.op("show_int", &SplashManager::show_int);
+  c.op("back_to_menu", &SplashManager::back_to_menu);
 }
 
 void SplashManager::awake() { ensureAdStatus(); }
@@ -59,7 +60,12 @@ void SplashManager::loading_delay() {
   startRoutine(LoadNextLevel(), "LoadNextLevel");
 }
 
-bool SplashManager::loadDone() const { return started_ && !world().scenes().loading(); }
+bool SplashManager::loadFailed() const {
+  const auto& failure = world().scenes().loadFailure();
+  return started_ && !world().scenes().loading() && failure && failure->index == index_;
+}
+
+bool SplashManager::loadDone() const { return started_ && !world().scenes().loading() && !loadFailed(); }
 
 Routine SplashManager::LoadNextLevel() {
   int index = sliderMgr::levelIndex;
@@ -68,7 +74,12 @@ Routine SplashManager::LoadNextLevel() {
     co_return;
   }
   started_ = true;
+  index_ = index;
   for (;;) {
+    if (loadFailed()) {
+      showFailure();
+      co_return;
+    }
     if (loadDone()) {
       world().setTimeScale(1);
       if (!removed_) gameObject().destroy();
@@ -87,6 +98,27 @@ void SplashManager::update() {
   }
 }
 
+// The loading screen stays up with what went wrong; from a mission (or the splash) the menu
+// loads after 3 s. A menu that cannot load leaves the message (the app ends the run).
+void SplashManager::showFailure() {
+  world().setTimeScale(1);
+  if (GameObject* g = world().find("SliderMgr"); g && g->get<sliderMgr>()) g->get<sliderMgr>()->stopBlinking();
+  std::string what = index_ >= 2 ? "Mission " + std::to_string(index_ - 1) : index_ == 1 ? "The menu" : "The splash screen";
+  std::vector<Text*> texts = gameObject().getAllInChildren<Text>(true);
+  if (!texts.empty()) {
+    texts.back()->setText(what + " could not be loaded" + (index_ == 1 ? "" : ": back to the menu"));
+    texts.back()->gameObject().setActive(true);
+  }
+  if (loadingSlider) loadingSlider->setValue(0);
+  if (index_ != 1) invoke("back_to_menu", 3.0f);
+}
+
+void SplashManager::back_to_menu() {
+  sliderMgr::levelIndex = 1;
+  started_ = false;
+  loading_delay();
+}
+
 void SplashManager::set_false() { mission_link::setLevelContinue(false); }
 
 // ---- sliderMgr ----
@@ -101,7 +133,10 @@ GP_REGISTER(sliderMgr) {
   c.statics([] { sliderMgr::levelIndex = 1; });
 }
 
-void sliderMgr::start() { invokeRepeating("change_images", 0.2f, 0.2f); }
+void sliderMgr::start() {
+  if (!loading_images.empty()) blinking_ = loading_images[0];
+  invokeRepeating("change_images", 0.2f, 0.2f);
+}
 
 void sliderMgr::onDisable() { cancelInvoke(); }
 
@@ -121,8 +156,13 @@ void sliderMgr::enableSlider(int index) {
 }
 
 void sliderMgr::change_images() {
-  if (loading_images.empty() || !loading_images[0]) return;
-  loading_images[0]->setActive(!loading_images[0]->activeSelf());
+  // Through the reference: the loading screen may be gone while this scene stays.
+  if (GameObject* image = blinking_.get()) image->setActive(!image->activeSelf());
+}
+
+void sliderMgr::stopBlinking() {
+  cancelInvoke("change_images");
+  if (GameObject* image = blinking_.get()) image->setActive(true);
 }
 
 void sliderMgr::load(World& world, int buildIndex) { loadSceneThroughLoader(world, buildIndex); }

@@ -31,12 +31,17 @@ class SplashManager : public Component {
   void show_int() {}
 
   bool loadStarted() const { return started_; }
+  // After a failed load: loads the menu through this loading screen.
+  void back_to_menu();
 
  private:
   Routine LoadNextLevel();
   bool loadDone() const;
+  bool loadFailed() const;
+  void showFailure();
   bool started_ = false;
   bool removed_ = false;
+  int index_ = -1;  // the build index this screen is loading
 };
 
 class sliderMgr : public Component {
@@ -53,8 +58,13 @@ class sliderMgr : public Component {
   // The one way to change scene: build index 0..7. Without a loading screen it loads directly.
   void enableSlider(int levelIndex);
   void change_images();
+  // Ends the blinking with loading_images[0] shown (a failed load writes its message there).
+  void stopBlinking();
   // Finds "SliderMgr" in `world` and asks it for `buildIndex`; logs when it is absent.
   static void load(World& world, int buildIndex);
+
+ private:
+  ObjectRef blinking_;  // loading_images[0], which goes with the loading screen
 };
 
 class Agreemrnt : public Component {

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,25 @@ TEST(BadInput, ASaveTheDiskRefusesShowsInTheExitStatus) {
   for (size_t at = 0; (at = r.output.find("Cannot save stored settings", at)) != std::string::npos; ++at) ++lines;
   EXPECT_LE(lines, 1u) << r.output;
   EXPECT_EQ(runGame({"settings", "get", "big", "--data-dir", d.path}).exitCode, 1) << "the key never reached the file";
+}
+
+TEST(BadInput, ASceneThatCannotBeLoadedEndsAHeadlessRunWithStatusOneNamingTheFile) {
+  // The built assets, with the menu's file emptied.
+  TempDir d;
+  namespace fs = std::filesystem;
+  fs::path assets = GP_BUILD_ASSET_DIR;
+  for (const auto& e : fs::directory_iterator(assets))
+    if (e.path().filename() != "scenes") fs::create_directory_symlink(e.path(), d.file(e.path().filename().string()));
+  fs::create_directory(d.file("scenes"));
+  for (const auto& e : fs::directory_iterator(assets / "scenes"))
+    fs::create_symlink(e.path(), d.file("scenes/" + e.path().filename().string()));
+  fs::remove(d.file("scenes/menu.json"));
+  test::writeFile(d.file("scenes/menu.json"), "");
+  auto r = runGame({"--headless", "--scene", "0", "--seconds", "12", "--data-dir", d.file("data")},
+                   {"GP_ASSET_DIR=" + d.path});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("glidepath: cannot load build index 1: " + d.file("scenes/menu.json")), std::string::npos)
+      << r.output;
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "engine/core/resources.h"
 #include "engine/settings/settings.h"
 #include "game/frontend/menu_manager.h"
 #include "game/frontend/mission_link.h"
 #include "game/frontend/splash_manager.h"
 #include "game/progress/keys.h"
 #include "game/store/store_manager.h"
+#include "tests/app/run_binary.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace gp {
@@ -135,6 +137,36 @@ TEST_F(LoaderTest, MissionLaunchRunsItsTimedCallsBeforeTheMenuGoes) {
   EXPECT_LT(stored(keys::FB_Inter), loaded);
   EXPECT_GE(stored(keys::FB_InterDestroye), 0) << "hidden at 1.9 s";
   EXPECT_LT(stored(keys::FB_InterDestroye), loaded);
+}
+
+// A mission whose file is empty: the loading screen says so, nothing touches what went away,
+// and the player is back in the menu.
+TEST_F(LoaderTest, AMissionThatCannotBeLoadedSaysSoAndGoesBackToTheMenu) {
+  test::TempDir dir;
+  test::writeFile(dir.file("mission2.json"), "");
+  world->scenes().setSceneFileResolver([&](int i) {
+    return i == 3 ? dir.file("mission2.json") : assetPath(SceneManager::sceneFile(i));
+  });
+  world->scenes().loadScene(1);
+  step();
+  sliderMgr::load(*world, 3);
+  for (int frame = 0; frame < 5 * 60 && !world->scenes().loadFailure(); ++frame) step();
+  ASSERT_TRUE(world->scenes().loadFailure());
+  EXPECT_NE(world->scenes().loadFailure()->message.find(dir.file("mission2.json")), std::string::npos);
+  EXPECT_EQ(scene(), 1) << "the menu stays";
+  GameObject* screen = world->findAny("LoadingScreen");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->activeInHierarchy()) << "the loading screen stays up with the message";
+  EXPECT_TRUE(world->findAny("loading_image")->activeSelf());
+  EXPECT_EQ(textOf("loading_image"), "Mission 2 could not be loaded: back to the menu");
+  stepSeconds(1.0);  // the blink stays stopped
+  EXPECT_TRUE(world->findAny("loading_image")->activeSelf());
+  stepSeconds(2.5);
+  EXPECT_EQ(loadsOf(1), 2) << "the menu loads again";
+  EXPECT_FALSE(world->scenes().loadFailure());
+  ASSERT_NE(world->find("SliderMgr"), nullptr);
+  EXPECT_FALSE(world->findAny("LoadingScreen")->activeSelf()) << "only the new menu's hidden loader is left";
+  stepSeconds(1.0);  // the old scene's timed calls are gone with it
 }
 
 // Splash, menu, Play, store, buy aircraft 1, select it, mission selection, mission 1.
