@@ -1,5 +1,7 @@
 #include "engine/core/registry.h"
 
+#include <cmath>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/component.h"
@@ -54,6 +56,27 @@ void Registry::resetAllStatics() const {
 }
 
 void fieldError(const std::string& what) { throw std::runtime_error(what); }
+
+float sceneFloat(const nlohmann::json& v) {
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > kMaxSceneNumber)
+    fieldError(v.dump() + " is out of range (scene numbers stay within 1e7 either side of 0)");
+  return static_cast<float>(d);
+}
+
+void checkFieldRange(const nlohmann::json& v, double min, double max) {
+  auto check = [&](const nlohmann::json& n, const std::string& where) {
+    if (!n.is_number()) return;  // the field's reader says what is wrong with it
+    double d = n.get<double>();
+    if (!(d >= min && d <= max)) {
+      std::ostringstream range;
+      range << where << n.dump() << " is out of range (" << min << " to " << max << ")";
+      fieldError(range.str());
+    }
+  };
+  if (!v.is_array()) return check(v, "");
+  for (size_t i = 0; i < v.size(); ++i) check(v[i], "[" + std::to_string(i) + "]: ");
+}
 
 Arg convertArg(const Arg& a, ArgKind kind) {
   switch (kind) {

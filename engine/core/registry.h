@@ -136,6 +136,14 @@ void resolveComponentRef(const nlohmann::json& v, LoadContext& ctx, std::string_
                          std::function<void(Component*)> assign);
 [[noreturn]] void fieldError(const std::string& what);
 
+// Scene numbers that a float holds and that no scene needs beyond: a larger magnitude (1e39, a
+// terrain height of 9e15) is a damaged value, refused before it reaches physics or rendering.
+inline constexpr double kMaxSceneNumber = 1e7;
+// The number as a float; refuses what is not finite or beyond kMaxSceneNumber.
+float sceneFloat(const nlohmann::json& v);
+// Refuses a number (or any number of an array) outside [min, max], naming the value.
+void checkFieldRange(const nlohmann::json& v, double min, double max);
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T> ||
                                       std::is_same_v<T, std::string>>> {
@@ -165,7 +173,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<
           out = v.is_number_float() ? static_cast<T>(d) : static_cast<T>(v.get<long long>());
         }
       } else {
-        out = static_cast<T>(v.get<double>());
+        out = static_cast<T>(sceneFloat(v));
       }
     }
   }
@@ -176,7 +184,7 @@ void readFloats(float* out, const nlohmann::json& v) {
   if (!v.is_array() || v.size() != N) fieldError("expected an array of " + std::to_string(N) + " numbers");
   for (int i = 0; i < N; ++i) {
     if (!v[i].is_number()) fieldError("expected numbers");
-    out[i] = v[i].get<float>();
+    out[i] = sceneFloat(v[i]);
   }
 }
 
@@ -328,6 +336,16 @@ class ClassBuilder {
     if constexpr (RefForget<M>::kRefers)
       f.forget = [member](Component& c, const Dying& d) { RefForget<M>::forget(static_cast<T&>(c).*member, d); };
     last_ = &f;
+    return *this;
+  }
+
+  // A number field (or a list of numbers) that a scene may set only within [min, max].
+  template <class M>
+  ClassBuilder& field(const char* name, M T::*member, double min, double max) {
+    info_.fields[name] = FieldInfo{name, [member, min, max](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+                                     checkFieldRange(v, min, max);
+                                     FieldCodec<M>::read(static_cast<T&>(c).*member, v, ctx);
+                                   }};
     return *this;
   }
 

@@ -26,7 +26,11 @@ Vec3 readVec3(LoadContext& ctx, const json& v, const char* key) {
   Vec3 out;
   for (int i = 0; i < 3; ++i) {
     if (!v[i].is_number()) fail(ctx, "expected numbers");
-    out[i] = v[i].get<float>();
+    try {
+      out[i] = sceneFloat(v[i]);
+    } catch (const std::exception& e) {
+      fail(ctx, e.what());
+    }
   }
   return out;
 }

@@ -35,9 +35,10 @@ GP_REGISTER(CapsuleCollider) {
 GP_REGISTER(MeshCollider) { c.field("mesh", &MeshCollider::mesh); }
 GP_REGISTER(TerrainCollider) {
   c.field("terrain", &TerrainCollider::terrain);
-  c.field("resolution", &TerrainCollider::resolution);
-  c.field("cellSize", &TerrainCollider::cellSize);
-  c.field("heights", &TerrainCollider::heights);
+  // Physics casts rays down the whole height range: a few kilometres, not millions.
+  c.field("resolution", &TerrainCollider::resolution, 0, 4097);
+  c.field("cellSize", &TerrainCollider::cellSize, 0.01, 1000);
+  c.field("heights", &TerrainCollider::heights, -10000, 10000);
 }
 GP_REGISTER(Rigidbody) {
   c.field("mass", &Rigidbody::mass);

@@ -133,6 +133,12 @@ TEST_F(Scenes, BadSceneFilesAreRefusedWhole) {
       {probe("x", {{"ints", {1, "a"}}}), "objects[1].children[0].components[1].fields.ints", "[1]: expected a number"},
       {probe("x", {{"target", "Nowhere"}}), "objects[1].children[0].components[1].fields.target", "no object at \"Nowhere\""},
       {probe("x", {{"other", "Plain"}}), "objects[1].children[0].components[1].fields.other", "object \"Plain\" has no CoreProbe"},
+      {probe("x", {{"f", 1e39}}), "objects[1].children[0].components[1].fields.f",
+       "1e+39 is out of range (scene numbers stay within 1e7 either side of 0)"},
+      {probe("x", {{"v", {0, -3e8, 0}}}), "objects[1].children[0].components[1].fields.v",
+       "-300000000.0 is out of range (scene numbers stay within 1e7 either side of 0)"},
+      {{{"type", "TerrainCollider"}, {"fields", {{"resolution", 2}, {"heights", {0, 9e15, 0, 0}}}}},
+       "objects[1].children[0].components[1].fields.heights", "[1]: 9e+15 is out of range (-10000 to 10000)"},
   };
   size_t count = world->objectCount();
   Probe::log.clear();
