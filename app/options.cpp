@@ -17,6 +17,7 @@ const char* usageText() {
          "  --autopilot          fly the chosen aircraft to its landing\n"
          "  --demo N             mission N (1..6) flown by the autopilot, with progress lines;\n"
          "                       headless when there is no display, on a fresh save of its own\n"
+         "  --monkey N --seed S  N random player actions across every scene, checked as they go\n"
          "  --aircraft N         the store's choice (0..6) for a run that starts in a mission\n"
          "  --record FILE        record the run's start and input; --replay FILE replays it\n"
          "                       exactly, on a private copy of the recorded settings\n"
@@ -104,6 +105,21 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(v)) return false;
       if (!parseNumber(v, o.clockOffset)) {
         error = "--clock-offset: bad value \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--monkey") {
+      int n;
+      if (!value(v)) return false;
+      if (!parseInt(v, n) || n < 1) {
+        error = "--monkey: bad number of events \"" + v + "\"";
+        return false;
+      }
+      o.monkey = n;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+      if (ec != std::errc() || p != v.data() + v.size()) {
+        error = "--seed: bad seed \"" + v + "\"";
         return false;
       }
     } else if (a == "--api-level") {

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the game (everything but the `settings` sub-command).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,8 @@ struct Options {
   std::string ads;  // the offline ad layer's options, as given
   double clockOffset = 0;
   bool autopilot = false;
+  long monkey = 0;  // --monkey N: random player actions (0: off)
+  uint64_t seed = 1;
   std::optional<int> aircraft;  // the store's choice for a run that starts in a mission
   int demo = 0;                 // 1..6: that mission flown by the autopilot with progress lines
   std::optional<int> apiLevel;

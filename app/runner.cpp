@@ -11,6 +11,7 @@
 #include "app/demo.h"
 #include "app/desktop.h"
 #include "app/input_tape.h"
+#include "app/monkey.h"
 
 #include "app/script.h"
 #include "engine/audio/audio_system.h"
@@ -121,6 +122,8 @@ int runGame(const Options& options) {
   script.setObserver([&](const ScriptAction& a) { tape.action(a); });
   Autopilot autopilot;
   DemoReporter demo(o.demo);
+  std::unique_ptr<Monkey> monkey;
+  if (o.monkey) monkey = std::make_unique<Monkey>(o.monkey, o.seed);
   std::vector<ScriptAction> actions, playerActions;
   std::unique_ptr<LogFile> logFile;
   if (!o.headless) logFile = std::make_unique<LogFile>(defaultStateDir());
@@ -271,10 +274,14 @@ int runGame(const Options& options) {
         actions.insert(actions.end(), playerActions.begin(), playerActions.end());
         desktop->applyControls(world, dt, actions);
       }
+      if (monkey) {
+        if (monkey->done()) break;
+        monkey->plan(world, actions);
+      }
     }
     for (const ScriptAction& a : actions) {
       if (!replay) tape.action(a);
-      if (!applyAction(a, world, input, quit, err)) {
+      if (!applyAction(a, world, input, quit, err) && !monkey) {
         std::fprintf(stderr, "glidepath: %s: %s\n", replay ? o.replay.c_str() : "autopilot", err.c_str());
         exitCode = 2;
         break;
@@ -283,8 +290,11 @@ int runGame(const Options& options) {
     if (quit || exitCode || dt < 0) break;
     ads->update(dt);
     input.beginFrame(dt);
+    auto simulated = Clock::now();
+    bool loadingFrame = world.scenes().loading();
     ui.process(world);
     world.step(dt);
+    if (monkey) monkey->frameTook(std::chrono::duration<double, std::milli>(Clock::now() - simulated).count(), world.scenes().currentIndex(), loadingFrame);
     // A scene that cannot be loaded ends a headless run; at the desk the loader takes the player
     // back to the menu, unless the menu itself is what failed.
     if (const auto& failure = world.scenes().loadFailure(); failure && (!desktop || failure->index == 1)) {
@@ -315,7 +325,11 @@ int runGame(const Options& options) {
     if (scale == 0 && lastScale != 0) Settings::Save();
     lastScale = scale;
     if (o.demo) demo.frame(autopilot);
-    if (app.quitRequested()) break;
+    if (app.quitRequested()) {
+      if (!monkey) break;
+      app.clearQuit();  // the monkey starts the game again
+      world.scenes().loadSceneAsync(0);
+    }
     // The autopilot's flight is over a few seconds after its result is shown.
     if (o.autopilot && autopilot.status().finished && world.runTime() > autopilot.status().finishedAt + 2) break;
     if (o.seconds && world.runTime() + 1e-9 >= *o.seconds) break;
@@ -330,6 +344,7 @@ int runGame(const Options& options) {
     std::fprintf(stderr, "glidepath: changes to the stored settings could not be saved to %s\n", store->path().c_str());
     exitCode = 3;
   }
+  if (monkey && !monkey->report() && exitCode == 0) exitCode = 1;
   world.clear();
   world.services().ads = nullptr;
   world.services().gui = nullptr;

@@ -26,6 +26,7 @@ class AppServices {
   virtual void preventScreenSleep(bool on);
 
   bool quitRequested() const { return quit_; }
+  void clearQuit() { quit_ = false; }  // a run that goes on after a quit (--monkey)
   void setApiLevel(std::optional<int> level) { apiLevel_ = level; }
   void setIdentity(std::string id, std::string name) {
     identifier_ = std::move(id);
