@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs the whole test suite twice: a normal build and an
-# AddressSanitizer + UndefinedBehaviorSanitizer build. Headless: no display or sound card needed.
+# AddressSanitizer + UndefinedBehaviorSanitizer build; then builds the libFuzzer targets with
+# clang and runs each for GP_FUZZ_SECONDS (60), all at once. Headless: no display or sound card.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/deps.sh
@@ -18,3 +19,9 @@ run_suite build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== build and test under ASan+UBSan: build-asan/"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan glidepath_tests -DCMAKE_BUILD_TYPE=Debug -DGP_SANITIZE=ON
+echo "== fuzz targets (clang, libFuzzer), ${GP_FUZZ_SECONDS:-60} s each: build-fuzz/"
+[ -f build-fuzz/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B build-fuzz "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGP_FUZZ=ON
+cmake -S . -B build-fuzz -DGP_FUZZ_SECONDS="${GP_FUZZ_SECONDS:-60}" >/dev/null
+cmake --build build-fuzz -j "$jobs"
+# Time-bound, one core each: every target runs at once whatever the machine has.
+(cd build-fuzz && ctest -j 16 --output-on-failure)

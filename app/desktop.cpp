@@ -75,7 +75,7 @@ bool Bindings::load(const std::string& path, Bindings& out, std::string& error) 
 }
 
 bool Bindings::save(const std::string& path) const {
-  json j;
+  json j = {{"keys", json::object()}, {"gamepad", json::object()}};  // empty lists load back too
   for (auto& [k, v] : keys) j["keys"][k] = v;
   for (auto& [k, v] : buttons) j["gamepad"][k] = v;
   std::error_code ec;

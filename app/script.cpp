@@ -15,8 +15,9 @@
 
 namespace gp {
 namespace {
-// Splits on blanks; a double-quoted word keeps its blanks (no escapes).
-bool splitWords(const std::string& line, std::vector<std::string>& out, bool& lastQuoted) {
+// Splits on blanks; a double-quoted word keeps its blanks (no escapes). Returns what is wrong
+// with the quotes, or nullptr.
+const char* splitWords(const std::string& line, std::vector<std::string>& out, bool& lastQuoted) {
   out.clear();
   lastQuoted = false;
   size_t i = 0;
@@ -25,19 +26,22 @@ bool splitWords(const std::string& line, std::vector<std::string>& out, bool& la
     if (i >= line.size()) break;
     if (line[i] == '"') {
       size_t end = line.find('"', i + 1);
-      if (end == std::string::npos) return false;
+      if (end == std::string::npos) return "unterminated quote";
       out.push_back(line.substr(i + 1, end - i - 1));
       lastQuoted = true;
       i = end + 1;
     } else {
       size_t end = i;
-      while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+      while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) {
+        if (line[end] == '"') return "a quote inside a word";  // it could not be written back
+        ++end;
+      }
       out.push_back(line.substr(i, end - i));
       lastQuoted = false;
       i = end;
     }
   }
-  return true;
+  return nullptr;
 }
 struct VerbShape {
   const char* verb;
@@ -86,8 +90,8 @@ bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a
 bool parseAction(const std::string& words, ScriptAction& out, std::string& error) {
   std::vector<std::string> w;
   bool quoted = false;
-  if (!splitWords(words, w, quoted)) {
-    error = "unterminated quote";
+  if (const char* bad = splitWords(words, w, quoted)) {
+    error = bad;
     return false;
   }
   if (w.empty()) {
@@ -100,7 +104,9 @@ bool parseAction(const std::string& words, ScriptAction& out, std::string& error
 std::string actionText(const ScriptAction& a) {
   std::string s = a.verb;
   for (size_t i = 0; i < a.args.size(); ++i) {
-    bool q = a.quoted && i + 1 == a.args.size();
+    // Quoted when the word was, or when it would not read back as one word.
+    bool q = (a.quoted && i + 1 == a.args.size()) || a.args[i].empty() ||
+             a.args[i].find_first_of(" \t\r\n\v\f#") != std::string::npos;
     s += q ? " \"" + a.args[i] + "\"" : " " + a.args[i];
   }
   return s;
@@ -139,7 +145,7 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
     }
     std::vector<std::string> w;
     bool quoted = false;
-    if (!splitWords(line, w, quoted)) return fail("unterminated quote");
+    if (const char* bad = splitWords(line, w, quoted)) return fail(bad);
     if (w.empty()) continue;
     if (w[0] != "at" || w.size() < 3) return fail("expected \"at T ACTION\"");
     ScriptAction a;

@@ -39,6 +39,6 @@ foreach(probe ${GP_PLATFORM_PROBES})
   add_test(NAME Layering.GameIncludingFailsToBuild.${lib}
            COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target gp_probe_${lib})
   set_tests_properties(Layering.GameIncludingFailsToBuild.${lib} PROPERTIES
-    PASS_REGULAR_EXPRESSION "attempt to use poisoned"
+    PASS_REGULAR_EXPRESSION "attempt to use (a )?poisoned"
     RESOURCE_LOCK gp_layering_probes)
 endforeach()

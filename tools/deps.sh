@@ -8,6 +8,7 @@ PACKAGES=(
   libimgui-dev libstb-dev libepoxy-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 libgles2 libegl-dev libgles-dev
   espeak-ng sox fonts-dejavu-core glslang-tools
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

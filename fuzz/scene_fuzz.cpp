@@ -1,0 +1,61 @@
+// The scene loader: any bytes as a scene file, loaded into a world with the headless services
+// and stepped a few frames. A refused file must be refused with SceneError and leave nothing.
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
+#include "engine/services/ad_layer.h"
+#include "engine/services/app_services.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/ui.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  gp::fuzz::init();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace gp;
+  nlohmann::json scene = nlohmann::json::parse(data, data + size, nullptr, false);
+  if (scene.is_discarded()) return 0;  // the JSON parser is not ours; the loader is
+  Registry::get().resetAllStatics();
+  auto store = SettingsStore::memory();
+  Settings::use(store.get());
+  {
+    World world;
+    InputSystem input;
+    UiSystem ui;
+    AppServices app;
+    app.setOpensLinks(false);
+    auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
+    HeadlessAdLayer ads(AdOptions{});
+    world.services().input = &input;
+    world.services().ui = &ui;
+    world.services().app = &app;
+    world.services().audio = audio.get();
+    world.services().ads = &ads;
+    PhysicsSystem physics(world);
+    try {
+      world.scenes().loadSceneFromJson(scene, 2, "fuzz.json");
+    } catch (const SceneError&) {
+      if (world.objectCount() != 0) __builtin_trap();  // a refused scene leaves nothing behind
+      world.clear();
+      Settings::use(nullptr);
+      return 0;
+    }
+    for (int i = 0; i < 3; ++i) {
+      input.beginFrame(1.0f / 60);
+      ui.process(world);
+      world.step(1.0f / 60);
+    }
+    world.clear();
+    world.services().ads = nullptr;
+  }
+  Settings::use(nullptr);
+  return 0;
+}
