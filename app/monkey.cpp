@@ -1,5 +1,7 @@
 #include "app/monkey.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -47,6 +49,12 @@ std::vector<Selectable*> controlsShown(World& world) {
   return out;
 }
 }  // namespace
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 Monkey::Monkey(long events, uint64_t seed) : total_(events), seed_(seed), random_(seed) {
   sink_ = trace::addSink([this](const nlohmann::json& e) {

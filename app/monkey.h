@@ -7,7 +7,8 @@
 //
 // It checks as it goes: after every flush the stored values are in their ranges ("level_Unlocked"
 // 1..7, "level_played" 0..6, owned flags 0 or 1, "SkipLevel" 0..3, balances not below 0), and no
-// frame takes over 100 ms to simulate (500 ms in a sanitizer build). report() prints the summary and says whether it passed.
+// frame takes over 100 ms of CPU time to simulate (500 ms in a sanitizer build). report() prints
+// the summary and says whether it passed.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -19,6 +20,9 @@
 namespace gp {
 
 class World;
+
+// CPU time of the calling thread, in ms: what a frame costs, whatever else the machine runs.
+double threadCpuMs();
 
 class Monkey {
  public:
@@ -32,7 +36,7 @@ class Monkey {
   // This frame's actions (one event, or a step of a swipe in progress).
   void plan(World& world, std::vector<ScriptAction>& out);
   bool done() const { return events_ >= total_ && fingers_.empty(); }
-  // How long the frame took to simulate (UI and world step), in ms; a frame that ran a stage of
+  // The CPU time the frame took to simulate (UI and world step), in ms; a frame that ran a stage of
   // a scene load is counted apart (reading and building a scene is not simulation).
   void frameTook(double ms, int scene, bool loading);
   // Prints the summary; false when a check failed (the first failure is named).

@@ -290,11 +290,11 @@ int runGame(const Options& options) {
     if (quit || exitCode || dt < 0) break;
     ads->update(dt);
     input.beginFrame(dt);
-    auto simulated = Clock::now();
+    double simulated = monkey ? threadCpuMs() : 0;
     bool loadingFrame = world.scenes().loading();
     ui.process(world);
     world.step(dt);
-    if (monkey) monkey->frameTook(std::chrono::duration<double, std::milli>(Clock::now() - simulated).count(), world.scenes().currentIndex(), loadingFrame);
+    if (monkey) monkey->frameTook(threadCpuMs() - simulated, world.scenes().currentIndex(), loadingFrame);
     // A scene that cannot be loaded ends a headless run; at the desk the loader takes the player
     // back to the menu, unless the menu itself is what failed.
     if (const auto& failure = world.scenes().loadFailure(); failure && (!desktop || failure->index == 1)) {
