@@ -1,6 +1,6 @@
-// The recording parser: any bytes as a --replay file. It loads or says FILE:LINE: what, and a
-// loaded recording hands out its frames to the end.
-#include <vector>
+// The recording parser: any bytes as a --replay file. It gives a recording or says FILE:LINE:
+// what, and a recording has no more frames than the text has lines.
+#include <algorithm>
 
 #include "app/input_tape.h"
 #include "fuzz/fuzz_support.h"
@@ -12,17 +12,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace gp;
-  const std::string& path = fuzz::writeInput(data, size, "recording.txt");
-  InputTape tape;
+  std::string text = fuzz::text(data, size);
   std::string error;
-  if (!tape.load(path, error)) {
-    if (error.rfind(path, 0) != 0) __builtin_trap();
+  std::optional<Recording> recording = parseRecording(text, "fuzz.rec", error);
+  if (!recording) {
+    if (error.rfind("fuzz.rec:", 0) != 0) __builtin_trap();
     return 0;
   }
-  std::vector<ScriptAction> actions;
-  for (size_t frames = 0; !tape.done(); ++frames) {
-    tape.nextFrame(actions);
-    if (frames > size) __builtin_trap();  // more frames than lines
-  }
+  if (recording->frames.size() > size_t(std::count(text.begin(), text.end(), '\n')) + 1) __builtin_trap();
   return 0;
 }

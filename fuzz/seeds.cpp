@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
       fs::copy_file(e.path(), out / "scene" / (std::string(kind) + "-" + e.path().filename().string()),
                     fs::copy_options::overwrite_existing);
 
-  {  // The keys of a first run through the splash and the menu (the order of Part-1 creation).
+  {  // The keys of a first run through the splash and the menu, in the order the game creates them.
     fs::path dir = out.parent_path() / "seed-store";
     fs::remove_all(dir);
     auto store = SettingsStore::open(dir.string());
@@ -85,7 +85,12 @@ int main(int argc, char** argv) {
     }
     InputTape tape;
     fs::path rec = out / "recording" / "every-action.txt";
-    if (!tape.openForWrite(rec.string(), error)) {
+    RecordingStart start;
+    start.build = GP_VERSION;
+    start.scene = 1;
+    start.ads = "fill=always";
+    start.settings = SettingsStore::open((out.parent_path() / "seed-store").string())->entries();
+    if (!tape.openForWrite(rec.string(), start, error)) {
       std::cerr << "fuzz_seeds: " << error << "\n";
       return 1;
     }

@@ -342,10 +342,11 @@ class ClassBuilder {
   // A number field (or a list of numbers) that a scene may set only within [min, max].
   template <class M>
   ClassBuilder& field(const char* name, M T::*member, double min, double max) {
-    info_.fields[name] = FieldInfo{name, [member, min, max](Component& c, const nlohmann::json& v, LoadContext& ctx) {
-                                     checkFieldRange(v, min, max);
-                                     FieldCodec<M>::read(static_cast<T&>(c).*member, v, ctx);
-                                   }};
+    field(name, member);
+    last_->set = [member, min, max](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+      checkFieldRange(v, min, max);
+      FieldCodec<M>::read(static_cast<T&>(c).*member, v, ctx);
+    };
     return *this;
   }
 

@@ -152,6 +152,7 @@ TEST_F(LoaderTest, AMissionThatCannotBeLoadedSaysSoAndGoesBackToTheMenu) {
   sliderMgr::load(*world, 3);
   for (int frame = 0; frame < 5 * 60 && !world->scenes().loadFailure(); ++frame) step();
   ASSERT_TRUE(world->scenes().loadFailure());
+  step();  // the loading screen's routine sees it on its next turn
   EXPECT_NE(world->scenes().loadFailure()->message.find(dir.file("mission2.json")), std::string::npos);
   EXPECT_EQ(scene(), 1) << "the menu stays";
   GameObject* screen = world->findAny("LoadingScreen");
