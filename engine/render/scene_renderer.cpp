@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -71,21 +73,41 @@ render::Image makeTexture(const std::string& name, bool& known) {
   }
   return img;
 }
+// The mesh file at `path`. The last one read is kept while its size and time stay the same: an
+// aircraft's pieces (body, propeller, legs) are asked for one after another, each from one file.
+std::shared_ptr<const render::MeshFile> readMeshFile(const std::string& path, std::string& error) {
+  struct Last {
+    std::string path;
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const render::MeshFile> file;
+  };
+  static Last last;
+  std::error_code ec;
+  const auto time = std::filesystem::last_write_time(path, ec);
+  const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
+  if (!ec && last.file && last.path == path && last.time == time && last.size == size) return last.file;
+  auto file = std::make_shared<render::MeshFile>();
+  if (!render::loadMeshFile(path, *file, error)) return nullptr;
+  if (!ec) last = {path, time, size, file};
+  return file;
+}
+
 // Aircraft n's "body", "propeller", "gear" (every leg at its hinge) or one leg ("gear_nose", ...),
 // from the generated mesh file; without one, the built-in models stand in.
 bool aircraftMesh(int n, const std::string& piece, render::MeshData& out) {
   using namespace render;
   const std::string file = "meshes/aircraft_" + std::to_string(n) + ".mesh";
   if (std::string path = assetPath(file); !path.empty()) {
-    MeshFile mf;
     std::string error;
-    if (!loadMeshFile(path, mf, error)) {
+    std::shared_ptr<const MeshFile> mf = readMeshFile(path, error);
+    if (!mf) {
       logLine("Aircraft mesh refused: " + error);
     } else if (piece == "gear") {
-      for (const MeshPart& p : mf.parts)
+      for (const MeshPart& p : mf->parts)
         if (p.name.rfind("gear_", 0) == 0) appendMesh(out, partMesh(p, p.pivot));
       return !out.positions.empty();
-    } else if (const MeshPart* p = mf.part(piece)) {
+    } else if (const MeshPart* p = mf->part(piece)) {
       out = partMesh(*p);
       return true;
     } else {

@@ -1,8 +1,10 @@
 // The aircraft mesh files: what the reader refuses, every generated aircraft closed and facing
-// outward, modest and standing on its wheels, and the gear legs the mission scenes fold.
+// outward, modest and standing on its wheels, the gear legs the mission scenes fold, and the
+// showroom's aircraft whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +18,7 @@
 #include "engine/render/scene_renderer.h"
 #include "game/flight/heli_controller.h"
 #include "game/mission/game_manager.h"
+#include "game/store/store_manager.h"
 #include "tests/support/fixture.h"
 
 namespace gp::test {
@@ -235,6 +238,32 @@ TEST(AircraftMeshes, RendererReadsTheFilesAndFallsBackWithoutThem) {
   EXPECT_EQ(fallback.positions.size(), render::makeAircraft(2).body.positions.size());
 }
 
+TEST(AircraftMeshes, RendererFollowsAFileThatChangesAndRefusesABadOne) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "gp_changing_meshes";
+  std::filesystem::create_directories(dir / "meshes");
+  std::filesystem::create_directories(dir / "scenes");
+  auto write = [&](const std::string& text) {
+    std::FILE* out = std::fopen((dir / "meshes" / "aircraft_0.mesh").string().c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(text.c_str(), out);
+    std::fclose(out);
+  };
+  setAssetDir(dir.string());
+  MeshData one, two, bad;
+  write(kTetra);
+  bool readOne = SceneRenderer::meshData("aircraft_0", nullptr, one);
+  write(std::string(kTetra) + "shell tip2 closed 4 4\n" + std::string(kTetra).substr(std::string(kTetra).find("0 0 0  0")));
+  bool readTwo = SceneRenderer::meshData("aircraft_0", nullptr, two);
+  write("glidepath-mesh 1\npart body 0 0 0\n");
+  bool readBad = SceneRenderer::meshData("aircraft_0", nullptr, bad);
+  setAssetDir("");
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(readOne && readTwo && readBad);
+  EXPECT_EQ(one.positions.size(), 4u);
+  EXPECT_EQ(two.positions.size(), 8u) << "the second file's two shells, not the first file's one";
+  EXPECT_EQ(bad.positions.size(), render::makeAircraft(0).body.positions.size()) << "the built-in model stands in";
+}
+
 // The lowest point of an object's mesh in the world.
 float lowest(GameObject* g) {
   MeshData m;
@@ -289,6 +318,58 @@ TEST(AircraftGear, EveryMissionHasTheClipsItsControllerPlaysAndTheyFoldTheLegs) 
       for (size_t i = 0; i < legs.size(); ++i) EXPECT_NEAR(lowest(legs[i]), down[i], 0.01f) << "lowered again";
     }
   }
+}
+
+// The meshes of an object and everything below it, each with the object that draws it.
+void meshesBelow(GameObject* g, std::vector<std::pair<std::string, GameObject*>>& out) {
+  if (auto* mr = g->get<MeshRenderer>()) out.emplace_back(mr->mesh, g);
+  for (GameObject* c : g->children()) meshesBelow(c, out);
+}
+
+TEST(AircraftShowroom, EachAircraftOnShowHasTheMissionsPropellersTurningAndItsGear) {
+  std::vector<size_t> engines;  // propellers per aircraft in the mission template
+  {
+    Fixture f;
+    ASSERT_NO_THROW(f.world->scenes().loadScene(2));
+    f.step();
+    ASSERT_NE(Game_Manager::instance, nullptr);
+    for (int n = 0; n < render::kAircraftCount; ++n) {
+      std::vector<std::pair<std::string, GameObject*>> m;
+      meshesBelow(Game_Manager::instance->Player_Collection.at(n), m);
+      engines.push_back(std::count_if(m.begin(), m.end(), [&](auto& e) {
+        return e.first == "aircraft_" + std::to_string(n) + "_propeller";
+      }));
+    }
+  }
+  Fixture f;
+  ASSERT_NO_THROW(f.world->scenes().loadScene(1));
+  f.step();
+  ASSERT_NE(Store_Manager::instance, nullptr);
+  const std::vector<GameObject*>& players = Store_Manager::instance->players;
+  ASSERT_EQ(players.size(), size_t(render::kAircraftCount));
+  for (GameObject* p : players) p->setActive(true);
+  std::vector<std::pair<std::string, GameObject*>> props;
+  for (int n = 0; n < render::kAircraftCount; ++n) {
+    SCOPED_TRACE("aircraft " + std::to_string(n));
+    const std::string k = "aircraft_" + std::to_string(n);
+    std::vector<std::pair<std::string, GameObject*>> m;
+    meshesBelow(players[size_t(n)], m);
+    auto has = [&](const std::string& mesh) {
+      return std::count_if(m.begin(), m.end(), [&](auto& e) { return e.first == mesh; });
+    };
+    EXPECT_EQ(has(k), 1);
+    EXPECT_EQ(has(k + "_gear"), 1) << "on its wheels";
+    EXPECT_EQ(size_t(has(k + "_propeller")), engines[size_t(n)]) << "as many propellers as it flies with";
+    for (auto& e : m)
+      if (e.first == k + "_propeller") props.push_back(e);
+  }
+  ASSERT_FALSE(props.empty());
+  std::vector<Quat> before;
+  for (auto& e : props) before.push_back(e.second->transform().localRotation());
+  f.step(5);
+  for (size_t i = 0; i < props.size(); ++i)
+    EXPECT_LT(std::fabs(glm::dot(before[i], props[i].second->transform().localRotation())), 0.9999f)
+        << props[i].first << " turns";
 }
 
 }  // namespace

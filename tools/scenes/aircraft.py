@@ -70,6 +70,17 @@ def propellers(n):
     return out
 
 
+def display_parts(n, gear=True):
+    """The children of aircraft n shown off outside a mission (showroom, menu): its propellers
+    idling (rotate_me) and, on a stand, its gear down."""
+    out = [obj("propeller" if k == 0 else "propeller_%d" % k,
+               [comp("MeshRenderer", mesh="aircraft_%d_propeller" % n, castShadow=True), comp("rotate_me")], pos=pos)
+           for k, pos in enumerate(PROPELLERS.get(n, []))]
+    if gear:
+        out.append(obj("gear", [comp("MeshRenderer", mesh="aircraft_%d_gear" % n, castShadow=True)]))
+    return out
+
+
 def yoke():
     """The cockpit yoke, seen from Camera1: slides with the stick, turns with its sideways push."""
     return obj("yoke", [mesh("box", (0.15, 0.15, 0.17, 1)),

@@ -10,6 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+from aircraft import display_parts  # noqa: E402
 from kit import bind, button, comp, image, label, obj, place, rect, stretch, text, toggle, write  # noqa: E402
 
 CLIPS = ["buttonClickSound", "typing_Sound", "explosionSound", "splashSound", "collectSound",
@@ -144,7 +145,7 @@ def store_panel():
                                              for k in range(7)])],
             [obj("content", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], pivot=[0, 0.5],
                                   sizeDelta=[1300, 0])], items)], active=False),
-    ] + bars)
+    ] + bars, colour=(0.05, 0.08, 0.14, 0.15))  # light: the showroom shows through
 
 
 def levels_panel():
@@ -258,8 +259,7 @@ def store_manager_fields():
 def menu_scene():
     # Each in its own livery, gear down on the stand's top (0.4).
     aircraft = [obj("aircraft_%d" % k, [comp("MeshRenderer", mesh="aircraft_%d" % k, castShadow=True)],
-                    [obj("gear", [comp("MeshRenderer", mesh="aircraft_%d_gear" % k, castShadow=True)])],
-                    active=(k == 0), pos=[0, 2.25, 0], rot=[0, 35, 0]) for k in range(7)]
+                    display_parts(k), active=(k == 0), pos=[0, 2.25, 0], rot=[0, 35, 0]) for k in range(7)]
     objects = [
         place("showroom_camera", "Main Camera", pos=[0, 3, -9], rot=[12, 0, 0], tag="MainCamera",
               comps=[comp("AudioListener")],
@@ -269,7 +269,7 @@ def menu_scene():
         obj("Light", [comp("Light", intensity=1.1)], rot=[50, -30, 0]),
         obj("Showroom", [], [obj("stand", [comp("MeshRenderer", mesh="cylinder", color=[0.3, 0.32, 0.36, 1])],
                                  scale=[5, 0.4, 5])] + aircraft, pos=[0, 0, 0]),
-        obj("static_plane", [comp("MeshRenderer", mesh="aircraft_0")],
+        obj("static_plane", [comp("MeshRenderer", mesh="aircraft_0")], display_parts(0, gear=False),
             pos=[3.5, 1.5, 2], rot=[-5, -30, 0]),
         sound_player(["music"]),
     ] + ads_objects() + [
