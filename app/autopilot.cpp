@@ -466,9 +466,10 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
     clearance = std::clamp(std::fabs(lateral) / 5, 0.0f, kClearance);
   }
   if (phase_ != Phase::Approach) downwindSide_ = 0;
-  // What lies ahead, looked at a few times a second.
+  // What lies ahead, looked at a few times a second, and again when the clearance wanted moves
+  // by a quarter metre (on the final it follows the distance from the centre line every frame).
   if (clearance > 0) {
-    if (now_ >= nextLook_ || clearance != lookClearance_) {
+    if (now_ >= nextLook_ || std::fabs(clearance - lookClearance_) > 0.25f) {
       nextLook_ = now_ + 0.25;
       lookClearance_ = clearance;
       floor_ = climbFloor(p, heading, clearance);

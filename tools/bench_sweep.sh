@@ -5,6 +5,7 @@
 # many times faster than real time that is; plus the slowest single run. The data folders live
 # on tmpfs (/dev/shm, or $BENCH_TMP) so the settings store's syncs to disk, which the game makes
 # on every save, do not hide the simulation's own speed.
+# The CPU time is printed too: on a busy machine the wall time also counts the waits for a core.
 # Usage: tools/bench_sweep.sh [BUILD_DIR] [RUNS]      (defaults: build 3)
 set -euo pipefail
 BUILD=${1:-build}
@@ -17,39 +18,46 @@ binary, runs = sys.argv[1], int(sys.argv[2])
 scratch = os.environ.get("BENCH_TMP") or ("/dev/shm" if os.path.isdir("/dev/shm") else None)
 
 def one(mission, aircraft):
-    """Wall seconds and game seconds flown of one autopilot run; None when it is not won."""
+    """Wall and CPU seconds and game seconds flown of one autopilot run (None when not won)."""
     with tempfile.TemporaryDirectory(dir=scratch) as d:
         trace = os.path.join(d, "t.jsonl")
         t0 = time.monotonic()
-        subprocess.run([binary, "--headless", "--scene", str(mission + 1), "--aircraft", str(aircraft),
-                        "--autopilot", "--seconds", "600", "--data-dir", os.path.join(d, "data"),
-                        "--trace", trace], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        p = subprocess.Popen([binary, "--headless", "--scene", str(mission + 1), "--aircraft", str(aircraft),
+                              "--autopilot", "--seconds", "600", "--data-dir", os.path.join(d, "data"),
+                              "--trace", trace], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, ru = os.wait4(p.pid, 0)
         wall = time.monotonic() - t0
+        if status != 0:
+            sys.exit(f"bench_sweep: mission {mission} aircraft {aircraft} exited with status {status}")
+        cpu = ru.ru_utime + ru.ru_stime
         flown = None
         for line in open(trace):
             j = json.loads(line)
             if j.get("event") == "active" and j.get("object") == "completeDialogue" and j.get("value"):
                 flown = j["t"]
                 break
-        return wall, flown
+        return wall, cpu, flown
 
 rounds = []
 for _ in range(runs):
-    walls, flown, lost = [], 0.0, 0
+    walls, cpus, flown, lost = [], [], 0.0, 0
     for m in range(1, 7):
         for a in range(5):
-            w, f = one(m, a)
+            w, c, f = one(m, a)
             walls.append(w)
+            cpus.append(c)
             if f is None:
                 lost += 1
             else:
                 flown += f
-    rounds.append((sum(walls), flown, max(walls), lost))
+    rounds.append((sum(walls), flown, max(walls), lost, sum(cpus)))
 wall = statistics.median(r[0] for r in rounds)
 flown = statistics.median(r[1] for r in rounds)
 slowest = statistics.median(r[2] for r in rounds)
 lost = max(r[3] for r in rounds)
-print(f"data folders in {scratch or tempfile.gettempdir()}")
+cpu = statistics.median(r[4] for r in rounds)
+print(f"data folders in {scratch or tempfile.gettempdir()}; load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
 print(f"30 runs back to back, median of {runs}: wall {wall:.2f} s, game time flown {flown:.0f} s, "
       f"{flown / wall:.0f}x real time; slowest run {slowest:.2f} s; missions not won: {lost}")
+print(f"CPU time of the 30 runs (user + system): {cpu:.2f} s, {flown / cpu:.0f}x the game time flown")
 PY

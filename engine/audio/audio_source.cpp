@@ -37,12 +37,8 @@ void AudioSource::play() {
     a->setClip(source_, clip.empty() ? 0 : a->clip(clip));
     boundClip_ = clip;
   }
-  a->setVolume(source_, volume);
-  a->setPitch(source_, pitch);
-  a->setLoop(source_, loop);
-  a->setMute(source_, mute);
+  sendChanges(true);
   a->setSpatial(source_, spatial);
-  a->setPosition(source_, transform().position());
   a->stop(source_);
   a->play(source_);
 }
@@ -86,11 +82,19 @@ void AudioSource::lateUpdate() {
     a->setClip(source_, clip.empty() ? 0 : a->clip(clip));
     boundClip_ = clip;
   }
-  a->setVolume(source_, volume);
-  a->setPitch(source_, pitch);
-  a->setMute(source_, mute);
-  a->setLoop(source_, loop);
-  if (spatial) a->setPosition(source_, transform().position());
+  sendChanges(false);
+}
+
+void AudioSource::sendChanges(bool all) {
+  audio::AudioSystem* a = sys(*this);
+  if (all || volume != sent_.volume) a->setVolume(source_, sent_.volume = volume);
+  if (all || pitch != sent_.pitch) a->setPitch(source_, sent_.pitch = pitch);
+  if (all || loop != sent_.loop) a->setLoop(source_, sent_.loop = loop);
+  if (all || mute != sent_.mute) a->setMute(source_, sent_.mute = mute);
+  if (all || spatial) {
+    const Vec3 p = transform().position();
+    if (all || p != sent_.position) a->setPosition(source_, sent_.position = p);
+  }
 }
 
 void AudioSource::onDisable() { stop(); }

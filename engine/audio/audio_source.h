@@ -38,13 +38,21 @@ class AudioSource : public Component {
 
   void awake() override;
   void onEnable() override;
-  void lateUpdate() override;  // pushes volume, pitch, mute and position to the backend
+  void lateUpdate() override;  // pushes volume, pitch, mute, loop and position that changed
   void onDisable() override;
   void onDestroy() override;
 
  private:
+  // What the backend holds for the source, so a frame sends only what changed.
+  struct Sent {
+    float volume = 0, pitch = 0;
+    bool mute = false, loop = false;
+    Vec3 position{0};
+  };
+  void sendChanges(bool all);
   int source_ = -1;
   std::string boundClip_;
+  Sent sent_;
 };
 
 // The ears: put one on each camera object; the visible, enabled one is heard from.

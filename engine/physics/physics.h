@@ -38,6 +38,9 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   // The other side's tag, for the game's checks.
   const std::string& tag() const { return gameObject().tag(); }
+  // The shape's own measures (box size; sphere radius; capsule radius, height, direction), which
+  // the physics compares each step to rebuild a collider changed by code.
+  virtual Vec4 extent() const { return Vec4(0); }
 
   void onEnable() override;
   void onDisable() override;
@@ -49,12 +52,14 @@ class BoxCollider : public Collider {
   GP_COMPONENT(BoxCollider, Collider)
  public:
   Vec3 size{1, 1, 1};
+  Vec4 extent() const override { return Vec4(size, 0); }
 };
 
 class SphereCollider : public Collider {
   GP_COMPONENT(SphereCollider, Collider)
  public:
   float radius = 0.5f;
+  Vec4 extent() const override { return Vec4(radius, 0, 0, 0); }
 };
 
 class CapsuleCollider : public Collider {
@@ -63,6 +68,7 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2;
   int direction = 1;  // 0 x, 1 y, 2 z
+  Vec4 extent() const override { return Vec4(radius, height, float(direction), 0); }
 };
 
 // A static triangle mesh: a generated mesh by name (the renderer's mesh library).

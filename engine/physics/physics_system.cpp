@@ -233,11 +233,7 @@ void PhysicsSystem::destroyCollider(Collider& c) {
 }
 
 PhysicsSystem::ShapeKey PhysicsSystem::shapeKey(const Collider& c) {
-  ShapeKey k{c.isTrigger, c.center, Vec4(0)};
-  if (auto* b = dynamic_cast<const BoxCollider*>(&c)) k.extent = Vec4(b->size, 0);
-  if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) k.extent = Vec4(sp->radius, 0, 0, 0);
-  if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) k.extent = Vec4(cap->radius, cap->height, float(cap->direction), 0);
-  return k;
+  return ShapeKey{c.isTrigger, c.center, c.extent()};
 }
 
 void PhysicsSystem::rebuildChangedColliders() {
