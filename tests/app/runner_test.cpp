@@ -127,12 +127,12 @@ TEST(Runner, HelpAndVersion) {
   EXPECT_EQ(v.output.rfind("glidepath ", 0), 0u);
 }
 
-TEST(Runner, MissingAssetsSayWhatIsMissing) {
+// A GP_ASSET_DIR without scenes is passed over for the build's own assets: the run goes on.
+TEST(Runner, AnAssetFolderWithoutScenesFallsBackToTheBuildsAssets) {
   TempDir d;
-  auto r = runGame({"--headless", "--seconds", "0.1", "--data-dir", d.path}, {"GP_ASSET_DIR=" + d.path});
-  // The build tree's assets are still found after an unusable GP_ASSET_DIR; with none at all the
-  // message names where it looked. Either way nothing crashes.
-  EXPECT_TRUE(r.exitCode == 0 || (r.exitCode == 1 && r.output.find("assets") != std::string::npos)) << r.output;
+  auto r = runGame({"--headless", "--seconds", "0.1", "--data-dir", d.file("data")}, {"GP_ASSET_DIR=" + d.path});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Scene 0 \"Splash\" loaded"), std::string::npos) << r.output;
 }
 
 }  // namespace

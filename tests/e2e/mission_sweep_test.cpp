@@ -62,7 +62,9 @@ TEST_P(MissionSweep, AutopilotWinsThroughTheMenu) {
   for (const Json& j : t)
     if (j["event"] == "store" && j["key"] == "p_Cash" && j["t"].get<double>() < timeOf(mission))
       cashAfterStore = j["value"].get<int>();
-  if (c.aircraft > 0) EXPECT_LT(cashAfterStore, kStartCash) << "the aircraft is bought";
+  if (c.aircraft > 0) {
+    EXPECT_LT(cashAfterStore, kStartCash) << "the aircraft is bought";
+  }
   for (const Json& j : t)
     if (j["event"] == "active" && j["object"] == "aircraft_" + std::to_string(c.aircraft) &&
         j["t"].get<double>() >= timeOf(mission))
@@ -95,7 +97,9 @@ TEST_P(MissionSweep, AutopilotWinsThroughTheMenu) {
   EXPECT_EQ(run.settingInt("level_Unlocked"), index);
   EXPECT_EQ(run.settingInt("level_played"), c.mission);
   EXPECT_EQ(run.settingInt("Failed"), 0);
-  if (c.aircraft > 0) EXPECT_EQ(run.settingInt("plane_" + std::to_string(c.aircraft)), 1);
+  if (c.aircraft > 0) {
+    EXPECT_EQ(run.settingInt("plane_" + std::to_string(c.aircraft)), 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweep, MissionSweep, ::testing::ValuesIn(allCases()), [](const auto& info) {

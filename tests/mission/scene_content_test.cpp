@@ -11,6 +11,9 @@
 
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/headless_backend.h"
+#include "engine/core/resources.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
@@ -295,6 +298,39 @@ TEST_P(MissionContent, FirstGateInViewAtTheStartAndTheZoneAheadOnTheApproach) {
   EXPECT_GT(std::fabs(glm::dot(toZone, glm::normalize(Vec2(along.x, along.z)))), std::cos(glm::radians(10.0f)))
       << "the approach lines up with the runway";
   EXPECT_TRUE(clear(a, z + Vec3(0, 2, 0))) << "nothing hides the zone from the approach";
+}
+
+// The low-fuel warning loops muted from the start; the offer of more fuel makes it heard and the
+// refill silences it again, as the backend plays it.
+TEST(LowFuelWarningInAMission, HeardAtTheOfferAndSilencedByTheRefill) {
+  auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());  // outlives the world
+  Fixture f;
+  f.world->services().audio = audio.get();
+  PhysicsSystem physics{*f.world};
+  Settings::SetInt(keys::level_played, 6);
+  f.world->scenes().loadScene(3);  // mission 2: an air start, play begins at once
+  f.stepSeconds(1);
+  const auto& rec = dynamic_cast<const audio::HeadlessBackend&>(audio->backend());
+  audio::SourceId source = 0;
+  for (const audio::AudioCall& c : rec.calls())
+    if (c.op == "play" && c.clip == "fuel_warning") source = c.source;
+  ASSERT_NE(source, 0) << "the warning's loop is started";
+  auto heard = [&] {
+    const audio::SourceState* s = audio->source(source);
+    return s && audio->isPlaying(source) && !s->mute && s->volume > 0;
+  };
+  EXPECT_FALSE(heard()) << "silent in play";
+
+  Game_Manager& gm = *Game_Manager::instance;
+  gm.fuel_index = 2;  // the step before the offer
+  gm.isConsumeFuel = true;
+  gm.changeFuelImage();
+  ASSERT_TRUE(gm.alert_fuel && gm.alert_fuel->activeInHierarchy()) << "the offer is shown";
+  f.step();
+  EXPECT_TRUE(heard()) << "heard with the offer";
+  gm.bonus_fuel_granted(5);
+  f.step();
+  EXPECT_FALSE(heard()) << "silenced by the refill";
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionContent, ::testing::ValuesIn(kMissions),
