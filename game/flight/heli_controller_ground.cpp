@@ -19,7 +19,7 @@ namespace {
 constexpr float kGearLock = 6.5f;  // the gear button ignores presses this long after a toggle
 
 bool shown(const GameObject* g) { return g && g->activeSelf(); }
-void show(GameObject* g, bool on) {
+void setShown(GameObject* g, bool on) {
   if (g) g->setActive(on);
 }
 void say(Text* t, const std::string& s) {
@@ -53,14 +53,14 @@ void HeliController::calculateHeight() {
       if (shown(landingGear)) landing_Gear_btn_down();
     } else if (landingGear && !shown(landingGear) && gear_anim && !isGravity) {
       playAt(anim_Gear_btn, "landing_gear_btn", 1);
-      show(landingGear, true);
+      setShown(landingGear, true);
       landing_Gear_btn_anim = true;
       invoke("play_blink", 1.0f);
       if (!set_if_Fly) {  // a ground start shows the gear-down face the first time
         set_if_Fly = true;
-        show(landingGearPressed, true);
-        show(landingGearUnpressed, false);
-        show(landingGearUnpressed_txt, false);
+        setShown(landingGearPressed, true);
+        setShown(landingGearUnpressed, false);
+        setShown(landingGearUnpressed_txt, false);
       }
     }
     if (isLandingGear) {
@@ -69,7 +69,7 @@ void HeliController::calculateHeight() {
       else if (heightVal > 2.1f)
         brake_btn_down();
     }
-    show(alert_for_Altitude, false);
+    setShown(alert_for_Altitude, false);
   } else if (shown(landingGear)) {
     landing_Gear_btn_down();
   }
@@ -77,7 +77,7 @@ void HeliController::calculateHeight() {
   if (Speed_particles) {
     bool streaks = heightVal > particles_activation_height && speed > 0.6f && !MissionLink::isPause() &&
                    !MissionLink::fuelOfferShown() && !MissionLink::alertShown();
-    show(Speed_particles, streaks);
+    setShown(Speed_particles, streaks);
   }
 
   if (center_object && player_center_object) {
@@ -90,8 +90,8 @@ void HeliController::calculateHeight() {
 }
 
 void HeliController::play_blink() { playAt(anim_Gear_btn, "landing_gear_btn_blink", 1); }
-void HeliController::landingGear_false() { show(landingGear, false); }
-void HeliController::brakeObj_false() { show(brakeObj, false); }
+void HeliController::landingGear_false() { setShown(landingGear, false); }
+void HeliController::brakeObj_false() { setShown(brakeObj, false); }
 
 void HeliController::landing_Gear_btn_down() {
   if (!landing_Gear_btn_anim) return;
@@ -104,7 +104,7 @@ void HeliController::brake_btn_up() {
   if (!brake_btn_up_check) return;
   brake_btn_up_check = false;
   playAt(anim_Brake_btn, "brake_anim", 1);
-  show(brakeObj, true);
+  setShown(brakeObj, true);
   brake_btn_down_check = true;
 }
 
@@ -125,19 +125,19 @@ void HeliController::landingDownGear() {
   button_click_sound();
   if (!isLandingGear) {  // going up
     MissionLink::playCue(world(), "PlayGearInSound");
-    show(landingGearPressed, false);
-    show(landingGearUnpressed, true);
-    show(landingGearUnpressed_txt, true);
+    setShown(landingGearPressed, false);
+    setShown(landingGearUnpressed, true);
+    setShown(landingGearUnpressed_txt, true);
     gearRise_Anim(true, false);
-    show(brakeObj, false);
+    setShown(brakeObj, false);
     gear_anim = false;
   } else {  // going down
     MissionLink::playCue(world(), "PlayGearOutSound");
-    show(landingGearPressed, true);
+    setShown(landingGearPressed, true);
     gearRise_Anim(false, true);
     gear_anim = false;
-    show(landingGearUnpressed, false);
-    show(landingGearUnpressed_txt, false);
+    setShown(landingGearUnpressed, false);
+    setShown(landingGearUnpressed_txt, false);
   }
 }
 
@@ -163,7 +163,7 @@ void HeliController::play_Gear_anim() {
 
 void HeliController::onTriggerEnter(Collider& other) {
   if (other.tag() == "box_Trig") {
-    show(alert_for_route, true);
+    setShown(alert_for_route, true);
     is_box_Trig = true;
     MissionLink::playCue(world(), "PlayOutOfRouteSound");
   } else if (other.tag() == "landstay" && isLandingGear) {
@@ -189,7 +189,7 @@ void HeliController::onTriggerStay(Collider& other) {
 void HeliController::onTriggerExit(Collider& other) {
   if (other.tag() != "box_Trig") return;
   count_down = 10;
-  show(alert_for_route, false);
+  setShown(alert_for_route, false);
   is_box_Trig = false;
 }
 
@@ -228,7 +228,7 @@ void HeliController::boundry_timer() {
   std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(std::llround(std::max(count_down, 0.0f))));
   say(counter_text, buf);
   if (count_down <= 0) {
-    show(alert_for_route, false);
+    setShown(alert_for_route, false);
     count_down = 0;
     MissionLink::setFailed(true);
   }

@@ -6,7 +6,7 @@
 namespace gp {
 namespace {
 
-struct OptionCase {
+struct AdOptionCase {
   const char* text;
   bool ok;
   bool fill;
@@ -15,7 +15,7 @@ struct OptionCase {
 };
 
 TEST(AdOptions, ParsesEachItemAndRefusesBadOnes) {
-  const OptionCase cases[] = {
+  const AdOptionCase cases[] = {
       {"", true, true, ShowResult::Finished, 0.5f},
       {"fill=never", true, false, ShowResult::Finished, 0.5f},
       {"fill=always,rewarded=skipped,delay=2", true, true, ShowResult::Skipped, 2.0f},

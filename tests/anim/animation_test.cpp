@@ -230,7 +230,7 @@ TEST_F(AnimationTest, ClipsComeFromTheAssetFolderByName) {
   file.erase("name");
   std::ofstream(dir.file("anims/turn.json")) << file.dump();
   std::string saved = assetDir();
-  setAssetDir(dir.path());
+  setAssetDir(dir.path);
   loadPanel({"turn", "missing"});
   setAssetDir(saved);
   EXPECT_TRUE(anim->has("turn"));

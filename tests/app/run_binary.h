@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/settings/temp_dir.h"
+
 namespace gp::test {
 
 struct RunResult {
@@ -12,13 +14,6 @@ struct RunResult {
 };
 
 RunResult runGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
-// A fresh temporary folder, removed by the caller's TempDir.
-struct TempDir {
-  TempDir();
-  ~TempDir();
-  std::string path;
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
 void writeFile(const std::string& path, const std::string& text);
 std::string readFile(const std::string& path);
 

@@ -60,7 +60,7 @@ TEST(SettingsCommand, ScriptOfCommands) {
     std::string shown;
     for (std::string& a : args) {
       shown += a + " ";
-      for (size_t at; (at = a.find("DIR")) != std::string::npos;) a.replace(at, 3, dir.path());
+      for (size_t at; (at = a.find("DIR")) != std::string::npos;) a.replace(at, 3, dir.path);
     }
     SCOPED_TRACE("settings " + shown);
     std::ostringstream out, err;

@@ -162,7 +162,7 @@ TEST_F(AppServicesTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   std::string url = "https://example.com/?a=1;touch${IFS}" + marker + "&b=$(touch${IFS}" + marker + ")'\"`touch${IFS}" +
                     marker + "`";
   std::string savedPath = getenv("PATH") ? getenv("PATH") : "";
-  setenv("PATH", dir.path().c_str(), 1);
+  setenv("PATH", dir.path.c_str(), 1);
   RecordingApp app;
   app.reallyStart = true;
   app.setOpensLinks(true);

@@ -53,7 +53,7 @@ TEST(SettingsCrashSafety, KilledWriterLeavesTheLastFlushOrTheOneInFlight) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      writeGenerations(dir.path(), fds[1]);
+      writeGenerations(dir.path, fds[1]);
     }
     close(fds[1]);
     int32_t reported = 0;
@@ -70,7 +70,7 @@ TEST(SettingsCrashSafety, KilledWriterLeavesTheLastFlushOrTheOneInFlight) {
     for (int32_t more; read(fds[0], &more, sizeof more) == static_cast<ssize_t>(sizeof more);) reported = more;
     close(fds[0]);
 
-    auto store = SettingsStore::open(dir.path());
+    auto store = SettingsStore::open(dir.path);
     ASSERT_TRUE(store->isPersistent());
     ASSERT_TRUE(store->readOnlyReason().empty());
     int32_t generation = store->getInt(keyName(0));

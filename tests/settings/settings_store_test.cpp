@@ -61,12 +61,12 @@ TEST(SettingsStore, ValuesTypesAndDefaultsInMemoryAndAfterReopen) {
 
   TempDir dir;
   {
-    auto disk = SettingsStore::open(dir.path() + "/nested/folder");
+    auto disk = SettingsStore::open(dir.path + "/nested/folder");
     ASSERT_TRUE(disk->isPersistent());
     writeSample(*disk);
     ASSERT_TRUE(disk->flush());
   }
-  auto reopened = SettingsStore::open(dir.path() + "/nested/folder");
+  auto reopened = SettingsStore::open(dir.path + "/nested/folder");
   expectSample(*reopened);
   std::vector<std::string> order;
   for (const auto& e : reopened->entries()) order.push_back(e.key);
@@ -77,20 +77,20 @@ TEST(SettingsStore, ValuesTypesAndDefaultsInMemoryAndAfterReopen) {
 TEST(SettingsStore, DestructorFlushesAndEraseReachesTheFile) {
   TempDir dir;
   {
-    auto s = SettingsStore::open(dir.path());
+    auto s = SettingsStore::open(dir.path);
     s->setInt(keys::Demo, 1);
     ASSERT_TRUE(s->flush());
     s->setInt(keys::Failed, 1);  // left for the destructor
   }
   {
-    auto s = SettingsStore::open(dir.path());
+    auto s = SettingsStore::open(dir.path);
     EXPECT_EQ(s->getInt(keys::Demo), 1);
     EXPECT_EQ(s->getInt(keys::Failed), 1);
     s->eraseAll();
     EXPECT_FALSE(s->hasKey(keys::Demo));
     s->setInt(keys::SFX, 0);  // written after the erase: survives it
   }
-  auto s = SettingsStore::open(dir.path());
+  auto s = SettingsStore::open(dir.path);
   ASSERT_EQ(s->entries().size(), 1u);
   EXPECT_TRUE(s->hasKey(keys::SFX));
   EXPECT_EQ(s->getInt(keys::SFX), 0);
@@ -100,17 +100,17 @@ TEST(SettingsStore, FlushWritesOnlyChangedKeys) {
   // Another writer (the settings command) changes a key on disk while the game holds the store:
   // the game's next flush must not put back its stale copy of that key.
   TempDir dir;
-  auto game = SettingsStore::open(dir.path());
+  auto game = SettingsStore::open(dir.path);
   game->setInt(keys::p_Cash, 100);
   game->setInt(keys::health_Index, 100);
   ASSERT_TRUE(game->flush());
   {
-    auto other = SettingsStore::open(dir.path());
+    auto other = SettingsStore::open(dir.path);
     other->setInt(keys::p_Cash, 777);
   }
   game->setInt(keys::health_Index, 200);
   ASSERT_TRUE(game->flush());
-  auto check = SettingsStore::open(dir.path());
+  auto check = SettingsStore::open(dir.path);
   EXPECT_EQ(check->getInt(keys::p_Cash), 777);
   EXPECT_EQ(check->getInt(keys::health_Index), 200);
 }
@@ -206,13 +206,13 @@ class DamagedFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedFile, IsMovedAsideWithALogLineAndAFreshStoreWorks) {
   TempDir dir;
-  GetParam().make(dir.path());
+  GetParam().make(dir.path);
   std::string damagedBytes = readFile(dir.file("settings.db"));
 
   std::vector<std::string> lines;
   int sink = addLogSink([&](std::string_view l) { lines.emplace_back(l); });
   setLogToStderr(false);
-  auto s = SettingsStore::open(dir.path());
+  auto s = SettingsStore::open(dir.path);
   setLogToStderr(true);
   removeLogSink(sink);
 
@@ -232,7 +232,7 @@ TEST_P(DamagedFile, IsMovedAsideWithALogLineAndAFreshStoreWorks) {
   s->setInt(keys::health_Index, 30000);
   ASSERT_TRUE(s->flush());
   s.reset();
-  EXPECT_EQ(SettingsStore::open(dir.path())->getInt(keys::health_Index), 30000);
+  EXPECT_EQ(SettingsStore::open(dir.path)->getInt(keys::health_Index), 30000);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,14 +261,14 @@ TEST(SettingsStore, AFileOfTheEarlierJournalFormatIsReadAndKept) {
          "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
          "INSERT INTO settings VALUES('p_Cash', 7); PRAGMA user_version=1;");
   {
-    auto s = SettingsStore::open(dir.path());
+    auto s = SettingsStore::open(dir.path);
     EXPECT_EQ(s->getInt(keys::p_Cash), 7);
     EXPECT_TRUE(s->readOnlyReason().empty());
     s->setInt(keys::p_Cash, 8);
     ASSERT_TRUE(s->flush());
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("settings.db-wal")));
-  EXPECT_EQ(SettingsStore::open(dir.path())->getInt(keys::p_Cash), 8);
+  EXPECT_EQ(SettingsStore::open(dir.path)->getInt(keys::p_Cash), 8);
 }
 
 TEST(SettingsStore, UnusableFolderFallsBackToMemoryWithALogLine) {

@@ -62,7 +62,7 @@ std::string inChild(const std::function<std::string()>& body) {
 
 TEST(SettingsStoreDisk, AFlushWithoutChangesLeavesTheFileAlone) {
   TempDir dir;
-  auto store = SettingsStore::open(dir.path());
+  auto store = SettingsStore::open(dir.path);
   store->setInt(keys::LoadfbBanner, 0);
   store->setString(keys::bannertype, "");
   store->setInt(keys::p_Cash, 50000);
@@ -90,24 +90,24 @@ TEST(SettingsStoreDisk, AFlushWithoutChangesLeavesTheFileAlone) {
   store->eraseAll();
   store->setInt(keys::p_Cash, 49999);
   ASSERT_TRUE(store->flush());
-  EXPECT_EQ(SettingsStore::open(dir.path())->entries().size(), 1u);
+  EXPECT_EQ(SettingsStore::open(dir.path)->entries().size(), 1u);
 }
 
 TEST(SettingsStoreDisk, AFolderThatCannotBeWrittenStillGivesTheSavedProgress) {
   TempDir dir;
   {
-    auto store = SettingsStore::open(dir.path());
+    auto store = SettingsStore::open(dir.path);
     store->setInt(keys::level_Unlocked, 4);
     store->setInt(keys::p_Cash, 1234);
   }
   std::string before = readBytes(dir.file("settings.db"));
-  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  ASSERT_EQ(chmod(dir.path.c_str(), 0555), 0);
   std::string report = inChild([&]() -> std::string {
     // Root writes anywhere: the check runs as an ordinary user.
     if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
       return "cannot drop to an ordinary user";
     test::LogCapture log;
-    auto store = SettingsStore::open(dir.path());
+    auto store = SettingsStore::open(dir.path);
     if (!store->isPersistent()) return "fell back to memory: " + (log.lines.empty() ? "" : log.lines[0]);
     if (store->getInt(keys::level_Unlocked) != 4 || store->getInt(keys::p_Cash) != 1234) return "progress not read";
     if (store->readOnlyReason().empty()) return "not marked read-only";
@@ -121,7 +121,7 @@ TEST(SettingsStoreDisk, AFolderThatCannotBeWrittenStillGivesTheSavedProgress) {
     if (log.lines.size() != 1) return "failed flushes logged again: " + log.lines.back();
     return "";
   });
-  chmod(dir.path().c_str(), 0755);
+  chmod(dir.path.c_str(), 0755);
   EXPECT_EQ(report, "");
   EXPECT_EQ(readBytes(dir.file("settings.db")), before);
 }
@@ -166,10 +166,10 @@ class SmallDisk {
 TEST(SettingsStoreDisk, AFullDiskKeepsTheLastGoodStateSaysSoOnceAndSavesAgain) {
   TempDir dir;
   std::string report = inChild([&]() -> std::string {
-    SmallDisk disk(dir.path());
+    SmallDisk disk(dir.path);
     std::string kind = std::string(" (") + disk.kind() + ")";
     test::LogCapture log;
-    auto store = SettingsStore::open(dir.path());
+    auto store = SettingsStore::open(dir.path);
     store->setInt(keys::health_Index, 0);
     store->setString(keys::lastTime, "start");
     if (!store->flush()) return "first flush failed" + kind;
@@ -179,7 +179,7 @@ TEST(SettingsStoreDisk, AFullDiskKeepsTheLastGoodStateSaysSoOnceAndSavesAgain) {
       store->setInt(keys::health_Index, i);
       if (!store->flush()) return "counter flush " + std::to_string(i) + " failed on the full disk" + kind;
     }
-    if (SettingsStore::open(dir.path())->getInt(keys::health_Index) != 3000) return "counter not kept" + kind;
+    if (SettingsStore::open(dir.path)->getInt(keys::health_Index) != 3000) return "counter not kept" + kind;
     // A value that needs more room than there is: refused, said once, the last state kept.
     store->setString(keys::lastTime, std::string(600 * 1024, 'x'));
     store->setInt(keys::health_Index, -1);
@@ -188,7 +188,7 @@ TEST(SettingsStoreDisk, AFullDiskKeepsTheLastGoodStateSaysSoOnceAndSavesAgain) {
     if (log.count("Cannot save stored settings") != 1)
       return "expected one failure line, got " + std::to_string(log.count("Cannot save stored settings")) + kind;
     {
-      auto reader = SettingsStore::open(dir.path());
+      auto reader = SettingsStore::open(dir.path);
       if (reader->getInt(keys::health_Index) != 3000 || reader->getString(keys::lastTime) != "start")
         return "the last good state was not kept" + kind;
     }
@@ -196,7 +196,7 @@ TEST(SettingsStoreDisk, AFullDiskKeepsTheLastGoodStateSaysSoOnceAndSavesAgain) {
     disk.free();
     if (!store->flush()) return "no save once space returned" + kind;
     if (log.count("saved again") != 1) return "no line saying it saves again" + kind;
-    auto reader = SettingsStore::open(dir.path());
+    auto reader = SettingsStore::open(dir.path);
     if (reader->getInt(keys::health_Index) != -1 || reader->getString(keys::lastTime) != "smaller")
       return "the pending changes were not saved" + kind;
     return "";

@@ -9,25 +9,22 @@
 
 namespace gp::test {
 
-class TempDir {
- public:
+struct TempDir {
   TempDir() {
     std::string pattern = ::testing::TempDir() + "glidepath-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-    EXPECT_FALSE(path_.empty()) << "cannot create a temp folder from " << pattern;
+    if (mkdtemp(pattern.data())) path = pattern;
+    EXPECT_FALSE(path.empty()) << "cannot create a temp folder from " << pattern;
   }
   ~TempDir() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string file(const std::string& name) const { return path + "/" + name; }
 
- private:
-  std::string path_;
+  std::string path;
 };
 
 }  // namespace gp::test
