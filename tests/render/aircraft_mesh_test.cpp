@@ -264,14 +264,19 @@ TEST(AircraftMeshes, RendererFollowsAFileThatChangesAndRefusesABadOne) {
   EXPECT_EQ(bad.positions.size(), render::makeAircraft(0).body.positions.size()) << "the built-in model stands in";
 }
 
-// The lowest point of an object's mesh in the world.
-float lowest(GameObject* g) {
+// The extent of an object's mesh in the world.
+Extent worldExtent(GameObject* g) {
   MeshData m;
   EXPECT_TRUE(SceneRenderer::meshData(g->get<MeshRenderer>()->mesh, g, m)) << g->name();
-  float y = 1e9f;
-  for (const glm::vec3& p : m.positions) y = std::min(y, g->transform().transformPoint(p).y);
-  return y;
+  Extent e;
+  for (const glm::vec3& p : m.positions) {
+    glm::vec3 w = g->transform().transformPoint(p);
+    e.lo = glm::min(e.lo, w);
+    e.hi = glm::max(e.hi, w);
+  }
+  return e;
 }
+float lowest(GameObject* g) { return worldExtent(g).lo.y; }
 
 TEST(AircraftGear, EveryMissionHasTheClipsItsControllerPlaysAndTheyFoldTheLegs) {
   for (int index = 2; index <= 7; ++index) {
@@ -326,7 +331,7 @@ void meshesBelow(GameObject* g, std::vector<std::pair<std::string, GameObject*>>
   for (GameObject* c : g->children()) meshesBelow(c, out);
 }
 
-TEST(AircraftShowroom, EachAircraftOnShowHasTheMissionsPropellersTurningAndItsGear) {
+TEST(AircraftShowroom, EachAircraftOnShowFitsTheStandWithTheMissionsPropellersTurningAndItsGear) {
   std::vector<size_t> engines;  // propellers per aircraft in the mission template
   {
     Fixture f;
@@ -348,6 +353,9 @@ TEST(AircraftShowroom, EachAircraftOnShowHasTheMissionsPropellersTurningAndItsGe
   const std::vector<GameObject*>& players = Store_Manager::instance->players;
   ASSERT_EQ(players.size(), size_t(render::kAircraftCount));
   for (GameObject* p : players) p->setActive(true);
+  GameObject* stand = f.world->find("stand");
+  ASSERT_NE(stand, nullptr);
+  const float top = worldExtent(stand).hi.y;
   std::vector<std::pair<std::string, GameObject*>> props;
   for (int n = 0; n < render::kAircraftCount; ++n) {
     SCOPED_TRACE("aircraft " + std::to_string(n));
@@ -360,6 +368,14 @@ TEST(AircraftShowroom, EachAircraftOnShowHasTheMissionsPropellersTurningAndItsGe
     EXPECT_EQ(has(k), 1);
     EXPECT_EQ(has(k + "_gear"), 1) << "on its wheels";
     EXPECT_EQ(size_t(has(k + "_propeller")), engines[size_t(n)]) << "as many propellers as it flies with";
+    for (auto& e : m) {
+      if (e.first == k) {
+        Extent b = worldExtent(e.second);
+        EXPECT_LE(std::max(b.hi.x - b.lo.x, b.hi.z - b.lo.z), 11.05f) << "fits the view of the stand";
+      } else if (e.first == k + "_gear") {
+        EXPECT_NEAR(lowest(e.second), top, 0.02f) << "the wheels on the stand";
+      }
+    }
     for (auto& e : m)
       if (e.first == k + "_propeller") props.push_back(e);
   }

@@ -376,6 +376,13 @@ def gear_legs(n):
     return [(part, list(hinge), list(folded)) for part, hinge, _, folded in build(n).legs]
 
 
+def body_size(n):
+    """Span (x) and length (z) of aircraft n's body, in metres."""
+    points = [p for shell in build(n).body for tri in shell.tris for p in tri[:3]]
+    return (max(p[0] for p in points) - min(p[0] for p in points),
+            max(p[2] for p in points) - min(p[2] for p in points))
+
+
 def main(out):
     os.makedirs(os.path.join(out, "meshes"), exist_ok=True)
     for n in range(len(AIRCRAFT)):

@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "meshes"))
-from aircraft_meshes import gear_legs, propeller_mounts  # noqa: E402
+from aircraft_meshes import GROUND, body_size, gear_legs, propeller_mounts  # noqa: E402
 from kit import box, clip, comp, curve, label, mesh, obj, stretch, template, tween, write  # noqa: E402
 
 AIRCRAFT = 7
@@ -79,6 +79,13 @@ def display_parts(n, gear=True):
     if gear:
         out.append(obj("gear", [comp("MeshRenderer", mesh="aircraft_%d_gear" % n, castShadow=True)]))
     return out
+
+
+def on_stand(n, top, fit=11.0):
+    """Scale and height of aircraft n standing on its wheels on a stand whose top is at `top`,
+    shrunk (never enlarged) so that its span and length stay within `fit` metres."""
+    scale = round(min(1.0, fit / max(body_size(n))), 3)
+    return scale, round(top - GROUND * scale, 4)
 
 
 def yoke():

@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from aircraft import display_parts  # noqa: E402
+from aircraft import display_parts, on_stand  # noqa: E402
 from kit import bind, button, comp, image, label, obj, place, rect, stretch, text, toggle, write  # noqa: E402
 
 CLIPS = ["buttonClickSound", "typing_Sound", "explosionSound", "splashSound", "collectSound",
@@ -257,9 +257,13 @@ def store_manager_fields():
 
 
 def menu_scene():
-    # Each in its own livery, gear down on the stand's top (0.4).
-    aircraft = [obj("aircraft_%d" % k, [comp("MeshRenderer", mesh="aircraft_%d" % k, castShadow=True)],
-                    display_parts(k), active=(k == 0), pos=[0, 2.25, 0], rot=[0, 35, 0]) for k in range(7)]
+    # Each in its own livery, gear down on the stand's top (0.4), the large ones shrunk to fit the view.
+    aircraft = []
+    for k in range(7):
+        s, y = on_stand(k, 0.4)
+        aircraft.append(obj("aircraft_%d" % k, [comp("MeshRenderer", mesh="aircraft_%d" % k, castShadow=True)],
+                            display_parts(k), active=(k == 0), pos=[0, y, 0], rot=[0, 35, 0],
+                            scale=None if s == 1 else [s, s, s]))
     objects = [
         place("showroom_camera", "Main Camera", pos=[0, 3, -9], rot=[12, 0, 0], tag="MainCamera",
               comps=[comp("AudioListener")],
