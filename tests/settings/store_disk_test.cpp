@@ -1,6 +1,6 @@
 // The store against the disk: a flush without changes leaves the file alone, a folder that
 // cannot be written still gives the saved progress, and a full disk keeps the last good state,
-// says so once and saves again when space returns.
+// says so once and saves again when space returns, on a small tmpfs and under a file size limit.
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -126,19 +126,22 @@ TEST(SettingsStoreDisk, AFolderThatCannotBeWrittenStillGivesTheSavedProgress) {
   EXPECT_EQ(readBytes(dir.file("settings.db")), before);
 }
 
-// A disk that can be filled and emptied again: a small tmpfs of its own where mounting is
-// allowed, else a file size limit at the files' current sizes.
+// A disk that can be filled and emptied again: a small tmpfs of its own (where mounting is
+// allowed), or a file size limit at the files' current sizes.
+enum class DiskKind { Tmpfs, FileSizeLimit };
+
 class SmallDisk {
  public:
-  explicit SmallDisk(const std::string& dir) : dir_(dir) {
-    tmpfs_ = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-             mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") == 0;
+  SmallDisk(DiskKind kind, const std::string& dir) : kind_(kind), dir_(dir) {
+    if (kind == DiskKind::Tmpfs)
+      ready_ = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") == 0;
     signal(SIGXFSZ, SIG_IGN);
   }
-  const char* kind() const { return tmpfs_ ? "tmpfs" : "file size limit"; }
+  bool ready() const { return ready_; }
   // No room left for the files to grow.
   void fill() {
-    if (tmpfs_) {
+    if (kind_ == DiskKind::Tmpfs) {
       std::ofstream filler(dir_ + "/filler", std::ios::binary);
       std::string block(4096, 'f');
       while (filler.write(block.data(), block.size())) filler.flush();
@@ -150,7 +153,7 @@ class SmallDisk {
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   void free() {
-    if (tmpfs_) {
+    if (kind_ == DiskKind::Tmpfs) {
       fs::remove(dir_ + "/filler");
       return;
     }
@@ -159,50 +162,59 @@ class SmallDisk {
   }
 
  private:
+  DiskKind kind_;
   std::string dir_;
-  bool tmpfs_ = false;
+  bool ready_ = true;
 };
 
-TEST(SettingsStoreDisk, AFullDiskKeepsTheLastGoodStateSaysSoOnceAndSavesAgain) {
+class FullDisk : public testing::TestWithParam<DiskKind> {};
+
+TEST_P(FullDisk, KeepsTheLastGoodStateSaysSoOnceAndSavesAgain) {
   TempDir dir;
   std::string report = inChild([&]() -> std::string {
-    SmallDisk disk(dir.path);
-    std::string kind = std::string(" (") + disk.kind() + ")";
+    SmallDisk disk(GetParam(), dir.path);
+    if (!disk.ready()) return "no mount";
     test::LogCapture log;
     auto store = SettingsStore::open(dir.path);
     store->setInt(keys::health_Index, 0);
     store->setString(keys::lastTime, "start");
-    if (!store->flush()) return "first flush failed" + kind;
+    if (!store->flush()) return "first flush failed";
     disk.fill();
     // A store that fitted keeps fitting: counter values need no more room than the last.
     for (int32_t i = 1; i <= 3000; ++i) {
       store->setInt(keys::health_Index, i);
-      if (!store->flush()) return "counter flush " + std::to_string(i) + " failed on the full disk" + kind;
+      if (!store->flush()) return "counter flush " + std::to_string(i) + " failed on the full disk";
     }
-    if (SettingsStore::open(dir.path)->getInt(keys::health_Index) != 3000) return "counter not kept" + kind;
+    if (SettingsStore::open(dir.path)->getInt(keys::health_Index) != 3000) return "counter not kept";
     // A value that needs more room than there is: refused, said once, the last state kept.
     store->setString(keys::lastTime, std::string(600 * 1024, 'x'));
     store->setInt(keys::health_Index, -1);
     for (int i = 0; i < 200; ++i)
-      if (store->flush()) return "a flush that cannot fit claimed success" + kind;
+      if (store->flush()) return "a flush that cannot fit claimed success";
     if (log.count("Cannot save stored settings") != 1)
-      return "expected one failure line, got " + std::to_string(log.count("Cannot save stored settings")) + kind;
+      return "expected one failure line, got " + std::to_string(log.count("Cannot save stored settings"));
     {
       auto reader = SettingsStore::open(dir.path);
       if (reader->getInt(keys::health_Index) != 3000 || reader->getString(keys::lastTime) != "start")
-        return "the last good state was not kept" + kind;
+        return "the last good state was not kept";
     }
     store->setString(keys::lastTime, "smaller");
     disk.free();
-    if (!store->flush()) return "no save once space returned" + kind;
-    if (log.count("saved again") != 1) return "no line saying it saves again" + kind;
+    if (!store->flush()) return "no save once space returned";
+    if (log.count("saved again") != 1) return "no line saying it saves again";
     auto reader = SettingsStore::open(dir.path);
     if (reader->getInt(keys::health_Index) != -1 || reader->getString(keys::lastTime) != "smaller")
-      return "the pending changes were not saved" + kind;
+      return "the pending changes were not saved";
     return "";
   });
+  if (report == "no mount") GTEST_SKIP() << "mounting a tmpfs is not allowed here";
   EXPECT_EQ(report, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(SettingsStoreDisk, FullDisk, testing::Values(DiskKind::Tmpfs, DiskKind::FileSizeLimit),
+                         [](const testing::TestParamInfo<DiskKind>& i) {
+                           return i.param == DiskKind::Tmpfs ? "Tmpfs" : "FileSizeLimit";
+                         });
 
 }  // namespace
 }  // namespace gp
