@@ -159,18 +159,23 @@ OpenResult loadRows(sqlite3* db, const std::string& path, Map& values) {
   int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &stmt, nullptr);
   while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     rc = SQLITE_OK;
-    const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    // A key that is not text (a damaged file can hold a blob) is not the key the store writes:
+    // taking it would hide the row a later flush adds, and that row would be lost on reopening.
+    bool textKey = sqlite3_column_type(stmt, 0) == SQLITE_TEXT;
+    const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    std::string key = keyText ? std::string(keyText, size_t(sqlite3_column_bytes(stmt, 0))) : "";
     int type = sqlite3_column_type(stmt, 1);
     sqlite3_int64 number = sqlite3_column_int64(stmt, 1);
-    if (key && type == SQLITE_INTEGER && number >= std::numeric_limits<int32_t>::min() &&
-        number <= std::numeric_limits<int32_t>::max()) {
+    if (!textKey || !keyText) {
+      logLine("Stored settings: ignored a row in " + path + " whose key \"" + key + "\" is not text");
+    } else if (type == SQLITE_INTEGER && number >= std::numeric_limits<int32_t>::min() &&
+               number <= std::numeric_limits<int32_t>::max()) {
       values[key].value = static_cast<int32_t>(number);
-    } else if (key && type == SQLITE_TEXT) {
+    } else if (type == SQLITE_TEXT) {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
       values[key].value = std::string(text, sqlite3_column_bytes(stmt, 1));
     } else {
-      logLine("Stored settings: ignored key \"" + std::string(key ? key : "") + "\" in " + path +
-              " (not a 32-bit integer or text)");
+      logLine("Stored settings: ignored key \"" + key + "\" in " + path + " (not a 32-bit integer or text)");
     }
   }
   OpenResult result = rc == SQLITE_DONE ? OpenResult{} : failure(db, rc, "reading");

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -269,6 +270,39 @@ TEST(SettingsStore, AFileOfTheEarlierJournalFormatIsReadAndKept) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("settings.db-wal")));
   EXPECT_EQ(SettingsStore::open(dir.path)->getInt(keys::p_Cash), 8);
+}
+
+// Rows the store never writes (found by fuzzing a damaged file): a blob key that reads like a
+// text one, a key with a NUL inside, values out of range. Each is skipped with a line, and a
+// value the game then saves under that name is what the next start reads.
+TEST(SettingsStore, RowsItNeverWritesAreSkippedAndDoNotHideWhatIsSavedLater) {
+  TempDir dir;
+  runSql(dir.file("settings.db"),
+         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; PRAGMA user_version=1;"
+         "INSERT INTO settings VALUES(CAST('p_Cash' AS BLOB), 50000), ('SFX' || char(0) || 'x', 1),"
+         "('level_Unlocked', 5000000000), ('Music', 0.5), ('SFX', 0);");
+  std::vector<std::string> lines;
+  int sink = addLogSink([&](std::string_view l) { lines.emplace_back(l); });
+  setLogToStderr(false);
+  {
+    auto s = SettingsStore::open(dir.path);
+    EXPECT_FALSE(s->hasKey(keys::p_Cash)) << "the blob key is not the store's";
+    EXPECT_FALSE(s->hasKey(keys::level_Unlocked));
+    EXPECT_EQ(s->getInt(keys::SFX), 0) << "a key with a NUL inside is a key of its own";
+    EXPECT_EQ(s->getInt(std::string("SFX\0x", 5)), 1);
+    s->setInt(keys::p_Cash, 1234);
+    ASSERT_TRUE(s->flush());
+  }
+  setLogToStderr(true);
+  removeLogSink(sink);
+  auto said = [&](const char* what) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(what) != l.npos; });
+  };
+  EXPECT_EQ(said("key \"p_Cash\" is not text"), 1);
+  EXPECT_EQ(said("ignored key \"level_Unlocked\""), 1);
+  EXPECT_EQ(said("ignored key \"Music\""), 1);
+  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_EQ(SettingsStore::open(dir.path)->getInt(keys::p_Cash), 1234);
 }
 
 TEST(SettingsStore, UnusableFolderFallsBackToMemoryWithALogLine) {
