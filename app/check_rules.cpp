@@ -205,6 +205,8 @@ void aircraft(const std::vector<CheckedScene>& scenes, CheckReport& report) {
             report.add(s.file, plane, which + " has no HeliController");
             continue;
           }
+          if (h->All_camera.empty())
+            report.add(s.file, plane, which + " has no camera cycle (HeliController.All_camera)");
           for (size_t i = 0; i < h->All_camera.size(); ++i)
             if (!h->All_camera[i])
               report.add(s.file, plane, which + ": HeliController.All_camera[" + std::to_string(i) + "] is not set");
