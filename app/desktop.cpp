@@ -38,16 +38,26 @@ bool sameName(std::string_view a, std::string_view b) {
            return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
          });
 }
+
+// Files written by earlier versions pressed controls that no scene has: read them as the HUD's
+// buttons.
+std::string renamedAction(std::string action) {
+  static const std::pair<const char*, const char*> kRenamed[] = {
+      {"press:brake", "press:BreakButton"}, {"press:boost", "press:boostButton"}, {"press:hold", "press:btnHoldPress"}};
+  for (auto& [from, to] : kRenamed)
+    if (action == from) return to;
+  return action;
+}
 }  // namespace
 
 Bindings Bindings::defaults() {
   Bindings b;
   b.keys = {{"Left", "stick_left"},   {"Right", "stick_right"},   {"Up", "stick_up"},         {"Down", "stick_down"},
             {"A", "stick_left"},      {"D", "stick_right"},       {"W", "throttle_up"},       {"S", "throttle_down"},
-            {"PageUp", "throttle_up"}, {"PageDown", "throttle_down"}, {"B", "press:boost"},   {"H", "press:hold"},
-            {"Space", "press:brake"}, {"G", "press:landing_DownGear"}, {"C", "press:switch_camera"}, {"Escape", "back"},
+            {"PageUp", "throttle_up"}, {"PageDown", "throttle_down"}, {"B", "press:boostButton"}, {"H", "press:btnHoldPress"},
+            {"Space", "press:BreakButton"}, {"G", "press:landing_DownGear"}, {"C", "press:switch_camera"}, {"Escape", "back"},
             {"F11", "fullscreen"},    {"F12", "screenshot"},       {"F3", "fps"}};
-  b.buttons = {{"a", "press:boost"}, {"b", "press:brake"}, {"x", "press:hold"}, {"y", "press:landing_DownGear"},
+  b.buttons = {{"a", "press:boostButton"}, {"b", "press:BreakButton"}, {"x", "press:btnHoldPress"}, {"y", "press:landing_DownGear"},
                {"rightshoulder", "press:switch_camera"}, {"back", "back"}, {"start", "back"}};
   return b;
 }
@@ -64,8 +74,8 @@ bool Bindings::load(const std::string& path, Bindings& out, std::string& error) 
     // Held in locals: items() of a temporary would dangle.
     const json keys = j.value("keys", json::object());
     const json pads = j.value("gamepad", json::object());
-    for (auto& [k, v] : keys.items()) b.keys.emplace_back(k, v.get<std::string>());
-    for (auto& [k, v] : pads.items()) b.buttons.emplace_back(k, v.get<std::string>());
+    for (auto& [k, v] : keys.items()) b.keys.emplace_back(k, renamedAction(v.get<std::string>()));
+    for (auto& [k, v] : pads.items()) b.buttons.emplace_back(k, renamedAction(v.get<std::string>()));
     out = std::move(b);
     return true;
   } catch (const std::exception& e) {

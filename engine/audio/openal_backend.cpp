@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +26,19 @@ bool envNoDevice() {
   return v && *v && std::string(v) != "0";
 }
 
+// Without a sound card libasound prints a dozen lines and OpenAL Soft its own errors while
+// the device is looked for; the game says it once ("running silent"). A player's own
+// ALSOFT_LOGLEVEL is kept.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietDeviceSearch() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  snd_lib_error_set_handler(ignoreAlsaError);
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
 constexpr float kReferenceDistance = 5.0f;
 constexpr float kMaxDistance = 500.0f;
 
@@ -36,6 +50,7 @@ OpenALBackend::OpenALBackend(OpenALOptions options) : maxOneShots_(std::max(1, o
 
 void OpenALBackend::openDevice(const OpenALOptions& options) {
   std::string why;
+  quietDeviceSearch();
   if (options.noDevice || envNoDevice()) {
     why = "sound turned off";
   } else if (options.loopback) {

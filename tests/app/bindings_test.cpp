@@ -22,10 +22,13 @@ TEST(Bindings, SavedDefaultsReadBackAndABadFileIsRefused) {
   EXPECT_EQ(sorted(back.keys), sorted(def.keys));
   EXPECT_EQ(sorted(back.buttons), sorted(def.buttons));
 
-  test::writeFile(d.file("edited.json"), R"({"keys": {"Q": "press:boost"}})");
+  test::writeFile(d.file("edited.json"), R"({"keys": {"Q": "press:hold"}, "gamepad": {"a": "press:landing_DownGear"}})");
   ASSERT_TRUE(Bindings::load(d.file("edited.json"), back, err));
   ASSERT_EQ(back.keys.size(), 1u);
-  EXPECT_EQ(back.keys[0], (std::pair<std::string, std::string>{"Q", "press:boost"}));
+  // A file from an earlier version names the hold button by its old name.
+  EXPECT_EQ(back.keys[0], (std::pair<std::string, std::string>{"Q", "press:btnHoldPress"}));
+  ASSERT_EQ(back.buttons.size(), 1u);
+  EXPECT_EQ(back.buttons[0], (std::pair<std::string, std::string>{"a", "press:landing_DownGear"}));
 
   test::writeFile(d.file("bad.json"), R"({"keys": {"Q": 3}})");
   EXPECT_FALSE(Bindings::load(d.file("bad.json"), back, err));
