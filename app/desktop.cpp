@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/numbers.h"
+#include "app/key_hints.h"
 #include "app/window_prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -322,7 +323,9 @@ void DesktopHost::draw(World& world) {
   scene_->draw(world, w, h);
   imgui_->render();
   drawAds();  // house ads cover everything, the GUI included
+  drawToast();
   renderer_->endFrame();
+  showHints(world);
   if (wantScreenshot_) {
     wantScreenshot_ = false;
     std::time_t now = std::time(nullptr);
@@ -332,8 +335,41 @@ void DesktopHost::draw(World& world) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     std::string path = dir + "/screenshot-" + stamp + ".png";
-    if (screenshot(path)) logLine("Screenshot saved to " + path);
+    if (screenshot(path)) {
+      logLine("Screenshot saved to " + path);
+      toast_ = "Screenshot saved to " + path;
+      toastUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    }
   }
+}
+
+void DesktopHost::drawToast() {
+  if (toast_.empty()) return;
+  if (std::chrono::steady_clock::now() > toastUntil_) {
+    toast_.clear();
+    return;
+  }
+  const float w = float(width()), size = std::max(14.0f, float(height()) * 0.026f);
+  render::UiList list;
+  render::UiQuad q;
+  q.rect = {w * 0.1f, size * 0.6f, w * 0.8f, size * 1.8f};
+  q.color = {0.05f, 0.08f, 0.14f, 0.85f};
+  list.add(q);
+  render::UiText t;
+  t.text = toast_;
+  t.rect = q.rect;
+  t.size = size;
+  t.halign = render::HAlign::Center;
+  t.valign = render::VAlign::Middle;
+  list.add(t);
+  renderer_->drawUi(list);
+}
+
+// Once per scene: the bound keys written beside the controls they drive.
+void DesktopHost::showHints(World& world) {
+  if (hinted_ || --hintWait_ > 0) return;
+  hintWait_ = 30;
+  if (GameObject* g = KeyHints::apply(world, bindings_)) hinted_ = g;
 }
 
 void DesktopHost::drawAds() {

@@ -2,6 +2,7 @@
 // The desktop host: a window with an OpenGL 3.3 (or GLES 3.0) context, the renderer, the
 // mouse as finger 0, real touches, keyboard and gamepad on the same on-screen controls, frame
 // cap, focus pause, fullscreen (F11) and screenshots (F12 and --screenshot).
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -71,6 +72,8 @@ class DesktopHost {
 
  private:
   void drawAds();
+  void drawToast();
+  void showHints(World& world);
   // Every bound key and pad button goes through here: a binding ("press:NAME", "back",
   // "stick_left", "throttle_up", "fullscreen", ...) going down or up.
   void playerAction(World& world, const std::string& binding, bool down, std::vector<ScriptAction>& actions);
@@ -87,6 +90,10 @@ class DesktopHost {
   bool mouseDown_ = false;
   bool stickFromControls_ = false;
   bool wantScreenshot_ = false;
+  std::string toast_;                          // a confirmation drawn over the frame for a while
+  std::chrono::steady_clock::time_point toastUntil_;
+  ObjectRef hinted_;                           // an object of the scene whose key hints are written
+  int hintWait_ = 0;                           // frames until the next look for hints
   std::string configPath_;
   Options options_;
 };

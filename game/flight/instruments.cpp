@@ -1,5 +1,6 @@
 #include "game/flight/instruments.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/time.h"
@@ -33,6 +34,8 @@ GP_REGISTER(speedometer) {
   c.field("spText", &speedometer::spText).optional();
   c.field("body", &speedometer::body);
   c.field("measureMotion", &speedometer::measureMotion);
+  c.field("panel", &speedometer::panel);
+  c.field("caption", &speedometer::caption);
 }
 
 GP_REGISTER(indictorDir) {
@@ -96,10 +99,16 @@ float speedometer::needleAngle() const {
 }
 
 void speedometer::onGUI() {
+  if (panel && !panel->activeInHierarchy()) return;
   const Input in(*this);
   const float W = float(in.screenWidth()), H = float(in.screenHeight());
   const Rect dial{0.45f * W, 0.75f * H, 0.15f * W, 0.15f * W};
   const Gui gui(*this);
+  if (!caption.empty()) {
+    const int size = std::max(12, int(0.012f * W));
+    gui.label(Rect{dial.x - 0.05f * W, dial.y - float(size) * 1.8f, dial.w + 0.1f * W, float(size) * 1.6f}, caption,
+              Color(1, 1, 1, 0.85f), size);
+  }
   gui.drawTexture(dial, dialTex);
   const Vec2 pivot{dial.x + dial.w * 0.5f, dial.y + dial.w * 0.5f};
   gui.rotateAroundPivot(needleAngle(), pivot);

@@ -50,6 +50,10 @@ class speedometer : public Component {
   // `measureMotion` the speed is the distance that object moved this frame over the frame time
   // (for aircraft moved by code, whose bodies report no velocity).
   GameObject* body = nullptr;
+  // Drawn only while this object is shown (the in-flight controls: not over the end panels);
+  // always when unset.
+  GameObject* panel = nullptr;
+  std::string caption = "GROUND SPEED";  // drawn above the dial
   bool measureMotion = false;
   void start() override;
   void update() override;

@@ -190,7 +190,8 @@ void Game_Manager::start() {
   th_Slider = throtle_Slider ? throtle_Slider->get<Slider>() : nullptr;
   invokeRepeating("countScore", 0.2f, 0.2f);
   invokeRepeating("changeFuelImage", fuel_decrease_rate, fuel_decrease_rate);
-  setText(current_level_text, std::to_string(current_Level));
+  // The player knows the missions by number (1..6), not by build index (2..7).
+  setText(current_level_text, std::to_string(current_Level - 1));
   play_anim = gamePlay ? gamePlay->get<Animation>() : nullptr;
   if (isDemo_level) invokeRepeating("play_throtle_animation", 1.5f, 0.2f);
 }

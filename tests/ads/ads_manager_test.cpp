@@ -257,14 +257,24 @@ namespace {
 
 class AdTemplateTest : public AdsFixture, public ::testing::Test {};
 
-TEST_F(AdTemplateTest, PlacedTemplatesKeepOneManagerAndShowTheBannerPair) {
-  const nlohmann::json scene = {{"name", "Mission"},
-                                {"objects", {{{"template", "ads_manager"}}, {{"template", "ads"}}}}};
-  load(scene, 2);
+TEST_F(AdTemplateTest, PlacedTemplatesKeepOneManagerAndShowTheBannerPairWhereAsked) {
+  // A mission places the hosts alone: nothing is shown over its controls from the start.
+  const nlohmann::json mission = {{"name", "Mission"},
+                                  {"objects", {{{"template", "ads_manager"}}, {{"template", "ads"}}}}};
+  load(mission, 2);
+  seconds(2);
+  EXPECT_TRUE(adEvents("primary", "rectangle", "show").empty());
+  EXPECT_TRUE(adEvents("secondary", "banner", "show").empty());
+  // The menu adds the banner pair's starter to the placed hosts.
+  const nlohmann::json menu = {
+      {"name", "Menu"},
+      {"objects", {{{"template", "ads_manager"}}, {{"template", "ads"}, {"components", {{{"type", "Ads"}}}}}}}};
+  load(menu, 1);
   seconds(2);
   EXPECT_EQ(adEvents("primary", "rectangle", "show").size(), 1u);
   EXPECT_EQ(adEvents("secondary", "banner", "show").size(), 1u);
   EXPECT_EQ(Settings::GetString(keys::bannertype), "banner");
+  const nlohmann::json scene = mission;
   AdsManager* first = AdsManager::Instance(*world);
   load(scene, 3);
   seconds(1);

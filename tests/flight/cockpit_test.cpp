@@ -177,9 +177,10 @@ TEST(Speedometer, NeedleFollowsSpeedAndStopsAtTheEnds) {
     f.gui.calls.clear();
     Gui::beginFrame(*f.world);
     f.meter->onGUI();
-    ASSERT_EQ(f.gui.calls.size(), 2u);
-    const GuiCall& dial = f.gui.calls[0];
-    const GuiCall& needle = f.gui.calls[1];
+    ASSERT_EQ(f.gui.calls.size(), 3u) << "caption, dial, needle";
+    EXPECT_EQ(f.gui.calls[0].text, "GROUND SPEED");
+    const GuiCall& dial = f.gui.calls[1];
+    const GuiCall& needle = f.gui.calls[2];
     EXPECT_EQ(dial.text, "dial");
     EXPECT_FLOAT_EQ(dial.rect.x, 0.45f * 1280);
     EXPECT_FLOAT_EQ(dial.rect.w, 0.15f * 1280);
@@ -190,6 +191,19 @@ TEST(Speedometer, NeedleFollowsSpeedAndStopsAtTheEnds) {
     EXPECT_NEAR(glm::length(needle.pivot - pivot), 0, 1e-3f);
     EXPECT_FLOAT_EQ(needle.rect.y, pivot.y - 50);
     EXPECT_FLOAT_EQ(needle.rect.h, 50);
+  }
+}
+
+TEST(Speedometer, DrawnOnlyWhileItsPanelIsShown) {
+  SpeedoFixture f;
+  GameObject* panel = f.world->create("gamePlay");
+  f.meter->panel = panel;
+  for (bool shown : {true, false}) {
+    panel->setActive(shown);
+    f.gui.calls.clear();
+    Gui::beginFrame();
+    f.meter->onGUI();
+    EXPECT_EQ(f.gui.calls.empty(), !shown) << (shown ? "controls up" : "an end panel instead");
   }
 }
 

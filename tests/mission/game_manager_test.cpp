@@ -102,6 +102,7 @@ TEST_P(PriceTest, ChargesOnceOrRefuses) {
   EXPECT_EQ(Settings::GetInt(keys::level_played), c.wantPlayed);
   EXPECT_EQ(shownAny("Alert"), c.wantAlert);
   EXPECT_EQ(gm().isPlaying, !c.wantAlert);
+  EXPECT_EQ(textOf("current_level_text"), std::to_string(c.buildIndex - 1)) << "the mission's number";
   if (!c.wantAlert) {
     EXPECT_EQ(textOf("life_Health"), "CASH: " + std::to_string(c.wantBalance));
   }

@@ -42,8 +42,9 @@ def camera_rigs(name):
                     clip_rot("camera_rot_left", [0, -80, 0]), clip_rot("camera_rot_right", [0, 80, 0]),
                     clip_rot("camera_rot_up", [-40, 0, 0]), clip_rot("camera_rot_down", [35, 0, 0])]),
                 comp("rotate_cam", camera_obj="Camera1")]
-    if name == "Camera2":  # ahead and below, looking back up
-        return [comp("SmoothFollowBB1", target=".", distance=22)]
+    if name == "Camera2":  # ahead and a little above, looking back at the nose: never below the
+        # aircraft, so never under the ground on the runway
+        return [comp("SmoothFollowBB", target=".", distance=-22, RotationY=-4)]
     if name == "Camera3":  # high behind along the nose line
         return [comp("SmoothFollowBB", target=".", distance=24, RotationY=-9)]
     if name == "Camera4":  # falling: keeps the aircraft in view
@@ -120,7 +121,7 @@ def instruments():
                                  stopAngle=-135, topSpeedAngle=135, body=".", measureMotion=True)]),
         obj("direction_arrow", [mesh("arrow", (1, 0.8, 0.1, 1), unlit=True),
                                 comp("indictorDir", player_obj=".", targets=[])],
-            pos=[0, 2.6, 5], scale=[0.4, 0.4, 0.4])])
+            pos=[0, 3.4, 14], scale=[0.3, 0.3, 0.3])])
 
 
 def aircraft(n):
@@ -195,6 +196,7 @@ AMBER = [1.0, 0.62, 0.12, 1]
 GREEN = [0.25, 0.8, 0.4, 1]
 RED = [0.9, 0.25, 0.2, 1]
 TOP = (0.5, 1.0)  # anchor: the top centre of the screen
+RIGHT = 5  # Text alignment: MiddleRight
 
 
 def hud():
@@ -227,7 +229,8 @@ def hud():
     boost = box("boostButton", -330, 95, 116, 116, [1, 1, 1, 0.85], (1.0, 0.0), sprite="ring", raycast=True,
                 comps=[comp("Button")],
                 children=[face("x1Btn", "BOOST", [0.16, 0.45, 0.85, 0.95], 100, sub="x1"),
-                          face("xxBtn", "BOOST", AMBER, 100, active=False, sub="x2")])
+                          face("xxBtn", "BOOST", AMBER, 100, active=False, sub="x2"),
+                          label("key_hint", "", -128, 0, 130, 22, 16, colour=[1, 1, 1, 0.8], align=RIGHT)])
     route = box("alert_for_route", 0, -170, 520, 84, [0.75, 0.2, 0.1, 0.8], (0.5, 1.0), active=False, children=[
         label("route_caption", "Back to the route!", 0, 14, 500, 40, 30),
         label("counter_text", "", 0, -22, 200, 36, 28)])
@@ -242,15 +245,24 @@ def hud():
     marker = box("attitude_marker", 0, 0, 60, 4, AMBER, dial_anchor)
     speed = obj("speedText", label("speedText", "000", 0, -100, 220, 64, 52, anchor=TOP)["components"],
                 [label("speed_unit", "SPEED", 0, -38, 220, 24, 18, colour=[0.8, 0.9, 1, 0.9])])
-    return obj("flight_hud", [comp("Canvas"), stretch()], [
+    # Beside the speed: the height above the ground under the aircraft (0 on the gear), and below
+    # both one warning at a time (Flight_Advice): gear up near the ground, a coming stall, high
+    # ground under a low aircraft.
+    height = box("height_bg", 180, -112, 140, 100, PANEL, TOP, children=[
+        label("heightText", "0 m", 0, 12, 140, 50, 36),
+        label("height_unit", "HEIGHT", 0, -26, 140, 24, 18, colour=[0.8, 0.9, 1, 0.9])])
+    warning = box("flight_warning", 0, -250, 640, 60, [0.8, 0.16, 0.1, 0.88], TOP, active=False, children=[
+        label("warning_text", "", 0, 0, 620, 50, 30)])
+    return obj("flight_hud", [comp("Canvas"), stretch(),
+                              comp("Flight_Advice", heightText="height_bg/heightText", warning="flight_warning")], [
         box("speed_bg", 0, -112, 200, 100, PANEL, TOP),
-        speed, dial, horizon, marker,
+        speed, height, dial, horizon, marker, warning,
         gear_btn, brake, boost,
         box("btnHold", 0, 150, 260, 60, [0.9, 0.6, 0.1, 0.85], active=False,
             children=[label("caption", "HOLDING", 0, 0, 260, 50, 30)]),
-        label("counter_val", "", 0, -250, 900, 56, 36, anchor=TOP, colour=[1, 0.45, 0.35, 1]),
+        label("counter_val", "", 0, -320, 900, 56, 36, anchor=TOP, colour=[1, 0.45, 0.35, 1]),
         route,
-        label("alert_for_Altitude", "Altitude too high", 0, -320, 600, 50, 30, anchor=TOP, colour=AMBER,
+        label("alert_for_Altitude", "Altitude too high", 0, -380, 600, 50, 30, anchor=TOP, colour=AMBER,
               active=False),
         joystick,
     ])

@@ -52,7 +52,8 @@ def sound_player(music_sources):
 
 def ads_objects():
     # The persistent manager first, then this scene's starters and hosts.
-    return [{"template": "ads_manager", "name": "AdsManager"}, {"template": "ads", "name": "Ads"}]
+    return [{"template": "ads_manager", "name": "AdsManager"},
+            {"template": "ads", "name": "Ads", "components": [comp("Ads")]}]
 
 
 def loading_screen(name, splash, active, delay=7, minimum=0):

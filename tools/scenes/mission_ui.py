@@ -16,10 +16,17 @@ AMBER = [0.95, 0.6, 0.12, 1]
 GREY = [0.3, 0.33, 0.4, 1]
 
 
-def round_button(name, op, x, y, d, caption, colour, anchor, press=None, size=20):
+def key_hint(y, w=160):
+    """Where the desktop writes the keys and pad buttons bound to the control above it (empty on
+    a touch screen)."""
+    return label("key_hint", "", 0, y, w, 22, 16, colour=[1, 1, 1, 0.8])
+
+
+def round_button(name, op, x, y, d, caption, colour, anchor, press=None, size=20, hint_above=False):
     """A round button of this panel, bound to the mission manager; `press` = (down op, up op)."""
     ev = dict(press=(bind(GM, press[0]), bind(GM, press[1]))) if press else dict(click=bind(GM, op))
-    return button(name, x, y, d, d, caption, colour, anchor=anchor, sprite="dot", size=size, **ev)
+    return button(name, x, y, d, d, caption, colour, anchor=anchor, sprite="dot", size=size,
+                  children=[key_hint(d / 2 + 12 if hint_above else -d / 2 - 12)], **ev)
 
 
 def landing_report_rows():
@@ -61,6 +68,7 @@ def throttle(fly):
         rect(80, 60 + SLIDER_H / 2, 64, SLIDER_H, (0, 0)), image([0.08, 0.1, 0.16, 0.75], raycast=True),
         comp("Slider", value=v, direction=1, handle=base + "/handle_area/handle", fill=base + "/fill_area/fill")],
         [fill, handle, label("throttle_caption", "THROTTLE", 0, SLIDER_H / 2 + 34, 160, 30, 20),
+         key_hint(SLIDER_H / 2 + 60, 220),
          label("throttle_max", "MAX", 62, SLIDER_H / 2 - 12, 60, 24, 14, align=LEFT),
          label("throttle_idle", "IDLE", 62, -SLIDER_H / 2 + 12, 60, 24, 14, align=LEFT)])
 
@@ -113,8 +121,9 @@ def game_play(m, cfg, hud):
         round_button("BreakButton", None, 200, 95, 104, "BRAKE", RED, bl, press=("BreakPressedDown", "BreakPressedUp")),
         round_button("landing_DownGear", "landing_DownGear", 200, 225, 92, "GEAR", [0.25, 0.6, 0.35, 1], bl),
         # Near the stick: hold (held) and camera.
-        round_button("btnHoldPress", None, -330, 225, 92, "HOLD", AMBER, br, press=("pressed", "notpressed")),
-        round_button("switch_camera", "switch_camera", -70, 350, 84, "CAM", GREY, br),
+        round_button("btnHoldPress", None, -330, 225, 92, "HOLD", AMBER, br, press=("pressed", "notpressed"),
+                     hint_above=True),
+        round_button("switch_camera", "switch_camera", -70, 350, 84, "CAM", GREY, br, hint_above=True),
         # The throttle hint (mission 1): a bar growing up the throttle and its caption.
         obj("handle_anim", [rect(80, 68, 40, SLIDER_H - 16, bl, (0.5, 0)), image([0.3, 1, 0.45, 0.45])],
              active=m == 1),
@@ -136,11 +145,13 @@ def canvas(m, cfg, hud):
               align=LEFT),
         label("howto_3", "Fly through the rings, lower the GEAR near the ground,", 0, 0, 660, 40, 24, align=LEFT),
         label("howto_4", "land in the marked zone and hold BRAKE to stop.", 0, -45, 660, 40, 24, align=LEFT),
+        # The desktop writes its keys here from the bindings file (empty on a touch screen).
+        label("keys_howto", "", 0, -92, 700, 40, 20, colour=[0.75, 0.9, 1, 1], align=LEFT),
     ]
     kids = [
         game_play(m, cfg, hud),
-        dialog("instructionBG", "HOW TO FLY", 760, 440, howto + [
-            button("InstructionClose", 0, -160, 260, 72, "START", GREEN, click=bind(GM, "InstructionClose"))],
+        dialog("instructionBG", "HOW TO FLY", 760, 460, howto + [
+            button("InstructionClose", 0, -170, 260, 72, "START", GREEN, click=bind(GM, "InstructionClose"))],
             accent=GREEN),
         dialog("pauseDialogue", "PAUSED", 520, 440, [
             button("onResumeClick", 0, 70, 300, 72, "RESUME", GREEN, click=bind(GM, "onResumeClick")),
@@ -188,12 +199,13 @@ def canvas(m, cfg, hud):
         # Always shown: the life balance and the mission number; the timer when the mission has one.
         box("info_bg", 240, -40, 260, 52, [0.05, 0.08, 0.14, 0.6], (0, 1)),
         label("life_Health", "CASH: 0", 240, -40, 250, 44, 24, (0, 1), colour=[1, 0.88, 0.4, 1]),
-        box("level_bg", -80, -40, 130, 52, [0.05, 0.08, 0.14, 0.6], (1, 1),
-            children=[label("level_caption", "LEVEL", -22, 0, 70, 40, 16)]),
-        label("current_level_text", str(m + 1), -52, -40, 60, 44, 30, (1, 1)),
+        box("level_bg", -90, -40, 150, 52, [0.05, 0.08, 0.14, 0.6], (1, 1),
+            children=[label("level_caption", "MISSION", -26, 0, 90, 40, 16)]),
+        label("current_level_text", str(m), -52, -40, 60, 44, 30, (1, 1)),
         label("Score", "", -120, -100, 220, 50, 40, (1, 1), colour=[1, 0.9, 0.5, 1], active=False),
         # The stick's base ring; the knob is the flight_hud's joystick.
         obj("joyStick", [rect(-173, 148, 330, 300, (1, 0)), image([1, 1, 1, 0.55], "ring")],
-             [obj("stick_hint", [rect(0, -140, 200, 24), text("STICK", 16, [1, 1, 1, 0.6])])], active=False),
+             [obj("stick_hint", [rect(0, -140, 200, 24), text("STICK", 16, [1, 1, 1, 0.6])]),
+              key_hint(160, 260)], active=False),
     ]
     return obj("Canvas", [comp("Canvas"), stretch()], kids)

@@ -225,7 +225,9 @@ def aircraft_set(ms):
                                                      is_fly=ms.cfg["fly"]))
         out.append(place("aircraft_%d" % n, "aircraft_%d" % n, pos=ms.start, rot=ms.start_rot, override={
             "": {"components": comps},
-            "instruments/direction_arrow": {"components": {"indictorDir": {"targets": ["/LandingZone"]}}}}))
+            "instruments/direction_arrow": {"components": {"indictorDir": {"targets": ["/LandingZone"]}}},
+            # The dial goes with the flight controls, not over the end panels.
+            "instruments/speedometer": {"components": {"speedometer": {"panel": "/Canvas/gamePlay"}}}}))
     return out
 
 
