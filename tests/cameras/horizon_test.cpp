@@ -40,7 +40,7 @@ TEST_P(Horizon, EveryCameraOfTheCycleIsRightWayUpInLevelFlight) {
       plane.transform().setPosition(Vec3(0, height, -200));
       heli->rot = Vec3(0, 0, 0);
       heli->speed = 0.3f;
-      f.step(20);
+      f.stepSeconds(4);  // the damped chase settles behind
       Camera* cam = heli->All_camera[i];
       ASSERT_NE(cam, nullptr);
       ASSERT_TRUE(cam->enabled());

@@ -34,7 +34,8 @@ TEST(AircraftTemplates, CamerasCarryTheirRigs) {
     auto rig = [&](const char* name) { return a->find(name); };
     ASSERT_NE(rig("Camera1")->get<rotate_cam>(), nullptr);
     EXPECT_NE(rig("Camera1")->get<rotate_cam>()->anim, nullptr);
-    EXPECT_EQ(rig("Camera2")->get<SmoothFollowBB1>()->target, a);
+    ASSERT_NE(rig("Camera2")->get<SmoothFollowBB>(), nullptr) << "ahead of the nose and above it";
+    EXPECT_EQ(rig("Camera2")->get<SmoothFollowBB>()->target, a);
     EXPECT_EQ(rig("Camera3")->get<SmoothFollowBB>()->target, a);
     EXPECT_EQ(rig("Camera4")->get<Smooth_Look_At>()->target, a) << "the falling camera";
     EXPECT_EQ(rig("mCameraObj")->get<Smooth_Look_At>()->target, a);
