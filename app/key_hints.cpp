@@ -116,13 +116,13 @@ GameObject* KeyHints::apply(World& world, const Bindings& b) {
   for (GameObject* root : world.roots())
     eachNamed(*root, hints, [&](GameObject& c, const std::string& hint) {
       if (Text* t = hintText(c, "key_hint")) {
-        t->setText(hint);
+        t->setDeviceText(hint);
         written = &c;
       }
     });
   if (GameObject* howto = world.findAny("keys_howto"))
     if (Text* t = howto->get<Text>()) {
-      t->setText(summary(b));
+      t->setDeviceText(summary(b));
       written = howto;
     }
   return written;

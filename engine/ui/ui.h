@@ -119,6 +119,9 @@ class Text : public Graphic {
   const std::string& text() const { return text_; }
   // Traced as {"event":"text"} when the string changes.
   void setText(const std::string& s);
+  // Not traced: what the device adds to the scene (the desktop's key hints), which a replay
+  // on another device does not show.
+  void setDeviceText(const std::string& s) { text_ = s; }
 
  private:
   std::string text_;

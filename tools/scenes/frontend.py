@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from aircraft import display_parts, on_stand  # noqa: E402
-from kit import bind, button, comp, image, label, obj, place, rect, stretch, text, toggle, write  # noqa: E402
+from kit import LEFT, bind, box, button, comp, image, label, obj, place, rect, stretch, text, toggle, write  # noqa: E402
 
 CLIPS = ["buttonClickSound", "typing_Sound", "explosionSound", "splashSound", "collectSound",
          "star_Sound", "landing_in", "landing_out", "LandedSuccessfully", "mission_complete",
@@ -91,52 +91,96 @@ def splash_scene():
 MM = "Canvas/Main_Menu"
 
 
+# Layout rules of these panels (canvas units, 1280x720 reference): the ad layer's banner takes
+# the top centre and its rectangle the bottom right corner, and at 4:3 (800x600) they reach
+# 200 either side of the centre at the top and 420 x 350 in from that corner. Every control
+# stays out of both, at every window shape from 4:3 to 21:9; titles sit below the banner.
+TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, TOP = (0, 1), (1, 1), (0, 0), (0.5, 1)
+CASH_COLOUR, LIVES_COLOUR = [1, 0.85, 0.3, 1], [0.45, 1, 0.55, 1]
+NAMES = ["SPARROW", "KESTREL", "TWIN HERON", "MERLIN", "ARROW JET", "STORM JET", "ATLAS"]
+BARS = ["SPEED", "AGILITY", "CLIMB", "ENDURANCE"]
+GREEN_BUTTON = (0.2, 0.7, 0.3, 1)
+
+
+def icon(name, kind, x, y, d=40, anchor=(0.5, 0.5)):
+    """The two balances' icons: a gold coin for cash, a green cross for lives."""
+    if kind == "cash":
+        return box(name, x, y, d, d, CASH_COLOUR, anchor, sprite="dot", children=[
+            label("sign", "$", 0, 1, d, d, int(d * 0.7), colour=[0.45, 0.3, 0.05, 1])])
+    return box(name, x, y, d, d, [0.12, 0.35, 0.16, 1], anchor, sprite="dot", children=[
+        box("bar_h", 0, 0, d * 0.62, d * 0.2, LIVES_COLOUR), box("bar_v", 0, 0, d * 0.2, d * 0.62, LIVES_COLOUR)])
+
+
+def balance(kind, value_name, corner, y=-45):
+    """A balance badge in a top corner: icon, caption and the value text the store writes."""
+    left = corner == TOP_LEFT
+    x = 170 if left else -170
+    caption, colour = ("CASH", CASH_COLOUR) if kind == "cash" else ("LIVES", LIVES_COLOUR)
+    return box(value_name + "_badge", x, y, 300, 56, [0.05, 0.08, 0.14, 0.75], corner, children=[
+        icon("icon", kind, -120, 0),
+        label("caption", caption, -62, 0, 80, 40, 18, colour=colour),
+        # The value itself is a sibling (below) so the store's path stays the panel's direct child.
+    ]), label(value_name, "0", x + 40, y, 180, 50, 30, corner, colour=colour)
+
+
+def title(name, s):
+    return label(name, s, 0, -112, 600, 70, 52, TOP)
+
+
 def menu_panel():
     t = MM
+    cash = balance("cash", "cash_0", TOP_LEFT)
+    lives = balance("lives", "life_cash_menu", TOP_RIGHT)
+    # The menu column left of the centre; the links along the bottom left.
     return panel("menu", "menu_anim", [
-        label("menu_title", "GLIDEPATH", 0, 260, 700, 100, 80),
-        button("play", 0, 60, 300, 90, "PLAY", (0.2, 0.7, 0.3, 1), click=bind(t, "play")),
-        button("store_View", 0, -50, 300, 70, "STORE", click=bind(t, "store_View")),
-        button("setting", 0, -140, 300, 70, "SETTINGS", click=bind(t, "setting")),
-        button("more", -450, -300, 160, 60, "MORE", click=bind(t, "more")),
-        button("share", -270, -300, 160, 60, "SHARE", click=bind(t, "share")),
-        button("RateUs", 270, -300, 160, 60, "RATE", click=bind(t, "RateUs")),
-        button("Privacy", 450, -300, 160, 60, "PRIVACY", click=bind(t, "Privacy")),
-        label("cash_0", "0", -480, 310, 260, 50),
-        label("life_cash_menu", "0", 480, 310, 260, 50),
-    ], active=True, colour=(0.05, 0.08, 0.14, 0.35))
+        label("menu_title", "GLIDEPATH", -160, 170, 620, 100, 80),
+        button("play", -160, 40, 320, 90, "PLAY", GREEN_BUTTON, click=bind(t, "play")),
+        button("store_View", -160, -60, 320, 70, "STORE", click=bind(t, "store_View")),
+        button("setting", -160, -145, 320, 70, "SETTINGS", click=bind(t, "setting")),
+        button("more", 95, 50, 150, 56, "MORE", anchor=BOTTOM_LEFT, click=bind(t, "more")),
+        button("share", 260, 50, 150, 56, "SHARE", anchor=BOTTOM_LEFT, click=bind(t, "share")),
+        button("RateUs", 425, 50, 150, 56, "RATE", anchor=BOTTOM_LEFT, click=bind(t, "RateUs")),
+        button("Privacy", 590, 50, 150, 56, "PRIVACY", anchor=BOTTOM_LEFT, click=bind(t, "Privacy")),
+    ] + list(cash) + list(lives), active=True, colour=(0.05, 0.08, 0.14, 0.35))
 
 
 def store_panel():
     t, s = MM, "StoreManager"
     bars = []
-    for b in range(4):
-        bars.append(obj("bar_%d" % b, [rect(380, 120 - 60 * b, 300, 24), image([0.2, 0.2, 0.25, 1]),
+    for b in range(4):  # the ratings at the left, named, below the thumbnails
+        y = -290 - 58 * b
+        bars.append(label("bar_name_%d" % b, BARS[b], 130, y + 22, 220, 24, 18, TOP_LEFT, colour=[0.8, 0.9, 1, 1]))
+        bars.append(obj("bar_%d" % b, [rect(130, y, 220, 20, TOP_LEFT), image([0.2, 0.2, 0.25, 1]),
                                        comp("Slider", minValue=0, maxValue=100, value=0, interactable=False,
                                             fill="%s/store_obj/bar_%d/fill" % (MM, b))],
                         [obj("fill", [stretch(), comp("Image", color=[0.95, 0.7, 0.2, 1], type=1,
-                                                               fillAmount=0, raycastTarget=False)]),
-                         obj("percent_%d" % b, [rect(200, 0, 120, 30), text("0 %", 22)])]))
-    items = [button("plane%d_click" % k, 180 * k - 540, 0, 150, 90, "#%d" % k, click=bind(s, "plane%d_click" % k))
-             for k in range(7)]
+                                                           fillAmount=0, raycastTarget=False)]),
+                         obj("percent_%d" % b, [rect(150, 0, 80, 30), text("0 %", 20)])]))
+    items = [button("plane%d_click" % k, 105 + 150 * k, 0, 140, 70, NAMES[k], size=17, comps=(),
+                    click=[bind(s, "plane%d_click" % k)]) for k in range(7)]
+    cash = balance("cash", "cash_1", TOP_LEFT)
+    lives = balance("lives", "life_cash_Store", TOP_RIGHT)
     return panel("store_obj", "store_anim", [
-        label("store_title", "HANGAR", 0, 310, 500, 70, 56),
-        button("storeToMenu", -540, 310, 160, 60, "BACK", click=bind(t, "storeToMenu")),
-        button("Previous_player", -420, 0, 90, 90, "<", click=bind(s, "Previous_player")),
-        button("Next_player", 420, 0, 90, 90, ">", click=bind(s, "Next_player")),
-        obj("price_container", [rect(0, -170, 320, 60), image([0.1, 0.1, 0.1, 0.8])],
-            [obj("plane_Price", [stretch(), text("0", 34)])]),
-        button("buy_plane", 0, -250, 260, 70, "BUY", (0.2, 0.7, 0.3, 1), click=bind(s, "buy_plane")),
-        label("owned", "OWNED", 0, -170, 320, 60, 34, active=False),
-        button("select_level_dialogue", 0, -250, 300, 70, "SELECT", (0.2, 0.7, 0.3, 1),
+        title("store_title", "HANGAR"),
+        button("storeToMenu", 100, -112, 160, 60, "BACK", anchor=TOP_LEFT, click=bind(t, "storeToMenu")),
+        # The arrows either side of the turntable, above the rectangle's corner.
+        button("Previous_player", -230, 30, 90, 90, "<", click=bind(s, "Previous_player")),
+        button("Next_player", 230, 30, 90, 90, ">", click=bind(s, "Next_player")),
+        obj("price_container", [rect(-150, -150, 260, 56), image([0.1, 0.1, 0.1, 0.8])],
+            [icon("price_icon", "cash", -100, 0, 36), obj("plane_Price", [rect(20, 0, 200, 56), text("0", 32)])]),
+        button("buy_plane", -150, -225, 240, 66, "BUY", GREEN_BUTTON, click=bind(s, "buy_plane")),
+        label("owned", "OWNED", -150, -150, 260, 56, 32, active=False),
+        # Left of the turntable: away from where the mission selection puts its START.
+        button("select_level_dialogue", -150, -225, 240, 66, "SELECT", GREEN_BUTTON,
                active=False, click=bind(s, "select_level_dialogue")),
-        label("cash_1", "0", -480, 250, 260, 50),
-        label("life_cash_Store", "0", 480, 250, 260, 50),
-        button("Show_ad_life_dialogue", 480, 190, 220, 50, "+ LIVES", click=bind(s, "Show_ad_life_dialogue")),
-        button("buy_Coins_From_View_add", -480, 190, 220, 50, "+ CASH", click=bind(s, "buy_Coins_From_View_add")),
+        button("Show_ad_life_dialogue", -170, -112, 220, 48, "+ LIVES", anchor=TOP_RIGHT,
+               click=bind(s, "Show_ad_life_dialogue")),
+        button("buy_Coins_From_View_add", 320, -112, 200, 48, "+ CASH", anchor=TOP_LEFT,
+               click=bind(s, "buy_Coins_From_View_add")),
         obj("alert_cash", [rect(0, 80, 500, 90), image([0.6, 0.1, 0.1, 0.9], raycast=True)],
             [obj("cash_not_enough", [stretch(), text("Not Enough Cash !", 32)])], active=False),
-        obj("container_Slider", [rect(0, -330, 1100, 110), image([0.1, 0.1, 0.15, 0.8], raycast=True),
+        # The thumbnails under the title, clear of the banner and of the rectangle.
+        obj("container_Slider", [rect(0, -200, 700, 84, TOP), image([0.1, 0.1, 0.15, 0.8], raycast=True),
                                  comp("ScrollRect", content=MM + "/store_obj/container_Slider/content",
                                       horizontal=True, vertical=False, elasticity=0.1,
                                       onDrag=[{"target": MM + "/store_obj/container_Slider", "op": "OnDrag"}],
@@ -146,63 +190,89 @@ def store_panel():
                                              for k in range(7)])],
             [obj("content", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], pivot=[0, 0.5],
                                   sizeDelta=[1300, 0])], items)], active=False),
-    ] + bars, colour=(0.05, 0.08, 0.14, 0.15))  # light: the showroom shows through
+    ] + list(cash) + list(lives) + bars, colour=(0.05, 0.08, 0.14, 0.15))  # light: the showroom shows through
+
+
+def padlock(x, y):
+    """A closed padlock: a shackle ring over a body."""
+    return [box("shackle", x, y + 14, 34, 34, [0.85, 0.85, 0.9, 1], sprite="ring"),
+            box("body", x, y - 6, 40, 30, [0.85, 0.85, 0.9, 1], children=[
+                box("keyhole", 0, 0, 6, 12, [0.1, 0.1, 0.12, 1])])]
 
 
 def levels_panel():
     t = MM
+    cash = balance("cash", "cash_2", TOP_LEFT)
+    lives = balance("lives", "life_cash_Levels", TOP_RIGHT)
     kids = [
-        label("levels_title", "MISSIONS", 0, 310, 500, 70, 56),
-        button("levelToMenu", -540, 310, 160, 60, "BACK", click=bind(t, "levelToMenu")),
-        label("missions_Text", "", 0, -160, 600, 50, 32),
-        label("level_Number_Text", "1", 0, -100, 200, 50, 40),
-        button("load_level", 0, -250, 300, 80, "START", (0.2, 0.7, 0.3, 1), click=bind(t, "load_level")),
-        obj("start_disable", [rect(0, -250, 300, 80), image([0.3, 0.3, 0.3, 1], raycast=True)],
+        title("levels_title", "MISSIONS"),
+        button("levelToMenu", 100, -112, 160, 60, "BACK", anchor=TOP_LEFT, click=bind(t, "levelToMenu")),
+        label("missions_Text", "", -200, -150, 520, 44, 28),
+        label("level_caption", "MISSION", -290, -95, 160, 40, 24, colour=[0.8, 0.9, 1, 1]),
+        label("level_Number_Text", "1", -190, -95, 80, 50, 40),
+        # START left of the centre and lower than the store's SELECT: a double click on SELECT
+        # never lands on it.
+        button("load_level", -330, -230, 260, 76, "START", GREEN_BUTTON, click=bind(t, "load_level")),
+        obj("start_disable", [rect(-330, -230, 260, 76), image([0.3, 0.3, 0.3, 1], raycast=True)],
             [obj("caption", [stretch(), text("LOCKED", 30)])], active=False),
-        label("life_cash_Levels", "0", 480, 310, 260, 50),
-        label("cash_2", "0", -480, 250, 260, 50),
-        button("unlock_video", 420, -250, 300, 70, "UNLOCK (VIDEO)",
-               (0.95, 0.6, 0.1, 1), click=bind(t + "/levelsDialogue/video_holder", "play", arg="show")),
+        button("unlock_video", -40, -230, 260, 76, "UNLOCK (VIDEO)",
+               (0.95, 0.6, 0.1, 1), size=22, click=bind(t + "/levelsDialogue/video_holder", "play", arg="show")),
         # The offer to open the next mission; the holder's clip shows it.
         obj("video_holder", [stretch(), comp("Animation", clips=[
             {"name": "show", "length": 0.05, "loop": False,
              "curves": [{"path": "video_panel", "property": "active", "keys": [[0, 1], [0.05, 1]]}]}])], [
-            obj("video_panel", [rect(0, 0, 600, 300), image([0.1, 0.1, 0.2, 0.95], raycast=True)], [
+            obj("video_panel", [rect(-150, 30, 600, 300), image([0.1, 0.1, 0.2, 0.95], raycast=True)], [
                 label("video_caption", "Watch a video to open the next mission", 0, 80, 560, 50, 26),
                 button("watch_video", -120, -60, 200, 70, "WATCH", click=bind(t, "watch_video")),
                 button("close_videoPanel", 120, -60, 200, 70, "CLOSE", click=bind(t, "close_videoPanel")),
             ], active=False)]),
-    ]
-    for b in range(4):
-        kids.append(label("level_percent_%d" % b, "0 %", 480, 120 - 50 * b, 160, 40, 24))
+        label("ratings_caption", "YOUR AIRCRAFT", -130, -180, 260, 30, 20, TOP_RIGHT, colour=[0.8, 0.9, 1, 1]),
+    ] + list(cash) + list(lives)
+    for b in range(4):  # the chosen aircraft's ratings, named, at the right above the rectangle
+        kids.append(label("level_bar_name_%d" % b, BARS[b], -190, -220 - 34 * b, 180, 30, 18, TOP_RIGHT,
+                          colour=[0.8, 0.9, 1, 1], align=LEFT))
+        kids.append(label("level_percent_%d" % b, "0 %", -70, -220 - 34 * b, 100, 30, 20, TOP_RIGHT))
     for n in range(1, 7):
-        x = -375 + 150 * (n - 1)
-        kids.append(button("level%d_Button" % n, x, 100, 130, 130, str(n),
-                           children=[obj("open", [rect(0, -45, 100, 20), image([0.3, 0.85, 0.4, 1])])],
+        x = -430 + 115 * (n - 1)
+        kids.append(button("level%d_Button" % n, x, 60, 104, 104, str(n), size=34,
+                           children=[obj("open", [rect(0, -40, 80, 12), image([0.3, 0.85, 0.4, 1])])],
                            click=bind(t, "level%d_Button" % n)))
-        kids.append(obj("lock_%d" % n, [rect(x, 100, 130, 130), image([0, 0, 0, 0.6])],
-                        [obj("caption", [stretch(), text("LOCKED", 20)])]))
+        kids.append(obj("lock_%d" % n, [rect(x, 60, 104, 104), image([0, 0, 0, 0.65])],
+                        padlock(0, 8) + [obj("caption", [rect(0, -34, 104, 24), text("LOCKED", 16)])]))
     return panel("levelsDialogue", "levels_anim", kids)
+
+
+def state_icon(name, on):
+    """An on or off state: a coloured badge saying which."""
+    return obj(name, [rect(0, 0, 96, 56), image([0.3, 0.85, 0.4, 1] if on else [0.85, 0.3, 0.3, 1])],
+               [label("state", "ON" if on else "OFF", 0, 0, 96, 50, 26)], active=on)
 
 
 def settings_panel():
     t = MM
+    def setting_toggle(name, op, y, on_icon, off_icon):
+        return obj(name, [rect(40, y, 120, 70), image([0.2, 0.2, 0.25, 1], raycast=True),
+                          comp("Toggle", isOn=True, onValueChanged=[bind(t, op)])],
+                   [state_icon(on_icon, True), state_icon(off_icon, False)])
     return panel("settingDialogue", "setting_anim 1", [
-        label("settings_title", "SETTINGS", 0, 250, 500, 70, 56),
-        label("sound_caption", "Sound effects", -120, 60, 300, 50),
-        toggle("MenuSound_click", bind(t, "MenuSound_click"), 140, 60, "soundOn", "soundOff"),
-        label("music_caption", "Music", -120, -40, 300, 50),
-        toggle("MenuMusic_click", bind(t, "MenuMusic_click"), 140, -40, "musicOn", "musicOff"),
-        button("backToMenu", 0, -220, 260, 70, "BACK", click=bind(t, "backToMenu")),
+        box("settings_card", -120, 0, 560, 420, [0.07, 0.1, 0.18, 0.96]),
+        label("settings_title", "SETTINGS", -120, 150, 500, 70, 52),
+        label("sound_caption", "Sound effects", -220, 50, 300, 50, align=LEFT),
+        setting_toggle("MenuSound_click", "MenuSound_click", 50, "soundOn", "soundOff"),
+        label("music_caption", "Music", -220, -40, 300, 50, align=LEFT),
+        setting_toggle("MenuMusic_click", "MenuMusic_click", -40, "musicOn", "musicOff"),
+        button("backToMenu", -120, -140, 240, 66, "BACK", click=bind(t, "backToMenu")),
     ])
 
 
 def quit_panel():
     t = MM
     return panel("quitDialogue", "quit_anim", [
-        label("quit_caption", "Leave the game?", 0, 80, 600, 70, 44),
-        button("yesButton", -140, -60, 220, 70, "YES", (0.75, 0.2, 0.2, 1), click=bind(t, "yesButton")),
-        button("noButton", 140, -60, 220, 70, "NO", click=bind(t, "noButton")),
+        box("quit_card", -120, 0, 560, 300, [0.07, 0.1, 0.18, 0.96], children=[
+            box("card_bar", 0, 144, 560, 12, [0.75, 0.2, 0.2, 1])]),
+        label("quit_caption", "Leave the game?", -120, 60, 500, 70, 44),
+        button("yesButton", -240, -60, 200, 70, "YES", (0.75, 0.2, 0.2, 1), click=bind(t, "yesButton")),
+        button("noButton", 0, -60, 200, 70, "NO", click=bind(t, "noButton")),
     ])
 
 

@@ -1,0 +1,49 @@
+#pragma once
+// Checks of what a player sees and presses, for `glidepath check` and the tests: no shown
+// control lies under a visible ad banner or rectangle, and no key or pad binding presses a
+// control that no scene has. Full-screen ads are left out: they take the whole screen on purpose
+// and close before play goes on.
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/desktop.h"
+#include "engine/ui/ui.h"
+
+namespace gp {
+
+class AdLayer;
+
+// The window shapes the layout checks use: 4:3, 16:9 and 21:9.
+inline constexpr std::pair<int, int> kCheckSizes[] = {{800, 600}, {1280, 720}, {2520, 1080}};
+
+struct CoveredControl {
+  std::string control;  // path of the control's object
+  std::string ad;       // "primary banner", "primary rectangle", ...
+  Rect controlRect, adRect;
+  std::string describe() const;
+};
+
+// Shown, usable controls (buttons, toggles, sliders, scroll views, the joystick knob) that a
+// visible banner or rectangle of `ads` overlaps, at the screen size both are set to.
+std::vector<CoveredControl> controlsUnderAds(World& world, const AdLayer& ads);
+
+// Runs `look` with the world's screen and the ad layer set to each check size in turn (the
+// size they had is put back afterwards).
+void atEveryCheckSize(World& world, AdLayer& ads, const std::function<void(int w, int h)>& look);
+
+// Takes a loaded scene through the panels a player opens (the menu's store, mission selection,
+// settings and quit dialog; a mission's flight controls and pause panel), waiting `wait(seconds)`
+// between steps and calling `look(state)` in each.
+void tourPanels(World& world, int buildIndex, const std::function<void(double seconds)>& wait,
+                const std::function<void(const std::string& state)>& look);
+
+// Every control of the scene by object name, shown or not.
+std::set<std::string> controlNames(const World& world);
+
+// Bindings that press a control none of `names` is, as "Space: press:brake".
+std::vector<std::string> unknownBoundControls(const Bindings& b, const std::set<std::string>& names);
+
+}  // namespace gp

@@ -1,0 +1,90 @@
+// The layout checks on the real scenes: no shown control under a visible ad in any scene's
+// panels at 4:3, 16:9 and 21:9, and every default binding presses a control some scene has. Each
+// check also catches the fault it is for, on a small fixture.
+#include <gtest/gtest.h>
+
+#include "app/layout_checks.h"
+#include "engine/core/world.h"
+#include "engine/services/ad_layer.h"
+#include "game/progress/keys.h"
+#include "tests/support/fixture.h"
+
+namespace gp::test {
+namespace {
+
+// A fresh world on one scene with the headless ad layer, ads on and every mission open and paid.
+struct AdScene {
+  Fixture f;
+  HeadlessAdLayer ads;
+  explicit AdScene(int index) {
+    f.world->services().ads = &ads;
+    Settings::SetString(keys::AdStatus, "true");
+    Settings::SetInt(keys::health_Index, 100000);
+    Settings::SetInt(keys::level_Unlocked, 6);
+    Settings::SetInt(keys::level_played, 6);
+    f.world->scenes().loadScene(index);
+  }
+  void wait(double s) {
+    for (int i = 0; i < int(s * 60 + 0.5); ++i) {
+      ads.update(1.0f / 60);
+      f.step();
+    }
+  }
+};
+
+TEST(LayoutChecks, NoShownControlUnderAnAdInAnyScenesPanelsAtThreeShapes) {
+  int statesWithAds = 0;
+  for (int index = 0; index < 8; ++index) {
+    SCOPED_TRACE("build index " + std::to_string(index));
+    AdScene s(index);
+    tourPanels(*s.f.world, index, [&](double t) { s.wait(t); }, [&](const std::string& state) {
+      atEveryCheckSize(*s.f.world, s.ads, [&](int w, int h) {
+        s.f.step();  // laid out at this size
+        if (!s.ads.visibleAds().empty()) ++statesWithAds;
+        for (const CoveredControl& c : controlsUnderAds(*s.f.world, s.ads))
+          ADD_FAILURE() << state << " at " << w << "x" << h << ": " << c.describe();
+      });
+    });
+  }
+  EXPECT_GT(statesWithAds, 10) << "the tour meets the banner and the rectangle";
+}
+
+TEST(LayoutChecks, AControlUnderTheRectangleIsReported) {
+  AdScene s(1);
+  s.wait(0.1);
+  auto rect = s.ads.create(AdNetwork::Primary, AdFormat::Rectangle, "unit");
+  rect->load();
+  rect->show();
+  s.wait(1);
+  GameObject* canvas = s.f.world->create("Canvas");
+  canvas->add<Canvas>();
+  GameObject* b = s.f.world->create("corner_button", canvas);
+  auto* rt = b->add<RectTransform>();
+  rt->anchorMin = rt->anchorMax = Vec2(1, 0);
+  rt->anchoredPosition = Vec2(-100, 100);
+  b->add<Button>();
+  s.f.step();
+  auto covered = controlsUnderAds(*s.f.world, s.ads);
+  ASSERT_FALSE(covered.empty());
+  EXPECT_EQ(covered.back().control, "Canvas/corner_button");
+  EXPECT_EQ(covered.back().ad, "primary rectangle");
+}
+
+TEST(LayoutChecks, EveryDefaultBindingPressesAControlOfTheScenesAndAStaleNameIsReported) {
+  std::set<std::string> names;
+  for (int index = 0; index < 8; ++index) {
+    Fixture f;
+    Settings::SetInt(keys::level_played, 6);
+    f.world->scenes().loadScene(index);
+    f.step();
+    for (const std::string& n : controlNames(*f.world)) names.insert(n);
+  }
+  EXPECT_EQ(unknownBoundControls(Bindings::defaults(), names), std::vector<std::string>{});
+  Bindings stale;
+  stale.keys = {{"Space", "press:brake"}, {"W", "throttle_up"}};
+  stale.buttons = {{"b", "press:BreakButton"}};
+  EXPECT_EQ(unknownBoundControls(stale, names), std::vector<std::string>{"Space: press:brake"});
+}
+
+}  // namespace
+}  // namespace gp::test
