@@ -26,7 +26,10 @@ void eachObject(const World& w, const std::function<void(GameObject&)>& fn) {
   for (GameObject* r : w.roots()) eachObject(*r, fn);
 }
 
-// The shown controls and where they are on the screen.
+bool pressUi(World& w, const char* name) { return UiSystem::scriptClick(w, name); }
+
+}  // namespace
+
 std::vector<std::pair<GameObject*, Rect>> shownControls(const World& world) {
   std::vector<std::pair<GameObject*, Rect>> out;
   eachObject(world, [&](GameObject& g) {
@@ -41,10 +44,6 @@ std::vector<std::pair<GameObject*, Rect>> shownControls(const World& world) {
   });
   return out;
 }
-
-bool pressUi(World& w, const char* name) { return UiSystem::scriptClick(w, name); }
-
-}  // namespace
 
 std::string CoveredControl::describe() const {
   auto r = [](const Rect& q) {

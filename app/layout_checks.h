@@ -26,6 +26,10 @@ struct CoveredControl {
   std::string describe() const;
 };
 
+// The shown, usable controls (buttons, toggles, sliders, scroll views, the joystick knob) and
+// where they are on the screen.
+std::vector<std::pair<GameObject*, Rect>> shownControls(const World& world);
+
 // Shown, usable controls (buttons, toggles, sliders, scroll views, the joystick knob) that a
 // visible banner or rectangle of `ads` overlaps, at the screen size both are set to.
 std::vector<CoveredControl> controlsUnderAds(World& world, const AdLayer& ads);

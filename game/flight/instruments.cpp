@@ -35,7 +35,6 @@ GP_REGISTER(speedometer) {
   c.field("body", &speedometer::body);
   c.field("measureMotion", &speedometer::measureMotion);
   c.field("panel", &speedometer::panel);
-  c.field("caption", &speedometer::caption);
 }
 
 GP_REGISTER(indictorDir) {
@@ -102,18 +101,19 @@ void speedometer::onGUI() {
   if (panel && !panel->activeInHierarchy()) return;
   const Input in(*this);
   const float W = float(in.screenWidth()), H = float(in.screenHeight());
-  const Rect dial{0.45f * W, 0.75f * H, 0.15f * W, 0.15f * W};
+  // The dial's place is (0.45 W, 0.75 H), 0.15 W across. On a screen wider than about 3:2 that
+  // runs past the bottom edge, so there it shrinks to fit the bottom quarter about the same
+  // centre line, and the needle with it.
+  const float size = std::min(0.15f * W, 0.22f * H);
+  const Rect dial{0.45f * W + (0.15f * W - size) * 0.5f, 0.75f * H, size, size};
   const Gui gui(*this);
-  if (!caption.empty()) {
-    const int size = std::max(12, int(0.012f * W));
-    gui.label(Rect{dial.x - 0.05f * W, dial.y - float(size) * 1.8f, dial.w + 0.1f * W, float(size) * 1.6f}, caption,
-              Color(1, 1, 1, 0.85f), size);
-  }
   gui.drawTexture(dial, dialTex);
   const Vec2 pivot{dial.x + dial.w * 0.5f, dial.y + dial.w * 0.5f};
   gui.rotateAroundPivot(needleAngle(), pivot);
   const int h = needleHeight;
-  gui.drawTexture(Rect{pivot.x, pivot.y - float(h / 2), 0.06f * W, float(h) * 0.5f}, needleTex);
+  const float shrink = size / (0.15f * W);
+  gui.drawTexture(Rect{pivot.x, pivot.y - float(h / 2) * shrink, 0.06f * W * shrink, float(h) * 0.5f * shrink},
+                  needleTex);
   gui.resetMatrix();
 }
 

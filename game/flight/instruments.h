@@ -53,7 +53,6 @@ class speedometer : public Component {
   // Drawn only while this object is shown (the in-flight controls: not over the end panels);
   // always when unset.
   GameObject* panel = nullptr;
-  std::string caption = "GROUND SPEED";  // drawn above the dial
   bool measureMotion = false;
   void start() override;
   void update() override;

@@ -210,6 +210,9 @@ void Store_Manager::planeClick(int p) {
   PlaySound::click();
   plane_number = p;
   plane_selection();
+  // A thumbnail can jump anywhere: the arrows show as a step there would leave them.
+  show(previous, p > 0);
+  show(next, p < kAircraft - 1);
 }
 void Store_Manager::plane0_click() { planeClick(0); }
 void Store_Manager::plane1_click() { planeClick(1); }
@@ -362,6 +365,7 @@ void Store_Manager::select_level_dialogue() {
   PlaySound::click();
   show(store_dialogue, false);
   show(level, true);
+  plane_acessaries_level(plane_number);  // the chosen aircraft's ratings beside the missions
   GameObject* mainMenu = world().find("Main_Menu");
   if (mainMenu) {
     if (mission_link::isLevelContinue()) {

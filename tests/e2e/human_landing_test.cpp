@@ -1,10 +1,12 @@
-// Mission 1 flown as a person flies it, in process on the real scene: take off, climb to a
-// modest height, a gentle descent with the gear down that touches down short of the landing
-// zone, the brake on the ground, and a roll into the zone to a stop: the mission completes. And
-// the ground a person may touch down on short of the zone, from either end, is level with the
-// runway: the gear holds the aircraft at height 2, so higher ground meets the hull.
+// Mission 1 flown as a person flies it, in process on the real scene: take off from the strip,
+// a circuit at a modest height, a gentle descent with the gear down that touches down short of
+// the landing zone, the brake on the ground, and a roll into the zone to a stop: the mission
+// completes. And the ground a person may touch down on short of the zone, from either end, is
+// level with the runway: the gear holds the aircraft at height 2, so higher ground meets the hull.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/audio/audio_system.h"
@@ -52,10 +54,16 @@ struct MissionRun {
 };
 
 // A pilot who watches the height and the speed readout and moves the stick, the throttle and
-// the brake as the HUD invites; the dialogs on the way are answered as a person would.
+// the brake as the HUD invites: a take-off from the strip, a wide circuit at a modest height
+// (out past the runway's far end, back along its side, round onto its line far out), a gentle
+// descent with the gear down that touches down short of the landing zone, the brake on the
+// ground and a roll into the zone. The dialogs on the way are answered as a person would.
 class Pilot {
  public:
-  Pilot(Fixture& f, Zone zone) : f_(f), zone_(zone) {}
+  Pilot(Fixture& f, Zone zone) : f_(f), zone_(zone) {
+    circuit_ = {Vec3(zone.x - 200, 30, zone.farZ + 100), Vec3(zone.x - 200, 30, zone.nearZ - 400),
+                Vec3(zone.x - 40, 22, zone.nearZ - 560)};
+  }
   bool fly(double seconds) {
     for (int frame = 0; frame < int(seconds * 60); ++frame) {
       if (Game_Manager::isComplete || Game_Manager::isFailed) break;
@@ -66,10 +74,12 @@ class Pilot {
     return Game_Manager::isComplete;
   }
   std::string log;
+  float touchdownShort = -1;    // metres short of the zone at the touchdown
+  float touchdownOffLine = 1e9;  // metres from the runway's centre line
 
  private:
   HeliController& heli() { return *Game_Manager::instance->player->get<HeliController>(); }
-  void stick(float y) { f_.input.setVirtualStick(Vec2(0, y)); }
+  void stick(float x, float y) { f_.input.setVirtualStick(Vec2(std::clamp(x, -1.0f, 1.0f), std::clamp(y, -1.0f, 1.0f))); }
   void throttle(float v) { UiSystem::scriptSlider(*f_.world, "throtle_Slider", v); }
   void brake(bool on) {
     if (on == braking_) return;
@@ -79,9 +89,17 @@ class Pilot {
   void note(const char* what) {
     const Vec3 p = heli().transform().position();
     char line[160];
-    std::snprintf(line, sizeof line, "t %.1f %s: y %.2f z %.0f speed %.3f\n", f_.world->runTime(), what, p.y, p.z,
-                  heli().speed);
+    std::snprintf(line, sizeof line, "t %.1f %s: x %.0f y %.2f z %.0f speed %.3f\n", f_.world->runTime(), what, p.x,
+                  p.y, p.z, heli().speed);
     log += line;
+  }
+  // The stick that turns towards `to` and holds `height` (pulling back climbs).
+  void head(const Vec3& to, float height) {
+    HeliController& h = heli();
+    const Vec3 p = h.transform().position();
+    float err = std::atan2(to.x - p.x, to.z - p.z) * 57.2958f - h.rot.y;
+    err = std::remainder(err, 360.0f);
+    stick(err / 25, 0.08f * (p.y - height));
   }
   void act() {
     Game_Manager& gm = *Game_Manager::instance;
@@ -89,28 +107,35 @@ class Pilot {
       UiSystem::scriptClick(*f_.world, "close_fuel_bonus");
       return;
     }
+    if (UiSystem::scriptClick(*f_.world, "LandingInstructionClose")) note("landing instructions read");
     HeliController& h = heli();
     const Vec3 p = h.transform().position();
     const float before = zone_.nearZ - p.z;  // > 0 short of the zone
+    const Vec3 aim(zone_.x, 2, p.z + 120);  // a point on the runway's line ahead
     switch (phase_) {
-      case 0:  // full throttle down the runway; rotate once the readout passes 180
+      case 0:  // full throttle down the strip; rotate once the readout passes 180
         throttle(1);
-        if (h.displayV / 1.35f >= 185) stick(-0.6f), phase_ = 1, note("rotate");
+        if (h.displayV / 1.35f >= 185) stick(0, -0.6f), phase_ = 1, note("rotate");
         break;
-      case 1:  // climb to a modest height, then level off
-        if (p.y > 9) stick(0), throttle(0.7f), phase_ = 2, note("level");
+      case 1:  // climb out straight ahead
+        if (p.y > 15) phase_ = 2, note("circuit");
         break;
-      case 2:  // a gentle descent towards a touchdown well short of the zone
-        if (before < 260) stick(0.25f), phase_ = 3, note("descend");
+      case 2:  // the circuit, corner by corner
+        head(circuit_[leg_], circuit_[leg_].y);
+        if (glm::length(Vec2(circuit_[leg_].x - p.x, circuit_[leg_].z - p.z)) < 70 && ++leg_ == circuit_.size())
+          throttle(0.8f), phase_ = 3, note("final");
         break;
-      case 3:  // round out just above the ground and settle onto the wheels
-        if (p.y < 3.2f) stick(0.1f), throttle(0.3f), phase_ = 4, note("round out");
+      case 3:  // on the runway's line, down a shallow slope to a touchdown well short of the zone
+        head(aim, 2 + std::max(0.0f, before - 160) * 0.05f);
+        if (before < 700 && p.y < 3.2f) throttle(0.3f), phase_ = 4, note("round out");
         break;
-      case 4:  // on the wheels short of the zone: brake
+      case 4:  // just above the ground: settle onto the wheels
+        stick((aim.x - p.x) / 60, 0.2f);
         if (p.y <= 2.05f) {
           note("touchdown");
-          if (before <= 0) ADD_FAILURE() << "touched down inside the zone, not short of it";
-          stick(0), throttle(0), brake(true), phase_ = 5;
+          touchdownShort = before;
+          touchdownOffLine = std::fabs(p.x - zone_.x);
+          stick(0, 0), throttle(0), brake(true), phase_ = 5;
         }
         break;
       case 5:  // braked to a slow roll: let it roll on into the zone
@@ -125,6 +150,8 @@ class Pilot {
   }
   Fixture& f_;
   Zone zone_;
+  std::vector<Vec3> circuit_;
+  size_t leg_ = 0;
   int phase_ = 0;
   bool braking_ = false;
 };
@@ -136,7 +163,9 @@ TEST(HumanLanding, TouchdownShortOfTheZoneBrakeAndRollInCompletesMissionOne) {
   Zone zone = landingZone(*f.world);
   ASSERT_LT(zone.nearZ, zone.farZ) << "a landing zone";
   Pilot pilot(f, zone);
-  EXPECT_TRUE(pilot.fly(240)) << pilot.log;
+  EXPECT_TRUE(pilot.fly(300)) << pilot.log;
+  EXPECT_GT(pilot.touchdownShort, 0) << "touched down short of the zone\n" << pilot.log;
+  EXPECT_LT(pilot.touchdownOffLine, zone.halfWidth) << "touched down on the runway\n" << pilot.log;
 }
 
 // What the HUD tells a person on the way down: the height above the ground, and a warning while

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -172,25 +173,42 @@ TEST(Speedometer, NeedleFollowsSpeedAndStopsAtTheEnds) {
   } cases[] = {{0, 200, -120}, {100, 200, 0}, {200, 200, 120}, {500, 200, 120}, {100, 0, -120}, {-5, 200, -120}};
   for (const Case& c : cases) {
     SpeedoFixture f;
+    f.input.setScreenSize(800, 600);  // 4:3: the dial at its own place and size
     f.meter->topSpeed = c.topSpeed;
     f.meter->speedMov = c.speedMov;
     f.gui.calls.clear();
     Gui::beginFrame(*f.world);
     f.meter->onGUI();
-    ASSERT_EQ(f.gui.calls.size(), 3u) << "caption, dial, needle";
-    EXPECT_EQ(f.gui.calls[0].text, "GROUND SPEED");
-    const GuiCall& dial = f.gui.calls[1];
-    const GuiCall& needle = f.gui.calls[2];
+    ASSERT_EQ(f.gui.calls.size(), 2u) << "dial, needle";
+    const GuiCall& dial = f.gui.calls[0];
+    const GuiCall& needle = f.gui.calls[1];
     EXPECT_EQ(dial.text, "dial");
-    EXPECT_FLOAT_EQ(dial.rect.x, 0.45f * 1280);
-    EXPECT_FLOAT_EQ(dial.rect.w, 0.15f * 1280);
+    EXPECT_FLOAT_EQ(dial.rect.x, 0.45f * 800);
+    EXPECT_FLOAT_EQ(dial.rect.w, 0.15f * 800);
     EXPECT_FLOAT_EQ(dial.rotation, 0);
     EXPECT_EQ(needle.text, "needle");
     EXPECT_NEAR(needle.rotation, c.angle, 1e-4f) << c.speedMov << " of " << c.topSpeed;
-    Vec2 pivot{0.45f * 1280 + 0.075f * 1280, 0.75f * 720 + 0.075f * 1280};
+    Vec2 pivot{0.45f * 800 + 0.075f * 800, 0.75f * 600 + 0.075f * 800};
     EXPECT_NEAR(glm::length(needle.pivot - pivot), 0, 1e-3f);
     EXPECT_FLOAT_EQ(needle.rect.y, pivot.y - 50);
     EXPECT_FLOAT_EQ(needle.rect.h, 50);
+  }
+}
+
+// On wide screens the dial keeps inside the bottom edge, about the same centre line.
+TEST(Speedometer, TheDialStaysOnAWideScreen) {
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{2520, 1080}}) {
+    SpeedoFixture f;
+    f.input.setScreenSize(w, h);
+    f.gui.calls.clear();
+    Gui::beginFrame();
+    f.meter->onGUI();
+    ASSERT_EQ(f.gui.calls.size(), 2u);
+    const Rect d = f.gui.calls[0].rect;
+    EXPECT_LE(d.y + d.h, float(h)) << w << "x" << h;
+    EXPECT_FLOAT_EQ(d.y, 0.75f * h);
+    EXPECT_NEAR(d.x + d.w / 2, 0.525f * w, 1e-3f);
+    EXPECT_NEAR(f.gui.calls[1].pivot.x, d.x + d.w / 2, 1e-3f) << "the needle turns about the dial's centre";
   }
 }
 

@@ -196,7 +196,6 @@ AMBER = [1.0, 0.62, 0.12, 1]
 GREEN = [0.25, 0.8, 0.4, 1]
 RED = [0.9, 0.25, 0.2, 1]
 TOP = (0.5, 1.0)  # anchor: the top centre of the screen
-RIGHT = 5  # Text alignment: MiddleRight
 
 
 def hud():
@@ -213,7 +212,7 @@ def hud():
     # Offered near the ground, above the dial at the bottom centre: the gear toggle (left) and the
     # brake (right).
     blink = clip("landing_gear_btn_blink", 1.0, [curve("", "alpha", [[0, [1]], [0.5, [0.4]], [1.0, [1]]])], loop=True)
-    gear_btn = box("landingGear", -110, 265, 124, 124, [1, 1, 1, 0.9], (0.5, 0.0), sprite="ring", active=False,
+    gear_btn = box("landingGear", -110, 300, 124, 124, [1, 1, 1, 0.9], (0.5, 0.0), sprite="ring", active=False,
                    raycast=True, comps=[comp("Button"), comp("Animation", clips=[
                        tween("landing_gear_btn", 1.0, "", "scale", [0, 0, 0], [1, 1, 1]), blink])],
                    children=[
@@ -221,16 +220,16 @@ def hud():
                        face("landingGearUnpressed", "GEAR", AMBER, 108, active=False, sub="up"),
                        label("landingGearUnpressed_txt", "Gear up", 0, -86, 260, 36, 22, colour=AMBER,
                              active=False)])
-    brake = box("brakeObj", 110, 265, 124, 124, RED, (0.5, 0.0), sprite="dot", active=False, raycast=True,
+    brake = box("brakeObj", 110, 300, 124, 124, RED, (0.5, 0.0), sprite="dot", active=False, raycast=True,
                 comps=[comp("Button"), comp("Animation", clips=[
                     tween("brake_anim", 0.67, "", "scale", [0, 0, 0], [1, 1, 1])])],
                 children=[label("caption", "BRAKE", 0, 0, 124, 40, 24)])
-    # Boost left of the stick: x1 shown at normal speed, xx while boosting.
-    boost = box("boostButton", -330, 95, 116, 116, [1, 1, 1, 0.85], (1.0, 0.0), sprite="ring", raycast=True,
+    # Boost above the stick, left of hold: x1 shown at normal speed, xx while boosting.
+    boost = box("boostButton", -270, 320, 116, 116, [1, 1, 1, 0.85], (1.0, 0.0), sprite="ring", raycast=True,
                 comps=[comp("Button")],
                 children=[face("x1Btn", "BOOST", [0.16, 0.45, 0.85, 0.95], 100, sub="x1"),
                           face("xxBtn", "BOOST", AMBER, 100, active=False, sub="x2"),
-                          label("key_hint", "", -128, 0, 130, 22, 16, colour=[1, 1, 1, 0.8], align=RIGHT)])
+                          label("key_hint", "", 0, 70, 130, 22, 16, colour=[1, 1, 1, 0.8])])
     route = box("alert_for_route", 0, -170, 520, 84, [0.75, 0.2, 0.1, 0.8], (0.5, 1.0), active=False, children=[
         label("route_caption", "Back to the route!", 0, 14, 500, 40, 30),
         label("counter_text", "", 0, -22, 200, 36, 28)])

@@ -155,23 +155,28 @@ def store_panel():
                                             fill="%s/store_obj/bar_%d/fill" % (MM, b))],
                         [obj("fill", [stretch(), comp("Image", color=[0.95, 0.7, 0.2, 1], type=1,
                                                            fillAmount=0, raycastTarget=False)]),
-                         obj("percent_%d" % b, [rect(150, 0, 80, 30), text("0 %", 20)])]))
-    items = [button("plane%d_click" % k, 105 + 150 * k, 0, 140, 70, NAMES[k], size=17, comps=(),
-                    click=[bind(s, "plane%d_click" % k)]) for k in range(7)]
+                         obj("percent_%d" % b, [rect(140, 0, 70, 30), text("0 %", 20)])]))
+    # A row of the seven thumbnails, all in view at 4:3 (1108 canvas units across); the one on
+    # show is marked.
+    items = [button("plane%d_click" % k, -450 + 150 * k, 0, 140, 64, NAMES[k], size=17, comps=(),
+                    click=[bind(s, "plane%d_click" % k)],
+                    children=[box("selected", 0, -38, 120, 8, CASH_COLOUR, active=k == 0)]) for k in range(7)]
     cash = balance("cash", "cash_1", TOP_LEFT)
     lives = balance("lives", "life_cash_Store", TOP_RIGHT)
     return panel("store_obj", "store_anim", [
         title("store_title", "HANGAR"),
         button("storeToMenu", 100, -112, 160, 60, "BACK", anchor=TOP_LEFT, click=bind(t, "storeToMenu")),
         # The arrows either side of the turntable, above the rectangle's corner.
-        button("Previous_player", -230, 30, 90, 90, "<", click=bind(s, "Previous_player")),
-        button("Next_player", 230, 30, 90, 90, ">", click=bind(s, "Next_player")),
+        button("Previous_player", -200, 30, 90, 90, "<", click=bind(s, "Previous_player")),
+        button("Next_player", 200, 30, 90, 90, ">", click=bind(s, "Next_player")),
         obj("price_container", [rect(-150, -150, 260, 56), image([0.1, 0.1, 0.1, 0.8])],
             [icon("price_icon", "cash", -100, 0, 36), obj("plane_Price", [rect(20, 0, 200, 56), text("0", 32)])]),
         button("buy_plane", -150, -225, 240, 66, "BUY", GREEN_BUTTON, click=bind(s, "buy_plane")),
         label("owned", "OWNED", -150, -150, 260, 56, 32, active=False),
-        # Left of the turntable: away from where the mission selection puts its START.
-        button("select_level_dialogue", -150, -225, 240, 66, "SELECT", GREEN_BUTTON,
+        # Where the price and the owned badge stand (never shown with it): over the mission
+        # selection's price line, clear of its START and its other buttons, so a double click on
+        # SELECT starts nothing.
+        button("select_level_dialogue", -150, -150, 240, 66, "SELECT", GREEN_BUTTON,
                active=False, click=bind(s, "select_level_dialogue")),
         button("Show_ad_life_dialogue", -170, -112, 220, 48, "+ LIVES", anchor=TOP_RIGHT,
                click=bind(s, "Show_ad_life_dialogue")),
@@ -180,16 +185,10 @@ def store_panel():
         obj("alert_cash", [rect(0, 80, 500, 90), image([0.6, 0.1, 0.1, 0.9], raycast=True)],
             [obj("cash_not_enough", [stretch(), text("Not Enough Cash !", 32)])], active=False),
         # The thumbnails under the title, clear of the banner and of the rectangle.
-        obj("container_Slider", [rect(0, -200, 700, 84, TOP), image([0.1, 0.1, 0.15, 0.8], raycast=True),
-                                 comp("ScrollRect", content=MM + "/store_obj/container_Slider/content",
-                                      horizontal=True, vertical=False, elasticity=0.1,
-                                      onDrag=[{"target": MM + "/store_obj/container_Slider", "op": "OnDrag"}],
-                                      onEndDrag=[{"target": MM + "/store_obj/container_Slider", "op": "DragEnd"}]),
-                                 comp("ScrollRectSnap", screens=7, scrollSpeed=2,
-                                      items=[MM + "/store_obj/container_Slider/content/plane%d_click" % k
-                                             for k in range(7)])],
-            [obj("content", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], pivot=[0, 0.5],
-                                  sizeDelta=[1300, 0])], items)], active=False),
+        obj("container_Slider", [rect(0, -200, 1070, 88, TOP), image([0.1, 0.1, 0.15, 0.8], raycast=True),
+                                 comp("Thumbnail_Highlight", marks=[
+                                     MM + "/store_obj/container_Slider/plane%d_click/selected" % k for k in range(7)])],
+            items, active=False),
     ] + list(cash) + list(lives) + bars, colour=(0.05, 0.08, 0.14, 0.15))  # light: the showroom shows through
 
 
@@ -339,7 +338,7 @@ def menu_scene():
         place("showroom_camera", "Main Camera", pos=[0, 3, -9], rot=[12, 0, 0], tag="MainCamera",
               comps=[comp("AudioListener")],
               override={"": {"components": {"Showroom.CameraRotateFinal": {
-                  "target": "/Showroom/stand", "distanceInitial": 16, "distanceMin": 10, "distanceMax": 24, "y": 14}}}}),
+                  "target": "/Showroom/stand", "distanceInitial": 21, "distanceMin": 10, "distanceMax": 24, "y": 14}}}}),
         {"template": "fps_counter", "name": "fps_counter"},
         obj("Light", [comp("Light", intensity=1.1)], rot=[50, -30, 0]),
         obj("Showroom", [], [obj("stand", [comp("MeshRenderer", mesh="cylinder", color=[0.3, 0.32, 0.36, 1])],

@@ -5,6 +5,7 @@ at start. Every UI object is named after the field that holds it or the operatio
 triggers. Screen reference 1280x720."""
 
 from kit import CENTRE, INK, LEFT, bind, box, button, clip, comp, curve, image, label, obj, place, rect, stretch, text  # noqa: F401
+from frontend import LIVES_COLOUR, icon  # noqa: E402  the balances look the same everywhere
 
 GM = "GameManager"
 DIM = [0.02, 0.03, 0.06, 0.6]
@@ -69,8 +70,8 @@ def throttle(fly):
         comp("Slider", value=v, direction=1, handle=base + "/handle_area/handle", fill=base + "/fill_area/fill")],
         [fill, handle, label("throttle_caption", "THROTTLE", 0, SLIDER_H / 2 + 34, 160, 30, 20),
          key_hint(SLIDER_H / 2 + 60, 220),
-         label("throttle_max", "MAX", 62, SLIDER_H / 2 - 12, 60, 24, 14, align=LEFT),
-         label("throttle_idle", "IDLE", 62, -SLIDER_H / 2 + 12, 60, 24, 14, align=LEFT)])
+         label("throttle_max", "MAX", 86, SLIDER_H / 2 - 12, 56, 24, 14, align=LEFT),
+         label("throttle_idle", "IDLE", 86, -SLIDER_H / 2 + 12, 56, 24, 14, align=LEFT)])
 
 
 def fuel_gauge():
@@ -120,15 +121,19 @@ def game_play(m, cfg, hud):
         # Near the throttle: brake (held) and gear.
         round_button("BreakButton", None, 200, 95, 104, "BRAKE", RED, bl, press=("BreakPressedDown", "BreakPressedUp")),
         round_button("landing_DownGear", "landing_DownGear", 200, 225, 92, "GEAR", [0.25, 0.6, 0.35, 1], bl),
-        # Near the stick: hold (held) and camera.
-        round_button("btnHoldPress", None, -330, 225, 92, "HOLD", AMBER, br, press=("pressed", "notpressed"),
+        # Above the stick's square, which reaches 0.17 of the screen's width in from the right
+        # edge (further in on a wide screen): hold (held) beside boost, the camera above them.
+        round_button("btnHoldPress", None, -130, 320, 92, "HOLD", AMBER, br, press=("pressed", "notpressed"),
                      hint_above=True),
-        round_button("switch_camera", "switch_camera", -70, 350, 84, "CAM", GREY, br, hint_above=True),
+        round_button("switch_camera", "switch_camera", -70, 440, 84, "CAM", GREY, br, hint_above=True),
         # The throttle hint (mission 1): a bar growing up the throttle and its caption.
         obj("handle_anim", [rect(80, 68, 40, SLIDER_H - 16, bl, (0.5, 0)), image([0.3, 1, 0.45, 0.45])],
              active=m == 1),
         obj("hand", [rect(200, 60 + SLIDER_H - 20, 200, 44, bl), text("< SLIDE UP", 26, [0.4, 1, 0.5, 1])],
              active=m == 1),
+        # The caption of the dial the speedometer draws, 0.25 of the height up, about 0.525 across.
+        box("dial_caption", 0, 16, 170, 26, [0.05, 0.08, 0.14, 0.6], (0.525, 0.25),
+            children=[label("caption", "GROUND SPEED", 0, 0, 170, 26, 16)]),
         hud_placement(hud, cfg["fly"]),
     ]
     return obj("gamePlay", [stretch(), comp("Animation", clips=game_play_clips())], kids, active=False)
@@ -198,15 +203,18 @@ def canvas(m, cfg, hud):
             button("LandingInstructionClose", 0, -130, 260, 72, "GOT IT", GREEN,
                    click=bind("LandingInstructions", "LandingInstructionClose"))], accent=AMBER),
         # Always shown: the life balance and the mission number; the timer when the mission has one.
-        box("info_bg", 240, -40, 260, 52, [0.05, 0.08, 0.14, 0.6], (0, 1)),
-        label("life_Health", "CASH: 0", 240, -40, 250, 44, 24, (0, 1), colour=[1, 0.88, 0.4, 1]),
+        # The life balance (the text the mission manager writes) with the lives icon and colour of
+        # the menu and the store; narrow enough to stay clear of the fuel gauge at 4:3.
+        box("info_bg", 232, -40, 240, 52, [0.05, 0.08, 0.14, 0.6], (0, 1),
+            children=[icon("lives_icon", "lives", -96, 0, 34)]),
+        label("life_Health", "CASH: 0", 250, -40, 196, 44, 21, (0, 1), colour=LIVES_COLOUR),
         box("level_bg", -90, -40, 150, 52, [0.05, 0.08, 0.14, 0.6], (1, 1),
             children=[label("level_caption", "MISSION", -26, 0, 90, 40, 16)]),
         label("current_level_text", str(m), -52, -40, 60, 44, 30, (1, 1)),
         label("Score", "", -120, -100, 220, 50, 40, (1, 1), colour=[1, 0.9, 0.5, 1], active=False),
         # The stick's base ring; the knob is the flight_hud's joystick.
-        obj("joyStick", [rect(-173, 148, 330, 300, (1, 0)), image([1, 1, 1, 0.55], "ring")],
-             [obj("stick_hint", [rect(0, -140, 200, 24), text("STICK", 16, [1, 1, 1, 0.6])]),
-              key_hint(160, 260)], active=False),
+        obj("joyStick", [rect(-173, 148, 260, 220, (1, 0)), image([1, 1, 1, 0.55], "ring")],
+             [obj("stick_hint", [rect(0, -118, 200, 24), text("STICK", 16, [1, 1, 1, 0.6])]),
+              key_hint(-136, 260)], active=False),
     ]
     return obj("Canvas", [comp("Canvas"), stretch()], kids)
