@@ -50,7 +50,7 @@ bool Flight_Advice::groundBelow(const HeliController& heli, float& groundY) {
   Vec3 from = heli.transform().position();
   for (int i = 0; i < 4; ++i) {
     RaycastHit hit;
-    if (!Physics::raycast(from, Vec3(0, -1, 0), &hit)) return false;
+    if (!Physics(heli).raycast(from, Vec3(0, -1, 0), &hit)) return false;
     if (!within(hit.gameObject, self)) {
       groundY = hit.point.y;
       return true;

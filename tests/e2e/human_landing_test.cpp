@@ -218,7 +218,7 @@ TEST(HumanLanding, TheGroundShortOfTheZoneIsLevelWithTheRunwayInEveryMission) {
         for (float z : {zone.nearZ - d, zone.farZ + d}) {
           RaycastHit hit;
           const Vec3 from(zone.x + side * zone.halfWidth, 300, z);
-          if (!Physics::raycast(from, Vec3(0, -1, 0), &hit)) continue;
+          if (!Physics(*run.f.world).raycast(from, Vec3(0, -1, 0), &hit)) continue;
           if (!hit.gameObject || !hit.gameObject->compareTag("Environment")) continue;  // the aircraft at its start
           if (hit.point.y > 0.25f && high++ < 3)
             where += " (" + std::to_string(int(from.x)) + ", " + std::to_string(int(z)) + ") at " +

@@ -201,7 +201,7 @@ TEST(Speedometer, TheDialStaysOnAWideScreen) {
     SpeedoFixture f;
     f.input.setScreenSize(w, h);
     f.gui.calls.clear();
-    Gui::beginFrame();
+    Gui::beginFrame(*f.world);
     f.meter->onGUI();
     ASSERT_EQ(f.gui.calls.size(), 2u);
     const Rect d = f.gui.calls[0].rect;
@@ -219,7 +219,7 @@ TEST(Speedometer, DrawnOnlyWhileItsPanelIsShown) {
   for (bool shown : {true, false}) {
     panel->setActive(shown);
     f.gui.calls.clear();
-    Gui::beginFrame();
+    Gui::beginFrame(*f.world);
     f.meter->onGUI();
     EXPECT_EQ(f.gui.calls.empty(), !shown) << (shown ? "controls up" : "an end panel instead");
   }
