@@ -18,7 +18,7 @@ namespace gp {
 namespace {
 constexpr float kGearLock = 6.5f;  // the gear button ignores presses this long after a toggle
 
-bool shown(const GameObject* g) { return g && g->activeSelf(); }
+bool isShown(const GameObject* g) { return g && g->activeSelf(); }
 void setShown(GameObject* g, bool on) {
   if (g) g->setActive(on);
 }
@@ -50,8 +50,8 @@ void HeliController::calculateHeight() {
   heightVal = transform().position().y;
   if (heightVal < float(gear_hide_height)) {
     if (heightVal < 4) {
-      if (shown(landingGear)) landing_Gear_btn_down();
-    } else if (landingGear && !shown(landingGear) && gear_anim && !isGravity) {
+      if (isShown(landingGear)) landing_Gear_btn_down();
+    } else if (landingGear && !isShown(landingGear) && gear_anim && !isGravity) {
       playAt(anim_Gear_btn, "landing_gear_btn", 1);
       setShown(landingGear, true);
       landing_Gear_btn_anim = true;
@@ -70,7 +70,7 @@ void HeliController::calculateHeight() {
         brake_btn_down();
     }
     setShown(alert_for_Altitude, false);
-  } else if (shown(landingGear)) {
+  } else if (isShown(landingGear)) {
     landing_Gear_btn_down();
   }
 

@@ -124,7 +124,7 @@ void SocialNetworks::ShareURL(const Component& from, const std::string& title, c
 namespace {
 constexpr int kPrices[6] = {10000, 10000, 20000, 30000, 40000, 50000};
 
-void show(GameObject* g, bool on) {
+void showObject(GameObject* g, bool on) {
   if (g) g->setActive(on);
 }
 bool visible(GameObject* g) { return g && g->activeInHierarchy(); }
@@ -170,31 +170,31 @@ void Menu_Manager::start() {
   isPlay = false;
   is_videoForlevel = false;
   if (MyAudioSettings::background == 1) {
-    show(musicOn, true);
-    show(musicOff, false);
+    showObject(musicOn, true);
+    showObject(musicOff, false);
   } else if (MyAudioSettings::background == 0) {
-    show(musicOn, false);
-    show(musicOff, true);
+    showObject(musicOn, false);
+    showObject(musicOff, true);
   }
   if (MyAudioSettings::soundEffects == 1) {
-    show(soundOn, true);
-    show(soundOff, false);
+    showObject(soundOn, true);
+    showObject(soundOff, false);
   } else if (MyAudioSettings::soundEffects == 0) {
-    show(soundOn, false);
-    show(soundOff, true);
+    showObject(soundOn, false);
+    showObject(soundOff, true);
   }
   bool continuing = mission_link::isLevelContinue();
   if (continuing) {
-    show(menu, false);
-    show(store_obj, true);
+    showObject(menu, false);
+    showObject(store_obj, true);
     isPlay = true;
-    show(static_plane, false);
+    showObject(static_plane, false);
     if (store()) store()->plane_price_refresh();
     invoke("activate_container_Slider", 1.01f);
   } else {
     level_selection_pannel();
   }
-  show(container_Slider, false);
+  showObject(container_Slider, false);
   appServices(*this).preventScreenSleep(true);
   ads(this, "menu start", [](AdsManager& a) {
     a.Hide_AdmobInterstitial();
@@ -204,7 +204,7 @@ void Menu_Manager::start() {
 }
 
 void Menu_Manager::update() {
-  if (Settings::GetInt(keys::isLevelSelectionEnable) == 1) show(menu, false);
+  if (Settings::GetInt(keys::isLevelSelectionEnable) == 1) showObject(menu, false);
   if (deletePrefs) Settings::DeleteAll();
   if (Input(*this).backKeyDown() && anim_played) backKey();
 }
@@ -222,7 +222,7 @@ void Menu_Manager::backKey() {
   } else {
     bool overlay = active(ad_life_dialogue) || active(temploading);
     if (visible(menu) && !overlay) {
-      show(ad_life_dialogue, false);
+      showObject(ad_life_dialogue, false);
       runBackwards(menu_ani, "menu_anim");
       invoke("play_click_anim_active", 1.0f);
     } else if (visible(levelsDialogue) && !overlay) {
@@ -231,22 +231,22 @@ void Menu_Manager::backKey() {
         close_videoPanel();
       } else {
         level_2_menu();
-        show(ad_life_dialogue, false);
+        showObject(ad_life_dialogue, false);
       }
     } else if (visible(store_obj) && !overlay) {
       isEscape = !isEscape;
       storeToMenu_anim_play();
-      show(ad_life_dialogue, false);
+      showObject(ad_life_dialogue, false);
     } else if (visible(settingDialogue)) {
       isEscape = !isEscape;
       back_2_menu();
     } else if (active(temploading)) {
       isEscape = !isEscape;
-      show(temploading, false);
+      showObject(temploading, false);
     }
     if (active(ad_life_dialogue)) {
       isEscape = !isEscape;
-      show(ad_life_dialogue, false);
+      showObject(ad_life_dialogue, false);
     }
   }
   invoke("anim_played_set", 2.0f);
@@ -281,7 +281,7 @@ void Menu_Manager::play() {
   isPlay = true;
   anim_played = false;
   invoke("anim_played_set", 4.0f);
-  show(static_plane, false);
+  showObject(static_plane, false);
   if (store()) store()->plane_price_refresh();
   play_click_anim();
   invoke("activate_container_Slider", 1.0f);
@@ -296,8 +296,8 @@ void Menu_Manager::store_View() {
   anim_played = false;
   invoke("anim_played_set", 2.0f);
   play_click_anim();
-  show(bg_Store_Sprite, true);
-  show(bg_Menu_Sprite, false);
+  showObject(bg_Store_Sprite, true);
+  showObject(bg_Menu_Sprite, false);
   if (store()) store()->plane_price_refresh();
   invoke("activate_container_Slider", 2.01f);
 }
@@ -305,9 +305,9 @@ void Menu_Manager::store_View() {
 void Menu_Manager::storeToMenu() {
   click_sound();
   storeToMenu_anim_play();
-  show(bg_Store_Sprite, false);
-  show(bg_Menu_Sprite, true);
-  show(static_plane, true);
+  showObject(bg_Store_Sprite, false);
+  showObject(bg_Menu_Sprite, true);
+  showObject(static_plane, true);
   if (store()) store()->enable_plane_OnBack();
   isPlay = false;
   ads(this, "show_AdmobBannerMedium", [](AdsManager& a) { a.show_AdmobBannerMedium(); });
@@ -316,8 +316,8 @@ void Menu_Manager::storeToMenu() {
 void Menu_Manager::select_level_dialogue() {
   guarded(this, "select_level_dialogue", [&] {
     click_sound();
-    show(store_obj, false);
-    show(levelsDialogue, true);
+    showObject(store_obj, false);
+    showObject(levelsDialogue, true);
     if (store()) store()->active_plane_acessaries();
   });
 }
@@ -326,22 +326,22 @@ void Menu_Manager::levelToMenu() {
   click_sound();
   isEscape = false;
   level_2_menu();
-  show(static_plane, true);
+  showObject(static_plane, true);
   isPlay = false;
   ads(this, "hide_AdmobBannerMedium", [](AdsManager& a) { a.hide_AdmobBannerMedium(); });
 }
 
 void Menu_Manager::setting() {
   click_sound();
-  show(menu, false);
-  show(settingDialogue, true);
+  showObject(menu, false);
+  showObject(settingDialogue, true);
 }
 
 void Menu_Manager::backToMenu() {
   click_sound();
   isEscape = false;
   back_2_menu();
-  show(static_plane, true);
+  showObject(static_plane, true);
   isPlay = false;
 }
 
@@ -395,20 +395,20 @@ void Menu_Manager::Privacy() {
 void Menu_Manager::sound() {
   bool was = isSound;
   isSound = !isSound;
-  show(soundOff, was);
-  show(soundOn, !was);
+  showObject(soundOff, was);
+  showObject(soundOn, !was);
 }
 
 void Menu_Manager::music() {
   bool was = isMusic;
   isMusic = !isMusic;
-  show(musicOff, was);
-  show(musicOn, !was);
+  showObject(musicOff, was);
+  showObject(musicOn, !was);
 }
 
 void Menu_Manager::MenuSound_click(bool status) {
-  show(soundOn, status);
-  show(soundOff, !status);
+  showObject(soundOn, status);
+  showObject(soundOff, !status);
   MyAudioSettings::soundEffects = status ? 0 : 1;
   MyAudioSettings::soundEffects = MyAudioSettings::ToggleSaveSoundEffectsSettings();
   if (PlaySound::instance) {
@@ -418,8 +418,8 @@ void Menu_Manager::MenuSound_click(bool status) {
 }
 
 void Menu_Manager::MenuMusic_click(bool status) {
-  show(musicOn, status);
-  show(musicOff, !status);
+  showObject(musicOn, status);
+  showObject(musicOff, !status);
   MyAudioSettings::background = status ? 0 : 1;
   MyAudioSettings::background = MyAudioSettings::ToggleSaveBackgroundSoundSettings();
   if (PlaySound::instance) PlaySound::instance->BgMusicCheck();
@@ -433,7 +433,7 @@ void Menu_Manager::level_unlocked_refresh() {
   // Drawn as if clamped to 1..7: a damaged stored value never indexes outside the six buttons.
   int drawn = std::clamp(level_unlocked, 1, 7);
   for (int i = 0; i < std::min(drawn, 6) && i < int(levels_disable_buttons.size()); ++i)
-    show(levels_disable_buttons[i], false);
+    showObject(levels_disable_buttons[i], false);
   if (drawn <= 5)
     for (int i = drawn; i <= 5 && i < int(levels_buttons.size()); ++i)
       if (levels_buttons[i] && !levels_buttons[i]->children().empty()) levels_buttons[i]->children()[0]->setActive(false);
@@ -450,11 +450,11 @@ void Menu_Manager::selectLevel(int n) {
   if (level_Number_Text) level_Number_Text->setText(std::to_string(n));
   level_selection_pannel();
   if (level_unlocked >= n) {
-    show(start_, true);
-    show(start_disable, false);
+    showObject(start_, true);
+    showObject(start_disable, false);
   } else if (n >= 2) {
-    show(start_, false);
-    show(start_disable, true);
+    showObject(start_, false);
+    showObject(start_disable, true);
   }
   click_sound();
 }
@@ -473,7 +473,7 @@ void Menu_Manager::load_level() {
     return;
   }
   if (level_played == n - 1 && Settings::GetInt(keys::health_Index) < missionPrice(n)) {
-    show(ad_life_dialogue, true);
+    showObject(ad_life_dialogue, true);
     ads(this, "hide_AdmobBannerMedium", [](AdsManager& a) { a.hide_AdmobBannerMedium(); });
     click_sound();
     return;
@@ -504,7 +504,7 @@ void Menu_Manager::watch_video() {
 
 void Menu_Manager::close_videoPanel() {
   is_videoForlevel = false;
-  show(video_panel, false);
+  showObject(video_panel, false);
 }
 
 void Menu_Manager::startLevel() {
@@ -519,8 +519,8 @@ void Menu_Manager::play_click_anim() {
 }
 
 void Menu_Manager::delay_play() {
-  show(menu, false);
-  show(store_obj, true);
+  showObject(menu, false);
+  showObject(store_obj, true);
   speedForward(menu_ani, "menu_anim");
 }
 
@@ -530,8 +530,8 @@ void Menu_Manager::storeToMenu_anim_play() {
 }
 
 void Menu_Manager::store_2_menu() {
-  show(store_obj, false);
-  show(menu, true);
+  showObject(store_obj, false);
+  showObject(menu, true);
   speedForward(store_ani, "store_anim");
 }
 
@@ -541,8 +541,8 @@ void Menu_Manager::level_2_menu() {
 }
 
 void Menu_Manager::level_2_menu_activation() {
-  show(levelsDialogue, false);
-  show(store_obj, true);
+  showObject(levelsDialogue, false);
+  showObject(store_obj, true);
   speedForward(level_ani, "levels_anim");
 }
 
@@ -552,9 +552,9 @@ void Menu_Manager::back_2_menu() {
 }
 
 void Menu_Manager::back_2_menu_anim() {
-  show(menu, true);
-  show(levelsDialogue, false);
-  show(settingDialogue, false);
+  showObject(menu, true);
+  showObject(levelsDialogue, false);
+  showObject(settingDialogue, false);
   speedForward(setting_ani, "setting_anim 1");
 }
 
@@ -564,14 +564,14 @@ void Menu_Manager::play_quit() {
 }
 
 void Menu_Manager::quit_reverse_anim() {
-  show(quitDialogue, false);
-  show(menu, true);
+  showObject(quitDialogue, false);
+  showObject(menu, true);
   speedForward(quit_ani, "quit_anim");
 }
 
 void Menu_Manager::play_click_anim_active() {
-  show(quitDialogue, true);
-  show(menu, false);
+  showObject(quitDialogue, true);
+  showObject(menu, false);
   speedForward(menu_ani, "menu_anim");
   invoke("show_QuitAds", 0.8f);
 }
@@ -591,13 +591,13 @@ void Menu_Manager::HideAdmobIntertial() {
   });
 }
 void Menu_Manager::activate_temploading() {
-  show(temploading, true);
+  showObject(temploading, true);
   ads(this, "Show_AdmobInterstitial", [](AdsManager& a) { a.Show_AdmobInterstitial(); });
 }
-void Menu_Manager::deactivate_temploading() { show(temploading, false); }
-void Menu_Manager::activate_container_Slider() { show(container_Slider, true); }
+void Menu_Manager::deactivate_temploading() { showObject(temploading, false); }
+void Menu_Manager::activate_container_Slider() { showObject(container_Slider, true); }
 void Menu_Manager::activate_loading() {
-  show(loading, true);
+  showObject(loading, true);
   invoke("showFB_Intertial", 0.1f);
 }
 void Menu_Manager::showFB_Intertial() {

@@ -93,10 +93,10 @@ constexpr int kRatings[Store_Manager::kAircraft][4] = {
 const char* const kNotEnough = "Not Enough Cash !";
 const char* const kComingSoon = "Coming Soon...!";
 
-void show(GameObject* g, bool on) {
+void showObject(GameObject* g, bool on) {
   if (g) g->setActive(on);
 }
-bool shown(GameObject* g) { return g && g->activeSelf(); }
+bool isShown(GameObject* g) { return g && g->activeSelf(); }
 void setText(Text* t, const std::string& s) {
   if (t) t->setText(s);
 }
@@ -150,19 +150,19 @@ void Store_Manager::start() {
   if (Settings::HasKey(keys::lastTime)) readLastTime();
   if (health_val >= 10000) {
     showLife(health_val);
-    show(ad_life_dialogue, false);
+    showObject(ad_life_dialogue, false);
   } else {
     health_val = 0;
     showLife(0);
-    show(ad_life_dialogue, true);
+    showObject(ad_life_dialogue, true);
     hideRectangleBanner();
   }
   plane_acessaries(plane_number);
-  if (plane_number < int(players.size())) show(players[plane_number], true);
-  show(previous, false);
+  if (plane_number < int(players.size())) showObject(players[plane_number], true);
+  showObject(previous, false);
   plane_prices(plane_number);
   showCash();
-  show(alert_cash, false);
+  showObject(alert_cash, false);
   // The timed bonus: once as the menu opens, then every minute while it stays open.
   caluculate_Time_for_bonus();
   invokeRepeating("caluculate_Time_for_bonus", 60, 60);
@@ -180,8 +180,8 @@ void Store_Manager::update() {
   for (Text* t : cash_Menu)
     if (t && t->text() == text) anyShows = true;
   if (!anyShows) showCash();
-  if (!players.empty() && shown(players[0])) show(previous, false);
-  if (players.size() >= size_t(kAircraft) && shown(players[kAircraft - 1])) show(next, false);
+  if (!players.empty() && isShown(players[0])) showObject(previous, false);
+  if (players.size() >= size_t(kAircraft) && isShown(players[kAircraft - 1])) showObject(next, false);
 }
 
 void Store_Manager::onDestroy() {
@@ -211,8 +211,8 @@ void Store_Manager::planeClick(int p) {
   plane_number = p;
   plane_selection();
   // A thumbnail can jump anywhere: the arrows show as a step there would leave them.
-  show(previous, p > 0);
-  show(next, p < kAircraft - 1);
+  showObject(previous, p > 0);
+  showObject(next, p < kAircraft - 1);
 }
 void Store_Manager::plane0_click() { planeClick(0); }
 void Store_Manager::plane1_click() { planeClick(1); }
@@ -224,7 +224,7 @@ void Store_Manager::plane6_click() { planeClick(6); }
 
 void Store_Manager::plane_selection() {
   if (plane_number < 0 || plane_number >= kAircraft) return;
-  if (plane_number < int(players.size())) show(players[plane_number], true);
+  if (plane_number < int(players.size())) showObject(players[plane_number], true);
   plane_prices(plane_number);
   plane_acessaries(plane_number);
   deactive_players(plane_number);
@@ -238,30 +238,30 @@ void Store_Manager::deactive_players(int k) {
 
 void Store_Manager::Next_player() {
   if (plane_number >= kAircraft - 1) {  // already at the last aircraft
-    show(next, false);
+    showObject(next, false);
     PlaySound::click();
     return;
   }
-  if (plane_number < int(players.size())) show(players[plane_number], false);
-  show(next, plane_number < kAircraft - 2);
-  show(previous, true);
+  if (plane_number < int(players.size())) showObject(players[plane_number], false);
+  showObject(next, plane_number < kAircraft - 2);
+  showObject(previous, true);
   plane_number += 1;
-  if (plane_number < int(players.size())) show(players[plane_number], true);
+  if (plane_number < int(players.size())) showObject(players[plane_number], true);
   plane_selection();
   PlaySound::click();
 }
 
 void Store_Manager::Previous_player() {
   if (plane_number <= 0) {  // already at the first aircraft
-    show(previous, false);
+    showObject(previous, false);
     PlaySound::click();
     return;
   }
-  if (plane_number < int(players.size())) show(players[plane_number], false);
-  show(previous, plane_number > 1);
-  show(next, true);
+  if (plane_number < int(players.size())) showObject(players[plane_number], false);
+  showObject(previous, plane_number > 1);
+  showObject(next, true);
   plane_number -= 1;
-  if (plane_number < int(players.size())) show(players[plane_number], true);
+  if (plane_number < int(players.size())) showObject(players[plane_number], true);
   plane_selection();
   PlaySound::click();
 }
@@ -285,22 +285,22 @@ void Store_Manager::plane_prices(int p) {
   if (p < 0 || p >= kAircraft) return;
   int price = p < int(prices_Val.size()) ? prices_Val[p] : 0;
   if (isOwned(p)) {
-    show(owned, true);
-    show(price_container, false);
-    show(BuyBtn, false);
+    showObject(owned, true);
+    showObject(price_container, false);
+    showObject(BuyBtn, false);
     if (Menu_Manager::isPlay) {
-      show(owned, false);
-      show(select_to_level, true);
+      showObject(owned, false);
+      showObject(select_to_level, true);
     } else {
-      show(select_to_level, false);
+      showObject(select_to_level, false);
     }
     if (p == 0) setText(plane_Price, std::to_string(price));
   } else {
     setText(plane_Price, std::to_string(price));
-    show(owned, false);
-    show(select_to_level, false);
-    show(price_container, true);
-    show(BuyBtn, true);
+    showObject(owned, false);
+    showObject(select_to_level, false);
+    showObject(price_container, true);
+    showObject(BuyBtn, true);
   }
 }
 
@@ -310,11 +310,11 @@ void Store_Manager::enable_plane_OnBack() {
   int p = plane_number;
   if (p < 1 || p >= kAircraft) return;
   if (owned_Plane[p] == 1) {
-    if (p < int(players.size())) show(players[p], true);
+    if (p < int(players.size())) showObject(players[p], true);
     deactive_players(p);
   } else {
     deactive_players(0);
-    if (!players.empty()) show(players[0], true);
+    if (!players.empty()) showObject(players[0], true);
     plane_number = 0;
   }
 }
@@ -329,14 +329,14 @@ void Store_Manager::buy_plane() {
   if (p <= 0 || p >= kAircraft) return;
   int price = p < int(prices_Val.size()) ? prices_Val[p] : 0;
   if (p >= 5) {
-    show(alert_cash, true);
+    showObject(alert_cash, true);
     if (cash >= price) setAlertText(kComingSoon);
     else setAlertText(kNotEnough);
     invoke("disable_Alert", 0.5f);
     return;
   }
   if (cash < price) {
-    show(alert_cash, true);
+    showObject(alert_cash, true);
     setAlertText(kNotEnough);
     invoke("disable_Alert", 0.5f);
     return;
@@ -345,17 +345,17 @@ void Store_Manager::buy_plane() {
   Settings::SetInt(keys::p_Cash, cash);
   owned_Plane[p] = 1;
   Settings::SetInt(keys::planeKey(p), 1);
-  show(owned, true);
+  showObject(owned, true);
   if (Menu_Manager::isPlay) {
-    show(owned, false);
-    show(select_to_level, true);
+    showObject(owned, false);
+    showObject(select_to_level, true);
   }
-  show(price_container, false);
-  show(BuyBtn, false);
+  showObject(price_container, false);
+  showObject(BuyBtn, false);
 }
 
 void Store_Manager::disable_Alert() {
-  show(alert_cash, false);
+  showObject(alert_cash, false);
   setAlertText(kNotEnough);
 }
 
@@ -363,8 +363,8 @@ void Store_Manager::disable_Alert() {
 
 void Store_Manager::select_level_dialogue() {
   PlaySound::click();
-  show(store_dialogue, false);
-  show(level, true);
+  showObject(store_dialogue, false);
+  showObject(level, true);
   plane_acessaries_level(plane_number);  // the chosen aircraft's ratings beside the missions
   GameObject* mainMenu = world().find("Main_Menu");
   if (mainMenu) {
@@ -399,13 +399,13 @@ void Store_Manager::buy_life_From_View_add() {
 
 void Store_Manager::Show_ad_life_dialogue() {
   PlaySound::click();
-  show(ad_life_dialogue, true);
+  showObject(ad_life_dialogue, true);
   hideRectangleBanner();
 }
 
 void Store_Manager::close_ad_life_dialogue() {
   PlaySound::click();
-  show(ad_life_dialogue, false);
+  showObject(ad_life_dialogue, false);
 }
 
 void Store_Manager::Update_Cash(int pass_coins) {
@@ -420,13 +420,13 @@ void Store_Manager::Update_Life(int bar_Number) {
   if (health_val <= 0) {
     health_val = 0;
     showLife(0);
-    if (!shown(ad_life_dialogue)) {
-      show(ad_life_dialogue, true);
+    if (!isShown(ad_life_dialogue)) {
+      showObject(ad_life_dialogue, true);
       hideRectangleBanner();
     }
   } else {
     showLife(health_val);
-    if (shown(ad_life_dialogue)) show(ad_life_dialogue, false);
+    if (isShown(ad_life_dialogue)) showObject(ad_life_dialogue, false);
   }
 }
 
