@@ -11,7 +11,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from aircraft import display_parts, on_stand  # noqa: E402
-from kit import LEFT, bind, box, button, comp, image, label, obj, place, rect, stretch, text, toggle, write  # noqa: E402
+from kit import (LEFT, bind, box, button, clip, comp, curve, image, label, obj, place, rect, scene, stretch,
+                 template, text, toggle, write)  # noqa: E402
 
 CLIPS = ["buttonClickSound", "typing_Sound", "explosionSound", "splashSound", "collectSound",
          "star_Sound", "landing_in", "landing_out", "LandedSuccessfully", "mission_complete",
@@ -25,9 +26,7 @@ PRICES = [0, 40000, 50000, 65000, 80000, 100000, 120000]
 def panel_clip(name):
     # Closing clip: run backwards by the menu, it settles back at full size, so a panel that is
     # shown again is always whole.
-    return {"name": name, "length": 0.5, "loop": False,
-            "curves": [{"path": "", "property": "scale",
-                        "keys": [[0, [1, 1, 1]], [0.25, [0.9, 0.9, 1]], [0.5, [1, 1, 1]]]}]}
+    return clip(name, 0.5, [curve("", "scale", [[0, [1, 1, 1]], [0.25, [0.9, 0.9, 1]], [0.5, [1, 1, 1]]])])
 
 
 def panel(name, clip, children, active=False, colour=(0.05, 0.08, 0.14, 0.85)):
@@ -52,8 +51,8 @@ def sound_player(music_sources):
 
 def ads_objects():
     # The persistent manager first, then this scene's starters and hosts.
-    return [{"template": "ads_manager", "name": "AdsManager"},
-            {"template": "ads", "name": "Ads", "components": [comp("Ads")]}]
+    return [place("ads_manager", "AdsManager"),
+            place("ads", "Ads", comps=[comp("Ads")])]
 
 
 def loading_screen(name, splash, active, delay=7, minimum=0):
@@ -83,9 +82,9 @@ def splash_scene():
         obj("splash_plane", [comp("MeshRenderer", mesh="aircraft_0")],
             pos=[0, 0, 0], rot=[-10, 30, 0]),
         loading_screen("SplashScreen", True, True),
-        {"template": "device_spec", "name": "device_spec"},
+        place("device_spec", "device_spec"),
     ] + ads_objects()
-    return {"name": "Splash", "objects": objects}
+    return scene("Splash", objects)
 
 
 MM = "Canvas/Main_Menu"
@@ -218,8 +217,7 @@ def levels_panel():
                (0.95, 0.6, 0.1, 1), size=22, click=bind(t + "/levelsDialogue/video_holder", "play", arg="show")),
         # The offer to open the next mission; the holder's clip shows it.
         obj("video_holder", [stretch(), comp("Animation", clips=[
-            {"name": "show", "length": 0.05, "loop": False,
-             "curves": [{"path": "video_panel", "property": "active", "keys": [[0, 1], [0.05, 1]]}]}])], [
+            clip("show", 0.05, [curve("video_panel", "active", [[0, 1], [0.05, 1]])])])], [
             obj("video_panel", [rect(-150, 30, 600, 300), image([0.1, 0.1, 0.2, 0.95], raycast=True)], [
                 label("video_caption", "Watch a video to open the next mission", 0, 80, 560, 50, 26),
                 button("watch_video", -120, -60, 200, 70, "WATCH", click=bind(t, "watch_video")),
@@ -339,7 +337,7 @@ def menu_scene():
               comps=[comp("AudioListener")],
               override={"": {"components": {"Showroom.CameraRotateFinal": {
                   "target": "/Showroom/stand", "distanceInitial": 21, "distanceMin": 10, "distanceMax": 24, "y": 14}}}}),
-        {"template": "fps_counter", "name": "fps_counter"},
+        place("fps_counter", "fps_counter"),
         obj("Light", [comp("Light", intensity=1.1)], rot=[50, -30, 0]),
         obj("Showroom", [], [obj("stand", [comp("MeshRenderer", mesh="cylinder", color=[0.3, 0.32, 0.36, 1])],
                                  scale=[5, 0.4, 5])] + aircraft, pos=[0, 0, 0]),
@@ -361,14 +359,14 @@ def menu_scene():
         # loader's own reset of the continue flag (0.9 s) run on the menu's clock.
         loading_screen("LoadingScreen", False, False, minimum=2),
     ]
-    return {"name": "Menu", "objects": objects}
+    return scene("Menu", objects)
 
 
 def slider_mgr_template():
     # "SliderMgr" with its loading screen below it; the screen makes itself a root when it runs.
-    return {"object": obj("SliderMgr", [comp("sliderMgr", loadingSlider="LoadingScreen",
+    return template(obj("SliderMgr", [comp("sliderMgr", loadingSlider="LoadingScreen",
                                              loading_images=["LoadingScreen/loading_image"])],
-                          [loading_screen("LoadingScreen", False, False)])}
+                          [loading_screen("LoadingScreen", False, False)]))
 
 
 def main():
@@ -378,8 +376,8 @@ def main():
     os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
     os.makedirs(os.path.join(out, "templates"), exist_ok=True)
     write(os.path.join(out, "templates", "SliderMgr.json"), slider_mgr_template())
-    for name, scene in (("splash.json", splash_scene()), ("menu.json", menu_scene())):
-        write(os.path.join(out, "scenes", name), scene)
+    for name, data in (("splash.json", splash_scene()), ("menu.json", menu_scene())):
+        write(os.path.join(out, "scenes", name), data)
 
 
 if __name__ == "__main__":
