@@ -11,10 +11,6 @@ PhysicsSystem::MeshProvider& meshProvider() {
   static PhysicsSystem::MeshProvider p;
   return p;
 }
-PhysicsSystem* sys(const Component& c) {
-  World& w = c.world();
-  return reinterpret_cast<PhysicsSystem*>(w.services().physics);
-}
 phys::Axes axes(int constraints, int x, int y, int z) {
   return phys::Axes{(constraints & x) != 0, (constraints & y) != 0, (constraints & z) != 0};
 }
