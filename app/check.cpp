@@ -9,10 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/layout_checks.h"
 #include "engine/core/component.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/settings/paths.h"
 
 namespace gp {
 namespace {
@@ -141,6 +143,8 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
   CheckReport report;
   std::vector<CheckedScene> scenes = buildAllForCheck(report);
   for (const Check& c : checks()) c.run(scenes, report);
+  // Then what a player sees and presses: each scene played through its panels.
+  runLayoutChecks(report, defaultConfigDir() + "/bindings.json");
   std::vector<std::string> lines = report.lines();
   for (const auto& l : lines) out << l << "\n";
   size_t templates = std::count_if(scenes.begin(), scenes.end(), [](const CheckedScene& s) { return s.buildIndex < 0; });

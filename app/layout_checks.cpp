@@ -1,8 +1,19 @@
 #include "app/layout_checks.h"
 
+#include <filesystem>
+#include <memory>
+
+#include "app/check.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/services/ad_layer.h"
+#include "engine/services/app_services.h"
+#include "engine/settings/settings.h"
+#include "engine/settings/settings_store.h"
+#include "game/progress/keys.h"
 
 namespace gp {
 namespace {
@@ -124,6 +135,79 @@ std::vector<std::string> unknownBoundControls(const Bindings& b, const std::set<
   for (auto& [k, a] : b.keys) check(k, a);
   for (auto& [p, a] : b.buttons) check("pad " + p, a);
   return out;
+}
+
+void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
+  std::set<std::string> names;
+  SettingsStore* before = &Settings::current();
+  const bool logging = logToStderr();
+  setLogToStderr(false);  // the scenes' own lines are not the report
+  for (int index = 0; index < SceneManager::kSceneCount; ++index) {
+    const std::string file = SceneManager::sceneFile(index);
+    Registry::get().resetAllStatics();
+    auto store = SettingsStore::memory();
+    Settings::use(store.get());
+    // Ads on and every mission open and paid, so each panel and each ad can show.
+    Settings::SetString(keys::AdStatus, "true");
+    Settings::SetInt(keys::health_Index, 100000);
+    Settings::SetInt(keys::level_Unlocked, 6);
+    Settings::SetInt(keys::level_played, 6);
+    {
+      InputSystem input;
+      UiSystem ui;
+      AppServices app;
+      app.setOpensLinks(false);
+      HeadlessAdLayer ads;
+      World world;  // after its services: it goes first
+      world.services().input = &input;
+      world.services().ui = &ui;
+      world.services().app = &app;
+      world.services().ads = &ads;
+      auto step = [&] {
+        input.beginFrame(1.0f / 60);
+        ui.process(world);
+        ads.update(1.0f / 60);
+        world.step(1.0f / 60);
+      };
+      try {
+        world.scenes().loadScene(index);
+        step();
+        for (const std::string& n : controlNames(world)) names.insert(n);
+        tourPanels(world, index, [&](double s) { for (int i = 0; i < int(s * 60 + 0.5); ++i) step(); },
+                   [&](const std::string& state) {
+                     atEveryCheckSize(world, ads, [&](int w, int h) {
+                       step();  // laid out at this size
+                       for (const CoveredControl& c : controlsUnderAds(world, ads))
+                         report.add(file, c.control,
+                                    "under the " + c.ad + " at " + std::to_string(w) + "x" + std::to_string(h) +
+                                        " (" + state + ")");
+                     });
+                   });
+        for (const std::string& n : controlNames(world)) names.insert(n);
+      } catch (const std::exception& e) {
+        report.add(file, "(top)", std::string("cannot be played through its panels: ") + e.what());
+      }
+    }
+    Settings::use(nullptr);
+  }
+  Registry::get().resetAllStatics();
+  Settings::use(before);
+  setLogToStderr(logging);
+  if (names.empty()) return;  // scenes without a control to press: nothing a binding could miss
+  auto checkBindings = [&](const Bindings& b, const std::string& from) {
+    for (const std::string& u : unknownBoundControls(b, names))
+      report.add(from, "(top)", "binding " + u + " presses a control no scene has");
+  };
+  checkBindings(Bindings::defaults(), "default bindings");
+  std::error_code ec;
+  if (!bindingsFile.empty() && std::filesystem::exists(bindingsFile, ec)) {
+    Bindings b;
+    std::string error;
+    if (Bindings::load(bindingsFile, b, error))
+      checkBindings(b, bindingsFile);
+    else
+      report.add(bindingsFile, "(top)", error);
+  }
 }
 
 }  // namespace gp

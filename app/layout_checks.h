@@ -50,4 +50,11 @@ std::set<std::string> controlNames(const World& world);
 // Bindings that press a control none of `names` is, as "Space: press:brake".
 std::vector<std::string> unknownBoundControls(const Bindings& b, const std::set<std::string>& names);
 
+class CheckReport;
+// What `glidepath check` adds: every scene run through its panels (tourPanels) on a fresh store
+// with ads on, each shown control under a banner or rectangle at every check size reported, and
+// then every binding, of the defaults and of `bindingsFile` when it exists, that presses a
+// control no scene has (when the scenes have any control at all).
+void runLayoutChecks(CheckReport& report, const std::string& bindingsFile);
+
 }  // namespace gp

@@ -44,5 +44,6 @@ int addLogSink(LogSink sink) {
 void removeLogSink(int id) { state().sinks.erase(id); }
 
 void setLogToStderr(bool on) { state().to_stderr = on; }
+bool logToStderr() { return state().to_stderr; }
 
 }  // namespace gp

@@ -18,5 +18,6 @@ void removeLogSink(int id);
 
 // Stderr output off (tests keep the sinks).
 void setLogToStderr(bool on);
+bool logToStderr();
 
 }  // namespace gp

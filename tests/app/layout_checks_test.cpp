@@ -3,10 +3,14 @@
 // check also catches the fault it is for, on a small fixture.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "app/check.h"
 #include "app/layout_checks.h"
 #include "engine/core/world.h"
 #include "engine/services/ad_layer.h"
 #include "game/progress/keys.h"
+#include "tests/settings/temp_dir.h"
 #include "tests/support/fixture.h"
 
 namespace gp::test {
@@ -84,6 +88,18 @@ TEST(LayoutChecks, EveryDefaultBindingPressesAControlOfTheScenesAndAStaleNameIsR
   stale.keys = {{"Space", "press:brake"}, {"W", "throttle_up"}};
   stale.buttons = {{"b", "press:BreakButton"}};
   EXPECT_EQ(unknownBoundControls(stale, names), std::vector<std::string>{"Space: press:brake"});
+}
+
+// `glidepath check` plays the same tour: on the shipped scenes it finds nothing but a player's
+// binding that presses a control no scene has.
+TEST(LayoutChecks, TheCheckCommandReportsOnlyAStaleBindingOnTheShippedScenes) {
+  TempDir dir;
+  const std::string file = dir.file("bindings.json");
+  std::ofstream(file) << R"({"keys": {"F": "press:flaps", "Space": "press:BreakButton"}, "gamepad": {}})";
+  CheckReport report;
+  runLayoutChecks(report, file);
+  EXPECT_EQ(report.lines(), std::vector<std::string>{file + ": (top): binding F: press:flaps presses a control no "
+                                                             "scene has"});
 }
 
 }  // namespace
