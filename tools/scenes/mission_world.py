@@ -32,7 +32,7 @@ SKIES = {
                   fogStart=700, fogEnd=3200, ambient=[0.45, 0.47, 0.52, 1], sunDirection=[0.35, -0.85, 0.4],
                   sunColor=[1, 0.98, 0.92, 1]),
     "overcast": dict(skyTop=[0.42, 0.46, 0.52, 1], skyHorizon=[0.7, 0.72, 0.75, 1], fogColor=[0.68, 0.7, 0.73, 1],
-                     fogStart=150, fogEnd=1300, ambient=[0.58, 0.59, 0.63, 1], sunDirection=[-0.3, -1, -0.2],
+                     fogStart=250, fogEnd=2000, ambient=[0.58, 0.59, 0.63, 1], sunDirection=[-0.3, -1, -0.2],
                      sunColor=[0.8, 0.82, 0.86, 1]),
     "dusk": dict(skyTop=[0.05, 0.07, 0.22, 1], skyHorizon=[0.78, 0.42, 0.36, 1], fogColor=[0.36, 0.28, 0.38, 1],
                  fogStart=300, fogEnd=2000, ambient=[0.3, 0.28, 0.38, 1], sunDirection=[0.9, -0.12, -0.4],
