@@ -104,7 +104,11 @@ std::string KeyHints::summary(const Bindings& b) {
     auto it = keys.find(control);
     if (it == keys.end()) continue;
     std::vector<std::string> k = it->second;
-    if (k.size() > 2 && control != std::string("joyStick")) k.resize(2);  // the first keys say enough
+    // The first two keys say enough; letter keys first, as the hints beside the controls show them.
+    std::stable_sort(k.begin(), k.end(), [](const std::string& x, const std::string& y) {
+      return (x.size() == 1) > (y.size() == 1);
+    });
+    if (k.size() > 2 && control != std::string("joyStick")) k.resize(2);
     s += (s.empty() ? "Keys: " : ", ") + joinKeys(k) + " " + word;
   }
   return s;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "app/key_hints.h"
 #include "game/flight/heli_controller.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/plane_activator.h"
@@ -121,6 +122,13 @@ TEST(DesktopBindings, BrakeBoostAndHoldKeysAndPadButtonsPressTheMissionsButtons)
     EXPECT_FALSE(plane_activator::instance->buttonHold);
     EXPECT_FALSE(heli.btnHold->activeSelf());
   }
+}
+
+// The instructions' line of keys names the letter keys a player reaches for, as the hints
+// beside the controls do, for every control the defaults bind.
+TEST(KeyHintsSummary, TheDefaultsReadWithTheirLetterKeys) {
+  EXPECT_EQ(KeyHints::summary(Bindings::defaults()),
+            "Keys: W S throttle, arrows A D stick, Space brake, B boost, H hold, G gear, C camera, Esc pause");
 }
 
 }  // namespace

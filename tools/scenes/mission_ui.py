@@ -71,7 +71,7 @@ def throttle(fly):
         [fill, handle, label("throttle_caption", "THROTTLE", 0, SLIDER_H / 2 + 34, 160, 30, 20),
          key_hint(SLIDER_H / 2 + 60, 220),
          label("throttle_max", "MAX", 86, SLIDER_H / 2 - 12, 56, 24, 14, align=LEFT),
-         label("throttle_idle", "IDLE", 86, -SLIDER_H / 2 + 12, 56, 24, 14, align=LEFT)])
+         label("throttle_idle", "IDLE", 0, -SLIDER_H / 2 - 14, 56, 24, 14)])  # below: BRAKE is beside
 
 
 def fuel_gauge():
