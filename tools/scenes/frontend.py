@@ -56,18 +56,27 @@ def ads_objects():
 
 
 def loading_screen(name, splash, active, delay=7, minimum=0):
+    # The splash's own scene shows through its loading screen (title, aircraft, sky), so there the
+    # screen is only the caption and the bar, above the rectangle ad's reach at 4:3; elsewhere it
+    # covers the scene it replaces.
+    if splash:
+        kids = [obj("loading_image", [rect(0, 40, 420, 50), text("Loading...", 30)]),
+                obj("bar", [rect(0, 0, 520, 18), image([0.1, 0.12, 0.2, 0.8])],
+                    [obj("fill", [stretch(), comp("Image", color=[0.3, 0.8, 1, 1], type=1,
+                                                           fillAmount=0, raycastTarget=False)])])]
+    else:
+        kids = [obj("backdrop", [stretch(), image([0.04, 0.1, 0.2, 1], raycast=True)]),
+                label("title", "GLIDEPATH", 0, 120, 700, 110, 84),
+                obj("loading_image", [rect(0, -60, 420, 50), text("Loading...", 34)]),
+                obj("bar", [rect(0, -140, 700, 26), image([0.15, 0.15, 0.2, 1])],
+                    [obj("fill", [stretch(), comp("Image", color=[0.3, 0.8, 1, 1], type=1,
+                                                           fillAmount=0, raycastTarget=False)])])]
     return obj(name, [comp("Canvas", sortingOrder=50), stretch(),
                       comp("Slider", minValue=0, maxValue=1, value=0, interactable=False,
                            fill=name + "/bar/fill"),
                       comp("SplashManager", enabled=splash, splash_scene=splash, delay_time=delay,
                            minimum_time=minimum)],
-               [obj("backdrop", [stretch(), image([0.04, 0.1, 0.2, 1], raycast=True)]),
-                label("title", "GLIDEPATH", 0, 120, 700, 110, 84),
-                obj("loading_image", [rect(0, -60, 420, 50), text("Loading...", 34)]),
-                obj("bar", [rect(0, -140, 700, 26), image([0.15, 0.15, 0.2, 1])],
-                    [obj("fill", [stretch(), comp("Image", color=[0.3, 0.8, 1, 1], type=1,
-                                                           fillAmount=0, raycastTarget=False)])])],
-               active=active)
+               kids, active=active)
 
 
 def splash_scene():
@@ -75,12 +84,11 @@ def splash_scene():
         camera([0, 2, -8], [5, 0, 0]),
         obj("Light", [comp("Light", intensity=1.1)], rot=[50, -30, 0]),
         obj("Canvas", [comp("Canvas"), stretch()], [
-            obj("splash_bg", [stretch(), image([0.05, 0.2, 0.4, 1], raycast=True)]),
-            label("splash_title", "GLIDEPATH", 0, 140, 800, 120, 96),
-            label("splash_subtitle", "Take off. Fly the route. Land it.", 0, 40, 800, 60, 34),
+            label("splash_title", "GLIDEPATH", 0, 210, 800, 120, 96),
+            label("splash_subtitle", "Take off. Fly the route. Land it.", 0, 120, 800, 60, 34),
         ]),
-        obj("splash_plane", [comp("MeshRenderer", mesh="aircraft_0")],
-            pos=[0, 0, 0], rot=[-10, 30, 0]),
+        obj("splash_plane", [comp("MeshRenderer", mesh="aircraft_0")], display_parts(0, gear=False),
+            pos=[-1.6, -1.4, 5.5], rot=[-6, 140, 12]),
         loading_screen("SplashScreen", True, True),
         place("device_spec", "device_spec"),
     ] + ads_objects()
