@@ -16,6 +16,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/types.h"
 #include "tests/app/run_binary.h"
+#include "tests/render/gl_driver_pin.h"
 #include "tests/support/fixture.h"
 
 namespace gp::test {
@@ -36,6 +37,7 @@ class DesktopRun {
     o.quality = 0;
     host = std::make_unique<DesktopHost>();
     if (!host->init(o, config.path, why)) return false;
+    render::testing::pinGlDriverLibraries();
     audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
     f->world->services().audio = audio.get();
     f->world->services().gui = host->gui();
