@@ -41,6 +41,8 @@ class AudioBackend {
 
   // Clips are kept until the backend goes; 0 when the data is empty or invalid.
   virtual ClipId loadClip(const ClipData& clip) = 0;
+  // False for a backend that takes probed clips (a name and a length, no samples).
+  virtual bool playsSamples() const { return true; }
   virtual double clipLength(ClipId clip) const = 0;  // 0 for an unknown clip
   virtual std::string clipName(ClipId clip) const = 0;  // "" for an unknown clip
 

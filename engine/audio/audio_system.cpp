@@ -54,7 +54,8 @@ ClipId AudioSystem::clip(const std::string& name) {
     if (file.empty()) {
       logLine("Audio: no sound \"" + name + "\" (looked for " + (dir / name).string() + ".ogg and .wav)");
     } else {
-      ClipResult r = loadClipFile(file.string());
+      // Only a backend that plays the samples waits for them to be decoded.
+      ClipResult r = backend_->playsSamples() ? loadClipFile(file.string()) : probeClipFile(file.string());
       if (!r.ok())
         logLine(r.error);
       else

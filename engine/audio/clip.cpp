@@ -1,10 +1,9 @@
 #include "engine/audio/clip.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -24,19 +23,8 @@ ClipResult fail(const std::string& name, const std::string& what) {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-}  // namespace
-
-ClipData makeClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples) {
-  ClipData c;
-  c.name = std::move(name);
-  c.sampleRate = sampleRate;
-  c.channels = channels;
-  c.samples = std::move(samples);
-  c.length = sampleRate > 0 ? double(c.frames()) / sampleRate : 0.0;
-  return c;
-}
-
-ClipResult decodeWav(std::span<const uint8_t> b, const std::string& name) {
+// DECODE false: the same checks, the frame count from the data chunk's size, no samples.
+ClipResult parseWav(std::span<const uint8_t> b, const std::string& name, bool decode) {
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
     return fail(name, "not a RIFF/WAVE file");
   bool haveFmt = false;
@@ -63,13 +51,18 @@ ClipResult decodeWav(std::span<const uint8_t> b, const std::string& name) {
       if (channels != 1 && channels != 2) return fail(name, std::to_string(channels) + " channels (mono or stereo only)");
       if (bits != 8 && bits != 16) return fail(name, std::to_string(bits) + "-bit samples (8 or 16 only)");
       if (rate == 0 || rate > 384000) return fail(name, "bad sample rate " + std::to_string(rate));
-      const uint8_t* d = b.data() + body;
       size_t frameBytes = size_t(channels) * (bits / 8);
-      size_t count = (size / frameBytes) * channels;
+      size_t frames = size / frameBytes;
+      ClipResult r;
+      if (!decode) {
+        r.clip = makeProbedClip(name, int(rate), channels, frames);
+        return r;
+      }
+      const uint8_t* d = b.data() + body;
+      size_t count = frames * channels;
       std::vector<int16_t> samples(count);
       for (size_t i = 0; i < count; ++i)
         samples[i] = bits == 8 ? int16_t((int(d[i]) - 128) << 8) : int16_t(le16(d + 2 * i));
-      ClipResult r;
       r.clip = makeClip(name, int(rate), channels, std::move(samples));
       return r;
     }
@@ -77,6 +70,75 @@ ClipResult decodeWav(std::span<const uint8_t> b, const std::string& name) {
   }
   return fail(name, haveFmt ? "no data chunk" : "no fmt chunk");
 }
+
+// The frame count of an Ogg Vorbis stream from its headers and its last page's granule
+// position; a stream whose length cannot be read that way is decoded.
+ClipResult probeOgg(std::span<const uint8_t> b, const std::string& name) {
+  if (b.size() < 4 || std::memcmp(b.data(), "OggS", 4) != 0) return fail(name, "not an Ogg file");
+  if (b.size() > size_t(INT32_MAX)) return fail(name, "file too large");
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(b.data(), int(b.size()), &error, nullptr);
+  if (!v) return fail(name, "not a valid Ogg Vorbis stream");
+  stb_vorbis_info info = stb_vorbis_get_info(v);
+  unsigned frames = stb_vorbis_stream_length_in_samples(v);
+  stb_vorbis_close(v);
+  if (info.channels != 1 && info.channels != 2)
+    return fail(name, std::to_string(info.channels) + " channels (mono or stereo only)");
+  if (frames == 0) return decodeOgg(b, name);
+  ClipResult r;
+  r.clip = makeProbedClip(name, int(info.sample_rate), info.channels, frames);
+  return r;
+}
+
+// The whole file; false when it cannot be opened.
+bool readBytes(const std::string& path, std::vector<uint8_t>& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  uint8_t chunk[1 << 16];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) out.insert(out.end(), chunk, chunk + n);
+  std::fclose(f);
+  return true;
+}
+
+ClipResult readClipFile(const std::string& path, bool decode) {
+  std::vector<uint8_t> bytes;
+  if (!readBytes(path, bytes)) return fail(path, "cannot open the file");
+  std::string name = std::filesystem::path(path).stem().string();
+  ClipResult r;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
+    r = decode ? decodeOgg(bytes, name) : probeOgg(bytes, name);
+  else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
+    r = parseWav(bytes, name, decode);
+  else
+    return fail(path, bytes.empty() ? "the file is empty" : "neither WAV nor Ogg Vorbis");
+  if (!r.ok()) r.error += " (" + path + ")";
+  return r;
+}
+
+}  // namespace
+
+ClipData makeClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples) {
+  ClipData c;
+  c.name = std::move(name);
+  c.sampleRate = sampleRate;
+  c.channels = channels;
+  c.samples = std::move(samples);
+  c.frameCount = channels > 0 ? c.samples.size() / size_t(channels) : 0;
+  c.length = sampleRate > 0 ? double(c.frameCount) / sampleRate : 0.0;
+  return c;
+}
+
+ClipData makeProbedClip(std::string name, int sampleRate, int channels, size_t frames) {
+  ClipData c;
+  c.name = std::move(name);
+  c.sampleRate = sampleRate;
+  c.channels = channels;
+  c.frameCount = frames;
+  c.length = sampleRate > 0 ? double(frames) / sampleRate : 0.0;
+  return c;
+}
+
+ClipResult decodeWav(std::span<const uint8_t> b, const std::string& name) { return parseWav(b, name, true); }
 
 ClipResult decodeOgg(std::span<const uint8_t> b, const std::string& name) {
   if (b.size() < 4 || std::memcmp(b.data(), "OggS", 4) != 0) return fail(name, "not an Ogg file");
@@ -99,20 +161,8 @@ ClipResult decodeOgg(std::span<const uint8_t> b, const std::string& name) {
   return r;
 }
 
-ClipResult loadClipFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(path, "cannot open the file");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string name = std::filesystem::path(path).stem().string();
-  ClipResult r;
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
-    r = decodeOgg(bytes, name);
-  else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0)
-    r = decodeWav(bytes, name);
-  else
-    return fail(path, bytes.empty() ? "the file is empty" : "neither WAV nor Ogg Vorbis");
-  if (!r.ok()) r.error += " (" + path + ")";
-  return r;
-}
+ClipResult loadClipFile(const std::string& path) { return readClipFile(path, true); }
+
+ClipResult probeClipFile(const std::string& path) { return readClipFile(path, false); }
 
 }  // namespace gp::audio

@@ -33,7 +33,7 @@ std::vector<AudioCall> HeadlessBackend::callsOf(std::string_view op) const {
 }
 
 ClipId HeadlessBackend::loadClip(const ClipData& clip) {
-  if (clip.samples.empty() || clip.sampleRate <= 0 || clip.channels <= 0) return 0;
+  if (clip.frames() == 0 || clip.sampleRate <= 0 || clip.channels <= 0) return 0;
   ClipId id = model_.addClip(clip.name, clip.length);
   record("loadClip", 0).clip = clip.name;
   return id;

@@ -26,6 +26,7 @@ class HeadlessBackend : public AudioBackend {
   std::string_view name() const override { return "headless"; }
 
   ClipId loadClip(const ClipData& clip) override;
+  bool playsSamples() const override { return false; }
   double clipLength(ClipId clip) const override { return model_.clipLength(clip); }
   std::string clipName(ClipId clip) const override { return model_.clipName(clip); }
 

@@ -167,9 +167,11 @@ TEST_F(HeadlessAudio, SettingsAreClampedAndKept) {
 
 TEST_F(HeadlessAudio, MissingClipLogsOnceAndPlaysNothing) {
   Capture cap;
+  testing::writeFile(assets.dir.path / "sounds/hush.wav", testing::wavBytes(8000, 1, 16, {}));
   EXPECT_EQ(audio->clip("nope"), 0);
   EXPECT_EQ(audio->clip("nope"), 0);
   EXPECT_EQ(audio->clip("../sounds/brake"), 0);
+  EXPECT_EQ(audio->clip("hush"), 0);  // no samples: nothing to play, as at the desk
   ASSERT_EQ(cap.logs.size(), 2u);
   EXPECT_NE(cap.logs[0].find("nope"), std::string::npos);
   EXPECT_NE(cap.logs[0].find("sounds"), std::string::npos);

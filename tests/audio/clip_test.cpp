@@ -118,17 +118,45 @@ TEST(ClipFile, LoadsByContentAndNamesErrorsByPath) {
   testing::writeFile(dir.path / "click.wav", wavBytes(22050, 1, 16, {1, -1, 1, -1}));
   testing::writeFile(dir.path / "noise.ogg", {'n', 'o', 'i', 's', 'e'});
   testing::writeFile(dir.path / "empty.wav", {});
+  testing::writeFile(dir.path / "junk.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+  std::vector<uint8_t> cut = wavBytes(8000, 1, 16, {1, 2, 3, 4});
+  cut.resize(cut.size() - 3);
+  testing::writeFile(dir.path / "cut.wav", cut);
+  testing::writeFile(dir.path / "surround.wav", wavBytes(8000, 6, 16, {}));
 
   ClipResult ok = loadClipFile((dir.path / "click.wav").string());
   ASSERT_TRUE(ok.ok()) << ok.error;
   EXPECT_EQ(ok.clip.name, "click");
   EXPECT_EQ(ok.clip.frames(), 4u);
 
-  for (const char* file : {"missing.ogg", "noise.ogg", "empty.wav"}) {
+  // A probe refuses what a decode refuses, with the same words.
+  for (const char* file : {"missing.ogg", "noise.ogg", "empty.wav", "junk.ogg", "cut.wav", "surround.wav"}) {
     std::string path = (dir.path / file).string();
     ClipResult bad = loadClipFile(path);
     EXPECT_FALSE(bad.ok()) << file;
     EXPECT_NE(bad.error.find(path), std::string::npos) << bad.error;
+    EXPECT_EQ(probeClipFile(path).error, bad.error) << file;
+  }
+}
+
+// A probe reads what a decode would yield, without the samples: the committed fixture, and
+// WAV data chunks of every size down to none.
+TEST(ClipProbe, MatchesTheDecode) {
+  testing::TempDir dir("probe");
+  testing::writeFile(dir.path / "none.wav", wavBytes(8000, 1, 16, {}));
+  testing::writeFile(dir.path / "stereo8.wav", wavBytes(11025, 2, 8, {0, 255, 128, 64, 1}));
+  for (std::string path : {std::string(GP_SOURCE_DIR "/tests/audio/data/tone.ogg"), (dir.path / "none.wav").string(),
+                           (dir.path / "stereo8.wav").string()}) {
+    SCOPED_TRACE(path);
+    ClipResult full = loadClipFile(path), probe = probeClipFile(path);
+    ASSERT_TRUE(full.ok()) << full.error;
+    ASSERT_TRUE(probe.ok()) << probe.error;
+    EXPECT_EQ(probe.clip.name, full.clip.name);
+    EXPECT_EQ(probe.clip.sampleRate, full.clip.sampleRate);
+    EXPECT_EQ(probe.clip.channels, full.clip.channels);
+    EXPECT_EQ(probe.clip.frames(), full.clip.frames());
+    EXPECT_EQ(probe.clip.length, full.clip.length);
+    EXPECT_TRUE(probe.clip.samples.empty());
   }
 }
 

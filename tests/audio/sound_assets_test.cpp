@@ -1,5 +1,6 @@
 // The generated sound content: tools/sounds.txt names every cue of the sound player and the
-// loops, and every listed sound is in the built assets, decodable, mono, audible, looping cleanly.
+// loops, and every listed sound is in the built assets, decodable, mono, audible, looping cleanly,
+// and probed to the length its decode has.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,11 @@ TEST(SoundAssets, EveryListedSoundIsBuiltAndPlayable) {
     std::filesystem::path file = soundDir() / (e.name + (loop ? ".wav" : ".ogg"));
     ClipResult r = loadClipFile(file.string());
     ASSERT_TRUE(r.ok()) << r.error;
+    // The headless backend plays the probe: the same length, or runs would differ at the desk.
+    ClipResult probe = probeClipFile(file.string());
+    ASSERT_TRUE(probe.ok()) << probe.error;
+    EXPECT_EQ(probe.clip.frames(), r.clip.frames());
+    EXPECT_EQ(probe.clip.length, r.clip.length);
     EXPECT_EQ(r.clip.channels, 1);
     EXPECT_EQ(r.clip.sampleRate, 22050);
     EXPECT_GT(r.clip.length, 0.02);
