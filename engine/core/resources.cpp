@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace gp {
@@ -51,9 +50,11 @@ std::optional<std::string> readTextFile(const std::string& path) {
   if (fs::is_directory(path, ec)) return std::nullopt;  // opens, but reads as nothing
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text;
+  if (auto size = fs::file_size(path, ec); !ec) text.reserve(size_t(size));
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, size_t(in.gcount()));
+  return text;
 }
 
 nlohmann::json loadJsonAsset(const std::string& relative) {

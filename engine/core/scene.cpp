@@ -226,7 +226,10 @@ GameObject* SceneBuilder::buildObject(const json& obj, LoadContext& ctx, int dep
     } catch (const std::exception& e) {
       fail(ctx, std::string("template \"") + name + "\": " + e.what());
     }
-    if (tj.contains("object")) tj = tj["object"];
+    if (tj.contains("object")) {
+      json inner = std::move(tj["object"]);
+      tj = std::move(inner);
+    }
     {
       PlaceGuard tg(ctx, "template " + name);
       g = buildObject(tj, ctx, depth + 1, true);
@@ -306,6 +309,13 @@ std::string SceneManager::resolve(int index) const {
 }
 
 namespace {
+// The scene's "objects" (none when it has no such key), not copied.
+const json& sceneObjects(const json& scene) {
+  static const json none = json::array();
+  auto it = scene.find("objects");
+  return it == scene.end() ? none : *it;
+}
+
 json readScene(const std::string& path) {
   auto text = readTextFile(path);
   if (!text) throw SceneError(path + ": cannot be read");
@@ -325,7 +335,7 @@ void SceneManager::loadScene(int index) {
 void SceneManager::loadSceneFromJson(const json& scene, int index, const std::string& file) {
   if (!scene.is_object()) throw SceneError(file + ": (top): expected an object");
   std::string name = scene.value("name", std::string("Scene") + std::to_string(index));
-  auto objects = SceneBuilder::build(world_, scene.value("objects", json::array()), file);
+  auto objects = SceneBuilder::build(world_, sceneObjects(scene), file);
   if (world_.inFrame() || committing_) {
     // Switch at the end of the frame; a later request in the same frame wins.
     deferred_ = std::make_unique<Built>(Built{std::move(objects), index, name});
@@ -377,7 +387,7 @@ void SceneManager::tick() {
       return;
     }
     if (stage_ == 1) {
-      pendingObjects_ = SceneBuilder::build(world_, pendingJson_.value("objects", json::array()), resolve(pending_));
+      pendingObjects_ = SceneBuilder::build(world_, sceneObjects(pendingJson_), resolve(pending_));
       pendingJson_ = json();
       stage_ = 2;
       progress_ = 0.9f;
