@@ -8,8 +8,6 @@
 #include <fstream>
 #include <future>
 
-#include <nlohmann/json.hpp>
-
 #include "app/numbers.h"
 #include "app/key_hints.h"
 #include "app/window_prefs.h"
@@ -30,7 +28,6 @@
 
 namespace gp {
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
 // Key names in the bindings file match whatever their case.
@@ -39,72 +36,60 @@ bool sameName(std::string_view a, std::string_view b) {
            return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
          });
 }
-
-// Files written by earlier versions pressed controls that no scene has: read them as the HUD's
-// buttons.
-std::string renamedAction(std::string action) {
-  static const std::pair<const char*, const char*> kRenamed[] = {
-      {"press:brake", "press:BreakButton"}, {"press:boost", "press:boostButton"}, {"press:hold", "press:btnHoldPress"}};
-  for (auto& [from, to] : kRenamed)
-    if (action == from) return to;
-  return action;
-}
 }  // namespace
 
-Bindings Bindings::defaults() {
-  Bindings b;
-  b.keys = {{"Left", "stick_left"},   {"Right", "stick_right"},   {"Up", "stick_up"},         {"Down", "stick_down"},
-            {"A", "stick_left"},      {"D", "stick_right"},       {"W", "throttle_up"},       {"S", "throttle_down"},
-            {"PageUp", "throttle_up"}, {"PageDown", "throttle_down"}, {"B", "press:boostButton"}, {"H", "press:btnHoldPress"},
-            {"Space", "press:BreakButton"}, {"G", "press:landing_DownGear"}, {"C", "press:switch_camera"}, {"Escape", "back"},
-            {"F11", "fullscreen"},    {"F12", "screenshot"},       {"F3", "fps"}};
-  b.buttons = {{"a", "press:boostButton"}, {"b", "press:BreakButton"}, {"x", "press:btnHoldPress"}, {"y", "press:landing_DownGear"},
-               {"rightshoulder", "press:switch_camera"}, {"back", "back"}, {"start", "back"}};
-  return b;
-}
+class WindowHost final : public DesktopHost {
+ public:
+  WindowHost() = default;
+  ~WindowHost() override;
+  bool init(const Options& options, const std::string& configDir, std::string& error) override;
+  bool pollEvents(World& world, InputSystem& input, std::vector<ScriptAction>& actions) override;
+  bool suspended() const override;
+  void applyControls(World& world, float dt, std::vector<ScriptAction>& actions) override;
+  void draw(World& world) override;
+  bool screenshot(const std::string& path) override;
+  bool readPixels(render::Image& out) override;
+  void resize(int width, int height) override;
+  void present() override;
+  const render::FrameStats& frameStats() const override;
+  int width() const override;
+  int height() const override;
+  GuiBackend* gui() const override;
 
-bool Bindings::load(const std::string& path, Bindings& out, std::string& error) {
-  auto text = readTextFile(path);
-  if (!text) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  try {
-    json j = json::parse(*text);
-    Bindings b;
-    // Held in locals: items() of a temporary would dangle.
-    const json keys = j.value("keys", json::object());
-    const json pads = j.value("gamepad", json::object());
-    for (auto& [k, v] : keys.items()) b.keys.emplace_back(k, renamedAction(v.get<std::string>()));
-    for (auto& [k, v] : pads.items()) b.buttons.emplace_back(k, renamedAction(v.get<std::string>()));
-    out = std::move(b);
-    return true;
-  } catch (const std::exception& e) {
-    error = path + ": " + e.what();
-    return false;
-  }
-}
+ private:
+  void drawAds();
+  void drawToast();
+  void showHints(World& world);
+  // Every bound key and pad button goes through here: a binding ("press:NAME", "back",
+  // "stick_left", "throttle_up", "fullscreen", ...) going down or up.
+  void playerAction(World& world, const std::string& binding, bool down, std::vector<ScriptAction>& actions);
+  std::unique_ptr<render::Window> window_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<render::ImGuiLayer> imgui_;
+  std::unique_ptr<ImGuiGui> gui_;
+  Bindings bindings_;
+  std::vector<std::string> held_;     // bindings held by keys or buttons
+  std::vector<std::string> pressed_;  // controls a key or button pressed and has not released
+  Vec2 stickSent_{0};
+  bool mouseDown_ = false;
+  bool stickFromControls_ = false;
+  bool wantScreenshot_ = false;
+  std::string toast_;                          // a confirmation drawn over the frame for a while
+  std::chrono::steady_clock::time_point toastUntil_;
+  ObjectRef hinted_;                           // an object of the scene whose key hints are written
+  int hintWait_ = 0;                           // frames until the next look for hints
+  std::string configPath_;
+  Options options_;
+};
 
-bool Bindings::save(const std::string& path) const {
-  json j = {{"keys", json::object()}, {"gamepad", json::object()}};  // empty lists load back too
-  for (auto& [k, v] : keys) j["keys"][k] = v;
-  for (auto& [k, v] : buttons) j["gamepad"][k] = v;
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  std::ofstream out(path);
-  if (!out) return false;
-  out << j.dump(2) << "\n";
-  return bool(out);
-}
-
-DesktopHost::DesktopHost() = default;
-GuiBackend* DesktopHost::gui() const { return gui_.get(); }
-DesktopHost::~DesktopHost() {
+GuiBackend* WindowHost::gui() const { return gui_.get(); }
+WindowHost::~WindowHost() {
   gui_.reset();
   imgui_.reset();  // before the window and its GL context go
 }
 
-bool DesktopHost::init(const Options& o, const std::string& configDir, std::string& error) {
+bool WindowHost::init(const Options& o, const std::string& configDir, std::string& error) {
   options_ = o;
   // Window mode: the command line wins and is remembered.
   std::string windowPath = configDir + "/window.json";
@@ -185,11 +170,11 @@ bool DesktopHost::init(const Options& o, const std::string& configDir, std::stri
   return true;
 }
 
-int DesktopHost::width() const { return window_ ? window_->drawableWidth() : 0; }
-int DesktopHost::height() const { return window_ ? window_->drawableHeight() : 0; }
-bool DesktopHost::suspended() const { return window_ && (window_->minimized() || !window_->focused()); }
+int WindowHost::width() const { return window_ ? window_->drawableWidth() : 0; }
+int WindowHost::height() const { return window_ ? window_->drawableHeight() : 0; }
+bool WindowHost::suspended() const { return window_ && (window_->minimized() || !window_->focused()); }
 
-bool DesktopHost::pollEvents(World& world, InputSystem& input, std::vector<ScriptAction>& actions) {
+bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<ScriptAction>& actions) {
   const int h = height();
   const int w = width();
   float sx = window_->width() > 0 ? float(w) / float(window_->width()) : 1.0f;
@@ -260,7 +245,7 @@ bool DesktopHost::pollEvents(World& world, InputSystem& input, std::vector<Scrip
   return !window_->quitRequested();
 }
 
-void DesktopHost::playerAction(World& world, const std::string& name, bool down, std::vector<ScriptAction>& actions) {
+void WindowHost::playerAction(World& world, const std::string& name, bool down, std::vector<ScriptAction>& actions) {
   auto it = std::find(held_.begin(), held_.end(), name);
   if (down && it == held_.end()) held_.push_back(name);
   if (!down && it != held_.end()) held_.erase(it);
@@ -284,7 +269,7 @@ void DesktopHost::playerAction(World& world, const std::string& name, bool down,
   }
 }
 
-void DesktopHost::applyControls(World& world, float dt, std::vector<ScriptAction>& actions) {
+void WindowHost::applyControls(World& world, float dt, std::vector<ScriptAction>& actions) {
   auto held = [&](const char* a) { return std::find(held_.begin(), held_.end(), a) != held_.end(); };
   Vec2 stick(0);
   if (held("stick_left")) stick.x -= 1;
@@ -314,7 +299,7 @@ void DesktopHost::applyControls(World& world, float dt, std::vector<ScriptAction
   }
 }
 
-void DesktopHost::draw(World& world) {
+void WindowHost::draw(World& world) {
   int w = width(), h = height();
   renderer_->setQuality(QualitySettings::level(world));
   imgui_->newFrame();
@@ -343,7 +328,7 @@ void DesktopHost::draw(World& world) {
   }
 }
 
-void DesktopHost::drawToast() {
+void WindowHost::drawToast() {
   if (toast_.empty()) return;
   if (std::chrono::steady_clock::now() > toastUntil_) {
     toast_.clear();
@@ -366,13 +351,13 @@ void DesktopHost::drawToast() {
 }
 
 // Once per scene: the bound keys written beside the controls they drive.
-void DesktopHost::showHints(World& world) {
+void WindowHost::showHints(World& world) {
   if (hinted_ || --hintWait_ > 0) return;
   hintWait_ = 30;
   if (GameObject* g = KeyHints::apply(world, bindings_)) hinted_ = g;
 }
 
-void DesktopHost::drawAds() {
+void WindowHost::drawAds() {
   if (!ads_) return;
   render::UiList list;
   for (const AdDrawItem& a : ads_->drawList()) {
@@ -395,7 +380,7 @@ void DesktopHost::drawAds() {
   if (!list.items.empty()) renderer_->drawUi(list);
 }
 
-bool DesktopHost::screenshot(const std::string& path) {
+bool WindowHost::screenshot(const std::string& path) {
   if (!renderer_->saveScreenshot(path)) {
     logLine("Cannot write the screenshot " + path + ": " + renderer_->lastError());
     return false;
@@ -403,14 +388,16 @@ bool DesktopHost::screenshot(const std::string& path) {
   return true;
 }
 
-bool DesktopHost::readPixels(render::Image& out) { return renderer_ && renderer_->readPixels(out); }
+bool WindowHost::readPixels(render::Image& out) { return renderer_ && renderer_->readPixels(out); }
 
-void DesktopHost::resize(int width, int height) {
+void WindowHost::resize(int width, int height) {
   if (window_) window_->setSize(width, height);
 }
 
-const render::FrameStats& DesktopHost::frameStats() const { return renderer_->lastFrame(); }
+const render::FrameStats& WindowHost::frameStats() const { return renderer_->lastFrame(); }
 
-void DesktopHost::present() { window_->swap(); }
+void WindowHost::present() { window_->swap(); }
 
 }  // namespace gp
+
+extern "C" gp::DesktopHost* gp_new_desktop_host() { return new gp::WindowHost(); }

@@ -129,9 +129,9 @@ int runGame(const Options& options) {
   if (!o.headless) logFile = std::make_unique<LogFile>(defaultStateDir());
   std::unique_ptr<DesktopHost> desktop;
   if (!o.headless) {
-    desktop = std::make_unique<DesktopHost>();
     std::string err;
-    if (!desktop->init(o, defaultConfigDir(), err)) {
+    desktop = DesktopHost::create(err);
+    if (!desktop || !desktop->init(o, defaultConfigDir(), err)) {
       std::fprintf(stderr, "glidepath: %s\n", err.c_str());
       return 1;
     }

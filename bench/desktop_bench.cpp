@@ -40,12 +40,13 @@ void DesktopMissionFrame(benchmark::State& state) {
   Options o;
   o.resolution = std::make_pair(1280, 720);
   o.fullscreen = false;
-  DesktopHost host;
   std::string err;
-  if (!host.init(o, config, err)) {
+  std::unique_ptr<DesktopHost> made = DesktopHost::create(err);
+  if (!made || !made->init(o, config, err)) {
     state.SkipWithError(err.c_str());
     return;
   }
+  DesktopHost& host = *made;
   f.world->services().audio = audio.get();
   f.world->services().gui = host.gui();
   PhysicsSystem physics(*f.world);

@@ -4,8 +4,12 @@
 #include <filesystem>
 
 #include "engine/audio/headless_backend.h"
+#include "engine/core/desktop_module.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+
+// Linked in where the platform backends are (tests); the game finds it in the desktop module.
+extern "C" gp::audio::AudioBackend* gp_new_openal_backend(const gp::audio::OpenALOptions* options) __attribute__((weak));
 
 namespace gp::audio {
 namespace {
@@ -14,6 +18,16 @@ void traceSound(const std::string& clip, float volume) {
   if (!trace::enabled()) return;
   // Rounded so 0.7f reads as 0.7 in the trace.
   trace::emit("sound", {{"clip", clip}, {"volume", std::round(double(volume) * 1e6) / 1e6}});
+}
+
+std::unique_ptr<AudioBackend> openALBackend(const OpenALOptions& options) {
+  using Make = AudioBackend* (*)(const OpenALOptions*);
+  Make make = gp_new_openal_backend;
+  std::string error;
+  if (!make) make = reinterpret_cast<Make>(desktopModuleSymbol("gp_new_openal_backend", error));
+  if (make) return std::unique_ptr<AudioBackend>(make(&options));
+  logLine("Audio: " + error + ", running silent");
+  return std::make_unique<HeadlessBackend>();
 }
 
 bool validName(const std::string& name) {
@@ -26,7 +40,7 @@ bool validName(const std::string& name) {
 std::unique_ptr<AudioSystem> AudioSystem::create(Backend backend, std::string assetDir, OpenALOptions openal) {
   std::unique_ptr<AudioBackend> b;
   if (backend == Backend::OpenAL)
-    b = std::make_unique<OpenALBackend>(openal);
+    b = openALBackend(openal);
   else
     b = std::make_unique<HeadlessBackend>();
   return std::make_unique<AudioSystem>(std::move(b), std::move(assetDir));

@@ -383,3 +383,7 @@ void OpenALBackend::update(float dt) {
 }
 
 }  // namespace gp::audio
+
+extern "C" gp::audio::AudioBackend* gp_new_openal_backend(const gp::audio::OpenALOptions* options) {
+  return new gp::audio::OpenALBackend(*options);
+}

@@ -88,3 +88,7 @@ class OpenALBackend : public AudioBackend {
 };
 
 }  // namespace gp::audio
+
+// The backend made by name, for the engine to find it in the desktop module (see
+// engine/core/desktop_module.h); the caller owns the result.
+extern "C" gp::audio::AudioBackend* gp_new_openal_backend(const gp::audio::OpenALOptions* options);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -124,6 +125,24 @@ TEST(DesktopBinary, NoDisplayOrNoGlGivesOneClearLineAndExitsNonZero) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << "says how to get one\n" << r.output;
   }
+}
+
+// The window, GL and sound backends are a module beside the executable. A copy of the game
+// without it still runs headless, and says in one line why it opens no window.
+TEST(DesktopBinary, WithoutItsDesktopModulePlaysHeadlessAndSaysWhyThereIsNoWindow) {
+  if (std::filesystem::exists(std::string(GP_INSTALL_MODULE_DIR "/") + GP_DESKTOP_MODULE))
+    GTEST_SKIP() << "an installed module would be found";
+  TempDir d;
+  const std::string lone = d.file("bin/glidepath");
+  std::filesystem::create_directories(d.file("bin"));
+  std::filesystem::copy_file(GP_BINARY, lone);
+  auto headless = test::runGame({"--headless", "--scene", "2", "--seconds", "0.5", "--data-dir", d.file("data")},
+                                ciEnv(d), lone);
+  EXPECT_EQ(headless.exitCode, 0) << headless.output;
+  auto windowed = test::runGame({"--scene", "1", "--seconds", "0.5", "--data-dir", d.file("data")}, ciEnv(d), lone);
+  EXPECT_EQ(windowed.exitCode, 1) << windowed.output;
+  EXPECT_EQ(linesWith(windowed.output, "glidepath: "), 1u) << windowed.output;
+  EXPECT_NE(windowed.output.find(std::string(GP_DESKTOP_MODULE) + " was not found"), std::string::npos) << windowed.output;
 }
 
 TEST(DesktopBinary, NoSoundDeviceRunsSilentWithOneLogLine) {

@@ -35,8 +35,8 @@ class DesktopRun {
     o.fullscreen = false;
     o.gles = gles;
     o.quality = 0;
-    host = std::make_unique<DesktopHost>();
-    if (!host->init(o, config.path, why)) return false;
+    host = DesktopHost::create(why);
+    if (!host || !host->init(o, config.path, why)) return false;
     render::testing::pinGlDriverLibraries();
     audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
     f->world->services().audio = audio.get();

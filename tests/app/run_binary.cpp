@@ -14,11 +14,11 @@ extern char** environ;
 
 namespace gp::test {
 
-RunResult runGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+RunResult runGame(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& binary) {
   RunResult r;
   TempDir tmp;
   std::string outPath = tmp.file("out.txt");
-  std::vector<std::string> argv{GP_BINARY};
+  std::vector<std::string> argv{binary};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
@@ -43,7 +43,7 @@ RunResult runGame(const std::vector<std::string>& args, const std::vector<std::s
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid;
-  if (posix_spawn(&pid, GP_BINARY, &fa, nullptr, cargv.data(), cenv.data()) != 0) {
+  if (posix_spawn(&pid, binary.c_str(), &fa, nullptr, cargv.data(), cenv.data()) != 0) {
     posix_spawn_file_actions_destroy(&fa);
     return r;
   }

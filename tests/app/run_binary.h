@@ -13,7 +13,9 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
-RunResult runGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// BINARY: another copy of the game than the one built.
+RunResult runGame(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                  const std::string& binary = GP_BINARY);
 void writeFile(const std::string& path, const std::string& text);
 std::string readFile(const std::string& path);
 
