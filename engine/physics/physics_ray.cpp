@@ -1,6 +1,7 @@
 // Ray casts: the nearest collider along a ray, skipping colliders that contain the origin
 // (convex shapes by a containment test, meshes and heightfields by ignoring back faces),
-// triggers unless asked for, and layers outside the mask.
+// triggers unless asked for, and layers outside the mask. Boxes and spheres are tested exactly
+// here; Bullet's own convex cast is slow and loses precision on large boxes.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -72,52 +73,96 @@ bool exactBoxHit(const ColliderRec& c, const btVector3& from, const btVector3& t
   return true;
 }
 
-struct NearestRay : btCollisionWorld::RayResultCallback {
-  const PhysicsWorld::Impl& w;
+// Exact ray against a sphere.
+bool exactSphereHit(const ColliderRec& c, const btVector3& from, const btVector3& to, btScalar& t, btVector3& n) {
+  const btVector3 centre = shapeWorld(c).getOrigin(), d = to - from, m = from - centre;
+  const btScalar a = d.length2(), b = m.dot(d), k = m.length2() - c.radius * c.radius;
+  if (a <= 0 || k <= 0) return false;  // starts inside: not a hit
+  const btScalar disc = b * b - a * k;
+  if (b > 0 || disc < 0) return false;
+  const btScalar s = (-b - std::sqrt(disc)) / a;
+  if (s < 0 || s > 1) return false;
+  t = s;
+  n = (m + d * s) / c.radius;
+  return true;
+}
+
+// The nearest hit of one shape that Bullet tests (capsules, meshes, heightfields), as the
+// fraction along the whole ray.
+struct ShapeRay : btCollisionWorld::RayResultCallback {
+  btTransform frame;  // the shape's world transform: its local normals turn by it
+  btVector3 normal{0, 0, 0};
+  explicit ShapeRay(const btTransform& f) : frame(f) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal : frame.getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+// Walks the broadphase's boxes along the ray and tests each accepted collider itself: boxes and
+// spheres exactly, the rest through Bullet's single-shape test.
+struct NearestRay : btBroadphaseRayCallback {
   btVector3 from, to;
   std::uint32_t mask;
   bool triggers;
   const ColliderRec* best = nullptr;
+  btScalar fraction = 1;
   btVector3 normal{0, 0, 0};
 
-  NearestRay(const PhysicsWorld::Impl& world, btVector3 f, btVector3 t, std::uint32_t m, bool trig)
-      : w(world), from(f), to(t), mask(m), triggers(trig) {
-    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  NearestRay(btVector3 f, btVector3 t, std::uint32_t m, bool trig) : from(f), to(t), mask(m), triggers(trig) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
   }
 
   bool accepts(const ColliderRec& c) const {
     return c.enabled && ((mask >> c.layer) & 1u) && (triggers || !c.trigger);
   }
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() == kTagBody)
-      return (static_cast<const BodyRec*>(o->getUserPointer())->layerBits & mask) != 0;
-    return accepts(*static_cast<const ColliderRec*>(o->getUserPointer()));
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex() == kTagBody) {
+      const auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+      if (!(b->layerBits & mask)) return true;
+      for (const ColliderRec* c : b->children) test(*c, o);
+    } else {
+      test(*static_cast<const ColliderRec*>(o->getUserPointer()), o);
+    }
+    return true;
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    const ColliderRec* c = w.resolve(r.m_collisionObject, child);
-    if (!c || !accepts(*c)) return m_closestHitFraction;
-    if (c->type != ShapeType::Box && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    if (containsPoint(*c, from)) return m_closestHitFraction;
-    if (c->type == ShapeType::Box) {
-      btScalar t;
-      btVector3 n;
-      if (!exactBoxHit(*c, from, to, t, n) || t >= m_closestHitFraction) return m_closestHitFraction;
-      m_closestHitFraction = t;
-      m_collisionObject = r.m_collisionObject;
-      normal = n;
-      best = c;
-      return t;
+  void test(const ColliderRec& c, btCollisionObject* o) {
+    if (!accepts(c) || containsPoint(c, from)) return;
+    btScalar t = 1;
+    btVector3 n;
+    switch (c.type) {
+      case ShapeType::Box:
+        if (!exactBoxHit(c, from, to, t, n)) return;
+        break;
+      case ShapeType::Sphere:
+        if (!exactSphereHit(c, from, to, t, n)) return;
+        break;
+      default: {
+        const btTransform frame = shapeWorld(c);
+        ShapeRay r(frame);
+        r.m_closestHitFraction = fraction;
+        btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(a, b, o, c.shape.get(), frame, r);
+        if (!r.hasHit()) return;
+        t = r.m_closestHitFraction;
+        n = r.normal;
+      }
     }
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    best = c;
-    return r.m_hitFraction;
+    if (t >= fraction) return;
+    fraction = t;
+    normal = n;
+    best = &c;
   }
 };
 
@@ -143,8 +188,8 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 directio
     reach = (toBt(origin) - centre).length() + (hi - lo).length() * 0.5f + 1.0f;
   }
   btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-  NearestRay cb(*impl_, from, to, layerMask, hitTriggers);
-  impl_->world->rayTest(from, to, cb);
+  NearestRay cb(from, to, layerMask, hitTriggers);
+  impl_->broadphase->rayTest(from, to, cb);
   if (!cb.best) return std::nullopt;
   RayHit hit;
   hit.collider = cb.best->id;
@@ -153,7 +198,7 @@ std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 directio
     hit.body = cb.best->body->id;
     hit.bodyUserId = cb.best->body->userId;
   }
-  hit.distance = cb.m_closestHitFraction * reach;
+  hit.distance = cb.fraction * reach;
   hit.point = origin + dir * hit.distance;
   btVector3 n = cb.normal.length2() > 0 ? cb.normal.normalized() : btVector3(0, 0, 0);
   hit.normal = toGlm(n);
