@@ -129,6 +129,7 @@ void PhysicsSystem::destroyBody(Rigidbody& rb) {
     colliders_[c].id = {};
     byUser_.erase(c->handle);
     colliders_.erase(c);
+    scanDirty_ = true;
     eraseValue(staticOrder_, c);
     c->handle = 0;
     if (c->enabledCalled() && !c->gameObject().destroyed()) pendingColliders_.insert(c);
@@ -213,6 +214,7 @@ void PhysicsSystem::createCollider(Collider& c) {
     return;
   }
   colliders_[&c] = ColRec{&c, id, rb, t.version(), shapeKey(c)};
+  scanDirty_ = true;
   byUser_[d.userId] = &c;
   c.handle = uint32_t(d.userId);
   if (!rb) staticOrder_.push_back(&c);
@@ -224,6 +226,7 @@ void PhysicsSystem::destroyCollider(Collider& c) {
   world_.removeCollider(it->second.id);
   byUser_.erase(c.handle);
   colliders_.erase(it);
+  scanDirty_ = true;
   eraseValue(staticOrder_, &c);
   c.handle = 0;
 }
@@ -232,10 +235,16 @@ PhysicsSystem::ShapeKey PhysicsSystem::shapeKey(const Collider& c) {
   return ShapeKey{c.isTrigger, c.center, c.extent()};
 }
 
+// Runs before every step and every ray cast, so it walks a flat list of the records.
 void PhysicsSystem::rebuildChangedColliders() {
+  if (scanDirty_) {
+    scan_.clear();
+    for (auto& [c, rec] : colliders_) scan_.push_back(&rec);
+    scanDirty_ = false;
+  }
   std::vector<Collider*> changed;
-  for (auto& [c, rec] : colliders_)
-    if (!(rec.shape == shapeKey(*c))) changed.push_back(c);
+  for (const ColRec* rec : scan_)
+    if (!(rec->shape == shapeKey(*rec->c))) changed.push_back(rec->c);
   for (Collider* c : changed) colliderChanged(*c);  // re-made in id order below
 }
 

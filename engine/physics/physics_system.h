@@ -85,6 +85,8 @@ class PhysicsSystem : public PhysicsHook {
   std::vector<Rigidbody*> bodyOrder_;
   std::vector<Collider*> staticOrder_;
   uint64_t nextUser_ = 0;
+  std::vector<const ColRec*> scan_;  // the records of colliders_, rebuilt when it changes
+  bool scanDirty_ = false;
 };
 
 }  // namespace gp

@@ -18,9 +18,11 @@ GP_REGISTER(Flight_Advice) {
 }
 
 namespace {
-constexpr float kGearHeight = 2;   // the controller holds an aircraft on its gear at this height
-constexpr float kAirborne = 2.3f;  // above this a stall drops the aircraft
-constexpr float kRaised = 0.3f;    // ground this far above the runway's level meets the hull
+constexpr float kGearHeight = 2;     // the controller holds an aircraft on its gear at this height
+constexpr float kAirborne = 2.3f;    // above this a stall drops the aircraft
+constexpr float kRaised = 0.3f;      // ground this far above the runway's level meets the hull
+constexpr float kNear = 15;          // below this height the ground is looked at every frame
+constexpr double kLookEvery = 0.1;   // higher up, ten times a second
 
 bool within(const GameObject* g, const GameObject& root) {
   for (; g; g = g->parent())
@@ -71,9 +73,16 @@ void Flight_Advice::update() {
   HeliController* h = flying();
   std::string height, advice;
   if (h) {
-    float ground = 0;
-    const bool haveGround = groundBelow(*h, ground);
-    const float above = haveGround ? std::max(0.0f, h->transform().position().y - ground - kGearHeight) : 0;
+    const double now = world().time().unscaledTime;
+    const float y = h->transform().position().y;
+    if (h != lookedFrom_ || now >= nextLook_ || !haveGround_ || y - ground_ < kNear) {
+      lookedFrom_ = h;
+      nextLook_ = now + kLookEvery;
+      haveGround_ = groundBelow(*h, ground_);
+    }
+    const bool haveGround = haveGround_;
+    const float ground = ground_;
+    const float above = haveGround ? std::max(0.0f, y - ground - kGearHeight) : 0;
     height = haveGround ? std::to_string(int(std::lround(above))) + " m" : "---";
     advice = adviceFor(*h, haveGround ? above : 1e9f, haveGround ? ground : 0, stallSpeed);
   }

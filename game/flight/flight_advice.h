@@ -26,6 +26,11 @@ class Flight_Advice : public Component {
  private:
   HeliController* flying() const;
   std::string shownHeight_, shownAdvice_;
+  // The ground last seen under the aircraft, and when to look again.
+  const HeliController* lookedFrom_ = nullptr;
+  bool haveGround_ = false;
+  float ground_ = 0;
+  double nextLook_ = 0;
 };
 
 }  // namespace gp
