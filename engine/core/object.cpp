@@ -17,7 +17,20 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-void Transform::changed() { ++version_; }
+namespace {
+// One clock for every transform: a change takes the next stamp, so a cached world value is
+// still good while no transform up its chain has a stamp above the one it was computed at.
+uint64_t transformClock = 1;
+}  // namespace
+
+void Transform::changed() { version_ = ++transformClock; }
+
+bool Transform::unchangedSince(uint64_t stamp) const {
+  if (stamp == 0) return false;
+  for (const Transform* t = this; t; t = t->parent())
+    if (t->version_ > stamp) return false;
+  return true;
+}
 
 uint64_t Transform::version() const {
   uint64_t v = version_;
@@ -26,13 +39,21 @@ uint64_t Transform::version() const {
 }
 
 Mat4 Transform::localToWorld() const {
+  if (unchangedSince(worldAt_)) return world_;
   Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
            glm::scale(Mat4(1), localScale_);
-  if (Transform* p = parent()) return p->localToWorld() * m;
+  if (Transform* p = parent()) m = p->localToWorld() * m;
+  world_ = m;
+  worldAt_ = transformClock;
   return m;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+  if (unchangedSince(inverseAt_)) return inverse_;
+  inverse_ = glm::inverse(localToWorld());
+  inverseAt_ = transformClock;
+  return inverse_;
+}
 
 Vec3 Transform::position() const {
   if (Transform* p = parent()) return p->transformPoint(localPosition_);
@@ -47,8 +68,12 @@ void Transform::setPosition(const Vec3& pos) {
 }
 
 Quat Transform::rotation() const {
-  if (Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-  return localRotation_;
+  Transform* p = parent();
+  if (!p) return localRotation_;
+  if (unchangedSince(rotationAt_)) return worldRotation_;
+  worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+  rotationAt_ = transformClock;
+  return worldRotation_;
 }
 
 void Transform::setRotation(const Quat& q) {
@@ -247,6 +272,7 @@ void GameObject::setParentInternal(GameObject* p, size_t index) {
     world_.removeRoot(this);
   }
   parent_ = p;
+  transform_.changed();
   if (p) {
     if (index >= p->children_.size())
       p->children_.push_back(this);

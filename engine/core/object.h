@@ -76,16 +76,24 @@ class Transform {
   // Child by path "a/b/c" (names, not recursive beyond the path); nullptr when absent.
   Transform* find(std::string_view path) const;
 
-  // Incremented on every change here or in a parent: lets physics see moves made by code.
+  // Changes on every change here or in a parent: lets physics see moves made by code.
   uint64_t version() const;
 
  private:
+  friend class GameObject;
   void changed();
+  // True when nothing here or in a parent changed after `stamp`.
+  bool unchangedSince(uint64_t stamp) const;
   GameObject& owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  uint64_t version_ = 0;
+  uint64_t version_ = 0;  // the stamp of the last change (stamps only grow, across all transforms)
+  // World values as last computed, each with the stamp it was computed at (0: never).
+  mutable Mat4 world_{1};
+  mutable Mat4 inverse_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable uint64_t worldAt_ = 0, inverseAt_ = 0, rotationAt_ = 0;
 };
 
 class GameObject {
