@@ -172,6 +172,11 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit
   return sys_ && sys_->raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
+std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            int layerMask) const {
+  return sys_ ? sys_->raycastAll(origin, direction, maxDistance, layerMask) : std::vector<RaycastHit>{};
+}
+
 Vec3 Physics::gravity() const { return sys_ ? sys_->raw().gravity() : Vec3(0, -9.81f, 0); }
 
 }  // namespace gp

@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -156,6 +157,9 @@ class Physics {
   // Nearest solid collider along the ray within maxDistance and the layer mask.
   bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit = nullptr, float maxDistance = kInfinity,
                int layerMask = kAllLayers) const;
+  // Every solid collider along the ray, nearest first.
+  std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                     int layerMask = kAllLayers) const;
   Vec3 gravity() const;
 
  private:

@@ -111,6 +111,12 @@ struct NearestRay : btBroadphaseRayCallback {
   const ColliderRec* best = nullptr;
   btScalar fraction = 1;
   btVector3 normal{0, 0, 0};
+  struct Found {
+    btScalar fraction;
+    btVector3 normal;
+    const ColliderRec* collider;
+  };
+  std::vector<Found>* all = nullptr;  // set: every hit goes here, not only the nearest
 
   NearestRay(btVector3 f, btVector3 t, std::uint32_t m, bool trig) : from(f), to(t), mask(m), triggers(trig) {
     btVector3 dir = (to - from).normalized();
@@ -151,13 +157,17 @@ struct NearestRay : btBroadphaseRayCallback {
       default: {
         const btTransform frame = shapeWorld(c);
         ShapeRay r(frame);
-        r.m_closestHitFraction = fraction;
+        r.m_closestHitFraction = all ? 1 : fraction;
         btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
         btCollisionWorld::rayTestSingle(a, b, o, c.shape.get(), frame, r);
         if (!r.hasHit()) return;
         t = r.m_closestHitFraction;
         n = r.normal;
       }
+    }
+    if (all) {
+      all->push_back({t, n, &c});
+      return;
     }
     if (t >= fraction) return;
     fraction = t;
@@ -168,41 +178,76 @@ struct NearestRay : btBroadphaseRayCallback {
 
 }  // namespace
 
-std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                            std::uint32_t layerMask, bool hitTriggers) const {
+namespace {
+
+// The ray's ends for a cast; false (and a log line for a bad ray) when it can hit nothing.
+bool rayEnds(const PhysicsWorld::Impl& w, glm::vec3 origin, glm::vec3 direction, float maxDistance,
+             glm::vec3& dir, float& reach) {
   float len = glm::length(direction);
   if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z) ||
       !std::isfinite(len) || len < 1e-12f) {
     logLine("physics: raycast: needs a finite origin and a non-zero direction");
-    return std::nullopt;
+    return false;
   }
-  if (std::isnan(maxDistance) || maxDistance <= 0) return std::nullopt;
-  glm::vec3 dir = direction / len;
-  float reach = maxDistance;
+  if (std::isnan(maxDistance) || maxDistance <= 0) return false;
+  dir = direction / len;
+  reach = maxDistance;
   if (std::isinf(maxDistance)) {
     // Unlimited: just past the far side of everything in the world.
     btVector3 lo, hi;
-    impl_->broadphase->getBroadphaseAabb(lo, hi);
-    if (lo.x() > hi.x()) return std::nullopt;
+    w.broadphase->getBroadphaseAabb(lo, hi);
+    if (lo.x() > hi.x()) return false;
     btVector3 centre = (lo + hi) * 0.5f;
     reach = (toBt(origin) - centre).length() + (hi - lo).length() * 0.5f + 1.0f;
   }
+  return true;
+}
+
+RayHit hitOf(const ColliderRec& c, glm::vec3 origin, glm::vec3 dir, float distance, const btVector3& normal) {
+  RayHit hit;
+  hit.collider = c.id;
+  hit.userId = c.userId;
+  if (c.body) {
+    hit.body = c.body->id;
+    hit.bodyUserId = c.body->userId;
+  }
+  hit.distance = distance;
+  hit.point = origin + dir * distance;
+  btVector3 n = normal.length2() > 0 ? normal.normalized() : btVector3(0, 0, 0);
+  hit.normal = toGlm(n);
+  return hit;
+}
+
+}  // namespace
+
+std::optional<RayHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                            std::uint32_t layerMask, bool hitTriggers) const {
+  glm::vec3 dir;
+  float reach;
+  if (!rayEnds(*impl_, origin, direction, maxDistance, dir, reach)) return std::nullopt;
   btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
   NearestRay cb(from, to, layerMask, hitTriggers);
   impl_->broadphase->rayTest(from, to, cb);
   if (!cb.best) return std::nullopt;
-  RayHit hit;
-  hit.collider = cb.best->id;
-  hit.userId = cb.best->userId;
-  if (cb.best->body) {
-    hit.body = cb.best->body->id;
-    hit.bodyUserId = cb.best->body->userId;
-  }
-  hit.distance = cb.fraction * reach;
-  hit.point = origin + dir * hit.distance;
-  btVector3 n = cb.normal.length2() > 0 ? cb.normal.normalized() : btVector3(0, 0, 0);
-  hit.normal = toGlm(n);
-  return hit;
+  return hitOf(*cb.best, origin, dir, cb.fraction * reach, cb.normal);
+}
+
+std::vector<RayHit> PhysicsWorld::raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                             std::uint32_t layerMask, bool hitTriggers) const {
+  std::vector<RayHit> hits;
+  glm::vec3 dir;
+  float reach;
+  if (!rayEnds(*impl_, origin, direction, maxDistance, dir, reach)) return hits;
+  btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+  std::vector<NearestRay::Found> found;
+  NearestRay cb(from, to, layerMask, hitTriggers);
+  cb.all = &found;
+  impl_->broadphase->rayTest(from, to, cb);
+  std::sort(found.begin(), found.end(), [](const NearestRay::Found& a, const NearestRay::Found& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
+  });
+  for (const NearestRay::Found& f : found) hits.push_back(hitOf(*f.collider, origin, dir, f.fraction * reach, f.normal));
+  return hits;
 }
 
 }  // namespace gp::phys

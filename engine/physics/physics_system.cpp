@@ -366,19 +366,30 @@ void PhysicsSystem::deliver() {
   }
 }
 
+RaycastHit PhysicsSystem::hitOf(const phys::RayHit& r) const {
+  RaycastHit hit;
+  auto it = byUser_.find(r.userId);
+  hit.collider = it == byUser_.end() ? nullptr : it->second;
+  hit.gameObject = hit.collider ? &hit.collider->gameObject() : nullptr;
+  hit.point = r.point;
+  hit.normal = r.normal;
+  hit.distance = r.distance;
+  return hit;
+}
+
 bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& dir, RaycastHit* hit, float maxDistance, int layerMask) {
   sync();
   auto r = world_.raycast(origin, dir, maxDistance, uint32_t(layerMask));
   if (!r) return false;
-  auto it = byUser_.find(r->userId);
-  if (hit) {
-    hit->collider = it == byUser_.end() ? nullptr : it->second;
-    hit->gameObject = hit->collider ? &hit->collider->gameObject() : nullptr;
-    hit->point = r->point;
-    hit->normal = r->normal;
-    hit->distance = r->distance;
-  }
+  if (hit) *hit = hitOf(*r);
   return true;
+}
+
+std::vector<RaycastHit> PhysicsSystem::raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, int layerMask) {
+  sync();
+  std::vector<RaycastHit> hits;
+  for (const phys::RayHit& r : world_.raycastAll(origin, dir, maxDistance, uint32_t(layerMask))) hits.push_back(hitOf(r));
+  return hits;
 }
 
 }  // namespace gp

@@ -34,6 +34,7 @@ class PhysicsSystem : public PhysicsHook {
   phys::BodyId bodyOf(const Rigidbody& rb) const;
 
   bool raycast(const Vec3& origin, const Vec3& dir, RaycastHit* hit, float maxDistance, int layerMask);
+  std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, int layerMask);
 
   // Triangle meshes for MeshCollider by name (the render layer supplies generated meshes).
   using MeshProvider = std::function<bool(const std::string& name, std::vector<Vec3>& vertices,
@@ -71,6 +72,7 @@ class PhysicsSystem : public PhysicsHook {
   void destroyBody(Rigidbody& rb);
   void destroyCollider(Collider& c);
   void deliver();
+  RaycastHit hitOf(const phys::RayHit& r) const;
   phys::Pose worldPose(const Transform& t) const;
 
   World& owner_;

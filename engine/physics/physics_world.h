@@ -195,6 +195,9 @@ class PhysicsWorld {
   std::optional<RayHit> raycast(glm::vec3 origin, glm::vec3 direction,
                                 float maxDistance = kUnlimited, std::uint32_t layerMask = kAllLayers,
                                 bool hitTriggers = false) const;
+  // Every hit along the ray, nearest first, by the same rules.
+  std::vector<RayHit> raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kUnlimited,
+                                 std::uint32_t layerMask = kAllLayers, bool hitTriggers = false) const;
 
   struct Impl;
 

@@ -48,17 +48,12 @@ const char* Flight_Advice::adviceFor(const HeliController& h, float aboveGround,
 }
 
 bool Flight_Advice::groundBelow(const HeliController& heli, float& groundY) {
-  const GameObject& self = heli.gameObject();
-  Vec3 from = heli.transform().position();
-  for (int i = 0; i < 4; ++i) {
-    RaycastHit hit;
-    if (!Physics(heli).raycast(from, Vec3(0, -1, 0), &hit)) return false;
-    if (!within(hit.gameObject, self)) {
+  // The first hit that is not the aircraft itself (the ray starts inside its hull).
+  for (const RaycastHit& hit : Physics(heli).raycastAll(heli.transform().position(), Vec3(0, -1, 0)))
+    if (!within(hit.gameObject, heli.gameObject())) {
       groundY = hit.point.y;
       return true;
     }
-    from = hit.point - Vec3(0, 0.01f, 0);  // through the aircraft's own hull
-  }
   return false;
 }
 

@@ -117,8 +117,11 @@ void FloatScript::update() {
 void rotate_me::update() { transform().rotate(kForward, -5, Space::Self); }
 
 void Translate::update() {
-  transform().rotate(Vec3(RotationSpeedX, RotationSpeedY, RotationSpeedZ), Space::Self);
-  transform().translate(Vec3(TranslationSpeedX, TranslationSpeedY, TranslationSpeedZ), Space::Self);
+  // A zero step is skipped: moving by nothing through the parent's matrix and back drifts.
+  const Vec3 turn(RotationSpeedX, RotationSpeedY, RotationSpeedZ);
+  const Vec3 move(TranslationSpeedX, TranslationSpeedY, TranslationSpeedZ);
+  if (turn != Vec3(0)) transform().rotate(turn, Space::Self);
+  if (move != Vec3(0)) transform().translate(move, Space::Self);
 }
 
 // --- blink and arrows
