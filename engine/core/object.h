@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -21,6 +22,11 @@ class GameObject;
 class World;
 
 enum class Space { Self, World };
+
+// A class that declares its own class entry (GP_COMPONENT), not only one inherited.
+template <class T>
+concept DeclaresClassInfo = requires { &T::classInfo; } &&
+                            std::is_same_v<decltype(&T::classInfo), const ClassInfo& (T::*)() const>;
 
 class Transform {
  public:
@@ -129,18 +135,32 @@ class GameObject {
   // Every descendant, depth first, this object first.
   void walk(const std::function<void(GameObject&)>& fn);
 
+  // A component as a T, or nullptr. A registered component class is checked against the
+  // chain of class entries (a few pointer compares); other types take a dynamic_cast.
+  template <class T, class C = Component>
+  static T* as(C* c) {
+    if constexpr (DeclaresClassInfo<T>) {
+      const ClassInfo& want = T::staticClass();
+      for (const ClassInfo* i = &c->classInfo(); i; i = i->base)
+        if (i == &want) return static_cast<T*>(c);
+      return nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
+
   // Components.
   template <class T>
   T* get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = as<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getAll() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = as<T>(c.get())) out.push_back(t);
     return out;
   }
   // First T on this object or below (depth first); inactive objects only when asked.
@@ -148,7 +168,7 @@ class GameObject {
   T* getInChildren(bool includeInactive = false) {
     T* found = nullptr;
     findInChildren([&](Component& c) {
-      if (!found) found = dynamic_cast<T*>(&c);
+      if (!found) found = as<T>(&c);
       return found != nullptr;
     }, includeInactive);
     return found;
@@ -157,7 +177,7 @@ class GameObject {
   std::vector<T*> getAllInChildren(bool includeInactive = false) {
     std::vector<T*> out;
     findInChildren([&](Component& c) {
-      if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+      if (auto* t = as<T>(&c)) out.push_back(t);
       return false;
     }, includeInactive);
     return out;

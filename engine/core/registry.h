@@ -473,6 +473,7 @@ std::unique_ptr<Component> makeComponent() {
 // In one .cpp file: defines the entry; the braces that follow are the description.
 #define GP_REGISTER(Type)                                                        \
   const ::gp::ClassInfo& Type::staticClass() {                                   \
+    static_assert(std::is_base_of_v<Super, Type>, #Type " must derive from its named base"); \
     static ::gp::ClassInfo* info = [] {                                          \
       auto* i = new ::gp::ClassInfo();                                           \
       i->name = #Type;                                                           \

@@ -149,13 +149,15 @@ void PhysicsWorld::Impl::removeColliderObject(ColliderRec& c) {
 }
 
 void PhysicsWorld::Impl::syncAttachedTriggers() {
-  for (auto& [id, b] : bodies) {
-    for (ColliderId cid : b->attached) {
-      ColliderRec* c = collider(cid);
-      if (!c || !c->object) continue;
-      c->object->setWorldTransform(b->rb->getWorldTransform() * c->shapeTransform());
-      world->updateSingleAabb(c->object.get());
-    }
+  for (auto& [id, b] : bodies) syncAttachedTriggers(*b);
+}
+
+void PhysicsWorld::Impl::syncAttachedTriggers(BodyRec& b) {
+  for (ColliderId cid : b.attached) {
+    ColliderRec* c = collider(cid);
+    if (!c || !c->object) continue;
+    c->object->setWorldTransform(b.rb->getWorldTransform() * c->shapeTransform());
+    world->updateSingleAabb(c->object.get());
   }
 }
 

@@ -114,6 +114,7 @@ struct PhysicsWorld::Impl {
   void addColliderObject(ColliderRec& c);
   void removeColliderObject(ColliderRec& c);
   void syncAttachedTriggers();
+  void syncAttachedTriggers(BodyRec& b);  // the triggers attached to one body
   void flushPairs(ColliderId id);  // exits for every pair of this collider
   void readdAll();
 

@@ -274,7 +274,7 @@ void PhysicsWorld::setPose(BodyId id, const Pose& p) {
   // the move. A dynamic body is placed there.
   if (!b->kinematic) b->rb->setInterpolationWorldTransform(t);
   impl_->world->updateSingleAabb(b->rb.get());
-  impl_->syncAttachedTriggers();
+  impl_->syncAttachedTriggers(*b);
 }
 
 glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const {
