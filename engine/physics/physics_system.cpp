@@ -250,6 +250,10 @@ void PhysicsSystem::rebuildChangedColliders() {
 
 void PhysicsSystem::sync() {
   rebuildChangedColliders();
+  createPending();
+}
+
+void PhysicsSystem::createPending() {
   if (!pendingBodies_.empty()) {
     std::vector<Rigidbody*> list(pendingBodies_.begin(), pendingBodies_.end());
     std::sort(list.begin(), list.end(), [](Rigidbody* a, Rigidbody* b) { return a->gameObject().id() < b->gameObject().id(); });
@@ -288,6 +292,7 @@ void PhysicsSystem::sync() {
 
 void PhysicsSystem::step(float dt) {
   sync();
+  scannedFrame_ = -1;
   // Poses moved by code go in before the step.
   for (Rigidbody* rb : bodyOrder_) {
     BodyRec& rec = bodies_[rb];
@@ -366,6 +371,17 @@ void PhysicsSystem::deliver() {
   }
 }
 
+// New colliders are castable at once; colliders changed by code are looked for before the
+// first cast of each frame and at each step (a frame casts many rays, and the scan reads every
+// collider).
+void PhysicsSystem::syncForRays() {
+  if (owner_.time().frameCount != scannedFrame_) {
+    scannedFrame_ = owner_.time().frameCount;
+    rebuildChangedColliders();
+  }
+  createPending();
+}
+
 RaycastHit PhysicsSystem::hitOf(const phys::RayHit& r) const {
   RaycastHit hit;
   auto it = byUser_.find(r.userId);
@@ -378,7 +394,7 @@ RaycastHit PhysicsSystem::hitOf(const phys::RayHit& r) const {
 }
 
 bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& dir, RaycastHit* hit, float maxDistance, int layerMask) {
-  sync();
+  syncForRays();
   auto r = world_.raycast(origin, dir, maxDistance, uint32_t(layerMask));
   if (!r) return false;
   if (hit) *hit = hitOf(*r);
@@ -386,7 +402,7 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& dir, RaycastHit* hit
 }
 
 std::vector<RaycastHit> PhysicsSystem::raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, int layerMask) {
-  sync();
+  syncForRays();
   std::vector<RaycastHit> hits;
   for (const phys::RayHit& r : world_.raycastAll(origin, dir, maxDistance, uint32_t(layerMask))) hits.push_back(hitOf(r));
   return hits;

@@ -42,7 +42,8 @@ class PhysicsSystem : public PhysicsHook {
   static void setMeshProvider(MeshProvider p);
 
   // Creates pending bodies and colliders, and rebuilds those whose trigger flag, size or centre
-  // changed, now (tests, before the first step).
+  // changed, now (tests, before the first step). Steps do this themselves; ray casts take in new
+  // colliders at once and changed ones from the next frame.
   void sync();
 
  private:
@@ -67,6 +68,8 @@ class PhysicsSystem : public PhysicsHook {
     ShapeKey shape;
   };
   void rebuildChangedColliders();
+  void createPending();
+  void syncForRays();
   void createBody(Rigidbody& rb);
   void createCollider(Collider& c);
   void destroyBody(Rigidbody& rb);
@@ -89,6 +92,7 @@ class PhysicsSystem : public PhysicsHook {
   uint64_t nextUser_ = 0;
   std::vector<const ColRec*> scan_;  // the records of colliders_, rebuilt when it changes
   bool scanDirty_ = false;
+  long long scannedFrame_ = -1;  // the frame whose ray casts last looked for changed colliders
 };
 
 }  // namespace gp

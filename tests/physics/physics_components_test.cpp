@@ -76,12 +76,16 @@ TEST(PhysicsComponents, TriggerFlagSizeAndCentreChangedByCodeTakeEffect) {
   auto hitsGateAt = [&](float x) {
     return Physics(*f.world).raycast({x, 10, 20}, {0, -1, 0}, &hit) && hit.gameObject == &gate->gameObject();
   };
+  // Ray casts see a change from the next frame on (or the next step).
   gate->center = Vec3(0, 0, 20);
+  f.step();
   EXPECT_TRUE(hitsGateAt(0)) << "moved with its centre";
   EXPECT_FALSE(hitsGateAt(5));
   gate->size = Vec3(12, 1, 4);
+  f.step();
   EXPECT_TRUE(hitsGateAt(5)) << "grown";
   gate->isTrigger = true;
+  f.step();
   EXPECT_FALSE(hitsGateAt(5)) << "a trigger again";
 }
 
