@@ -327,6 +327,27 @@ TEST_F(PhysicsRay, HitsMissesAndFilters) {
   }
 }
 
+TEST_F(PhysicsRay, AllHitsNearestFirstBySameRules) {
+  auto users = [](const std::vector<RayHit>& hits) {
+    std::vector<std::uint64_t> u;
+    for (const RayHit& h : hits) u.push_back(h.userId);
+    return u;
+  };
+  // Along x at height 1: the capsule, then the sphere; the ground box lies below.
+  auto across = w.raycastAll({-20, 1, 0}, {1, 0, 0});
+  EXPECT_EQ(users(across), (std::vector<std::uint64_t>{3, 2}));
+  ASSERT_EQ(across.size(), 2u);
+  EXPECT_NEAR(across[0].distance, 9.5f, 1e-3f);
+  EXPECT_NEAR(across[1].distance, 29.0f, 1e-3f);
+  EXPECT_EQ(users(w.raycastAll({-20, 1, 0}, {1, 0, 0}, kUnlimited, ~(1u << 1))), (std::vector<std::uint64_t>{3}));
+  EXPECT_EQ(users(w.raycastAll({-20, 1, 0}, {1, 0, 0}, 20.0f)), (std::vector<std::uint64_t>{3}));
+  // Down through the trigger: only when asked for.
+  EXPECT_EQ(users(w.raycastAll({0, 12, 0}, {0, -1, 0})), (std::vector<std::uint64_t>{1}));
+  EXPECT_EQ(users(w.raycastAll({0, 12, 0}, {0, -1, 0}, kUnlimited, kAllLayers, true)),
+            (std::vector<std::uint64_t>{5, 1}));
+  EXPECT_TRUE(w.raycastAll({0, 15, 0}, {0, 1, 0}).empty());
+}
+
 TEST(PhysicsRayBody, RayFromBodyCentreIgnoresItsOwnColliders) {
   PhysicsWorld w;
   w.addCollider(boxAt({0, -1, 0}, {50, 1, 50}, 1));
