@@ -130,7 +130,6 @@ void PhysicsSystem::destroyBody(Rigidbody& rb) {
     byUser_.erase(c->handle);
     colliders_.erase(c);
     scanDirty_ = true;
-    eraseValue(staticOrder_, c);
     c->handle = 0;
     if (c->enabledCalled() && !c->gameObject().destroyed()) pendingColliders_.insert(c);
   }
@@ -217,7 +216,7 @@ void PhysicsSystem::createCollider(Collider& c) {
   scanDirty_ = true;
   byUser_[d.userId] = &c;
   c.handle = uint32_t(d.userId);
-  if (!rb) staticOrder_.push_back(&c);
+  if (!rb) staticOrder_.push_back(&colliders_[&c]);
 }
 
 void PhysicsSystem::destroyCollider(Collider& c) {
@@ -225,9 +224,9 @@ void PhysicsSystem::destroyCollider(Collider& c) {
   if (it == colliders_.end()) return;
   world_.removeCollider(it->second.id);
   byUser_.erase(c.handle);
+  std::erase(staticOrder_, &it->second);
   colliders_.erase(it);
   scanDirty_ = true;
-  eraseValue(staticOrder_, &c);
   c.handle = 0;
 }
 
@@ -239,12 +238,14 @@ PhysicsSystem::ShapeKey PhysicsSystem::shapeKey(const Collider& c) {
 void PhysicsSystem::rebuildChangedColliders() {
   if (scanDirty_) {
     scan_.clear();
-    for (auto& [c, rec] : colliders_) scan_.push_back(&rec);
+    for (auto& [c, rec] : colliders_) scan_.push_back({c, rec.shape});
     scanDirty_ = false;
   }
+  // The colliders lie all over the heap and are seldom in cache: ask for all of them first.
+  for (const Scanned& s : scan_) __builtin_prefetch(s.c);
   std::vector<Collider*> changed;
-  for (const ColRec* rec : scan_)
-    if (!(rec->shape == shapeKey(*rec->c))) changed.push_back(rec->c);
+  for (const Scanned& s : scan_)
+    if (!(s.shape == shapeKey(*s.c))) changed.push_back(s.c);
   for (Collider* c : changed) colliderChanged(*c);  // re-made in id order below
 }
 
@@ -302,12 +303,11 @@ void PhysicsSystem::step(float dt) {
       rec.version = v;
     }
   }
-  for (Collider* c : staticOrder_) {
-    ColRec& rec = colliders_[c];
-    uint64_t v = c->transform().version();
-    if (v != rec.version) {
-      if (!dynamic_cast<TerrainCollider*>(c)) world_.setColliderPose(rec.id, worldPose(c->transform()));
-      rec.version = v;
+  for (ColRec* rec : staticOrder_) {
+    uint64_t v = rec->c->transform().version();
+    if (v != rec->version) {
+      if (!dynamic_cast<TerrainCollider*>(rec->c)) world_.setColliderPose(rec->id, worldPose(rec->c->transform()));
+      rec->version = v;
     }
   }
   world_.step(dt);

@@ -88,9 +88,13 @@ class PhysicsSystem : public PhysicsHook {
   std::unordered_map<uint64_t, Collider*> byUser_;
   std::unordered_map<SpringJoint*, phys::SpringId> springs_;
   std::vector<Rigidbody*> bodyOrder_;
-  std::vector<Collider*> staticOrder_;
+  std::vector<ColRec*> staticOrder_;  // static colliders' records (in colliders_), in creation order
   uint64_t nextUser_ = 0;
-  std::vector<const ColRec*> scan_;  // the records of colliders_, rebuilt when it changes
+  struct Scanned {
+    Collider* c;
+    ShapeKey shape;
+  };
+  std::vector<Scanned> scan_;  // colliders_ as a flat list, rebuilt when it changes
   bool scanDirty_ = false;
   long long scannedFrame_ = -1;  // the frame whose ray casts last looked for changed colliders
 };
