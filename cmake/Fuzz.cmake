@@ -7,7 +7,7 @@ set(GP_FUZZ_SECONDS 60 CACHE STRING "How long ctest runs each fuzz target, in se
 enable_testing()
 
 add_executable(fuzz_seeds fuzz/seeds.cpp)
-target_link_libraries(fuzz_seeds PRIVATE gp_app gp_game gp_engine)
+target_link_libraries(fuzz_seeds PRIVATE gp_transforms gp_app gp_game gp_engine)
 target_link_options(fuzz_seeds PRIVATE -fsanitize=fuzzer-no-link)
 add_dependencies(fuzz_seeds gp_assets)
 set(GP_FUZZ_ENV "GP_ASSET_DIR=${GP_BUILD_ASSET_DIR};SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1")
@@ -18,7 +18,7 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/findings)
 math(EXPR GP_FUZZ_TIMEOUT "${GP_FUZZ_SECONDS} * 2 + 120")
 foreach(name scene settings script recording bindings window)
   add_executable(${name}_fuzz fuzz/${name}_fuzz.cpp)
-  target_link_libraries(${name}_fuzz PRIVATE gp_app gp_game gp_engine)
+  target_link_libraries(${name}_fuzz PRIVATE gp_transforms gp_app gp_game gp_engine)
   target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
   add_dependencies(${name}_fuzz gp_assets)
   add_test(NAME fuzz.${name}
