@@ -1,8 +1,10 @@
 // The scene loader: any bytes as a scene file, loaded into a world with the headless services
 // and stepped a few frames. A refused file must be refused with SceneError and leave nothing.
+// The game's JSON reader must read the bytes as nlohmann's parser does (value or refusal).
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/json_text.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -22,7 +24,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace gp;
   nlohmann::json scene = nlohmann::json::parse(data, data + size, nullptr, false);
-  if (scene.is_discarded()) return 0;  // the JSON parser is not ours; the loader is
+  std::string ours;
+  try {
+    ours = parseJson(std::string_view(reinterpret_cast<const char*>(data), size)).dump();
+  } catch (const nlohmann::json::exception&) {
+    ours = "refused";
+  }
+  if (ours != (scene.is_discarded() ? "refused" : scene.dump())) __builtin_trap();
+  if (scene.is_discarded()) return 0;
   Registry::get().resetAllStatics();
   auto store = SettingsStore::memory();
   Settings::use(store.get());

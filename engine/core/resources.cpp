@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/core/json_text.h"
+
 namespace gp {
 namespace fs = std::filesystem;
 namespace {
@@ -67,7 +69,7 @@ nlohmann::json loadJsonAsset(const std::string& relative) {
   auto text = readTextFile(path);
   if (!text) throw std::runtime_error(path + ": cannot be read");
   try {
-    return nlohmann::json::parse(*text);
+    return parseJson(*text);
   } catch (const nlohmann::json::parse_error& e) {
     throw std::runtime_error(path + ": " + e.what());
   }

@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include "engine/core/component.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/trace.h"
@@ -320,7 +321,7 @@ json readScene(const std::string& path) {
   auto text = readTextFile(path);
   if (!text) throw SceneError(path + ": cannot be read");
   try {
-    return json::parse(*text);
+    return parseJson(*text);
   } catch (const json::parse_error& e) {
     throw SceneError(path + ": " + e.what());
   }

@@ -1,0 +1,63 @@
+// The game's JSON reader against nlohmann's parser: the same values (with the same number types)
+// for every data file the game ships and for the edges of the grammar, and the same error
+// where nlohmann refuses the text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/json_text.h"
+#include "engine/core/resources.h"
+
+namespace gp {
+namespace {
+using json = nlohmann::json;
+
+// The reader's result and nlohmann's, as text that tells 1 from 1.0 and 1u from 1; or the error.
+std::string outcome(const std::string& text, bool ours) {
+  try {
+    json j = ours ? parseJson(text) : json::parse(text);
+    return "value " + j.dump();
+  } catch (const json::exception& e) {
+    return std::string("error ") + e.what();
+  }
+}
+
+TEST(JsonText, EveryShippedDataFileReadsAsNlohmannReadsIt) {
+  const std::string dir = assetDir();
+  ASSERT_FALSE(dir.empty());
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().string());
+    auto text = readTextFile(entry.path().string());
+    ASSERT_TRUE(text);
+    json ours = parseJson(*text), theirs = json::parse(*text);
+    EXPECT_EQ(ours.dump(), theirs.dump());
+    ++files;
+  }
+  EXPECT_GT(files, 8) << "scenes and templates at least";
+}
+
+TEST(JsonText, GrammarEdgesGiveNlohmannsValuesAndErrors) {
+  const std::string deep = std::string(300, '[') + std::string(300, ']');
+  const std::string cases[] = {
+      // numbers: the integer kinds, their limits, exponents, and what overflows or underflows
+      "0", "-0", "7", "-7", "18446744073709551615", "18446744073709551616", "-9223372036854775808",
+      "-9223372036854775809", "2.9", "-0.0", "1e2", "1E+2", "2.5e-3", "0.1e-310", "1e400", "123456789012345678901234",
+      "01", "-", "1.", ".5", "1e", "+1", "0x10", "NaN", "Infinity",
+      // strings: escapes, \u escapes and UTF-8 (nlohmann's own), control bytes and bad UTF-8 (refused)
+      R"("plain")", R"("q\"b\\s\/n\nr\rt\tb\bf\f")", R"("\u00e9\ud83d\ude00")", "\"caf\xc3\xa9\"", "\"bad\x01\"",
+      "\"bad\xff\"", R"("\x")", R"("open)", "\"\x7f\"",
+      // structure
+      " { \"a\" : [ true , false , null ] , \"b\" : { } , \"c\" : [ ] } ", R"({"a":1,"a":2})", "[1,2,]", "[1 2]",
+      R"({"a" 1})", R"({"a":1,})", "{1:2}", "[1] x", "", "   ", "tru", "nul", deep, "\xef\xbb\xbf{\"bom\":1}",
+      std::string("[1,\0]", 5)};
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.size() > 40 ? text.substr(0, 40) + "..." : text);
+    EXPECT_EQ(outcome(text, true), outcome(text, false));
+  }
+}
+
+}  // namespace
+}  // namespace gp
