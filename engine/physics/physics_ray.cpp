@@ -176,10 +176,6 @@ struct NearestRay : btBroadphaseRayCallback {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // The ray's ends for a cast; false (and a log line for a bad ray) when it can hit nothing.
 bool rayEnds(const PhysicsWorld::Impl& w, glm::vec3 origin, glm::vec3 direction, float maxDistance,
              glm::vec3& dir, float& reach) {

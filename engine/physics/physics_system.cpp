@@ -234,7 +234,7 @@ PhysicsSystem::ShapeKey PhysicsSystem::shapeKey(const Collider& c) {
   return ShapeKey{c.isTrigger, c.center, c.extent()};
 }
 
-// Runs before every step and every ray cast, so it walks a flat list of the records.
+// Runs before every step and the first ray cast of a frame: a flat list, prefetched.
 void PhysicsSystem::rebuildChangedColliders() {
   if (scanDirty_) {
     scan_.clear();
