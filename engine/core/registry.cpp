@@ -65,17 +65,19 @@ float sceneFloat(const nlohmann::json& v) {
 }
 
 void checkFieldRange(const nlohmann::json& v, double min, double max) {
-  auto check = [&](const nlohmann::json& n, const std::string& where) {
+  // INDEX: the element's place in an array (-1 for a single value), named only in the error.
+  auto check = [&](const nlohmann::json& n, long index) {
     if (!n.is_number()) return;  // the field's reader says what is wrong with it
     double d = n.get<double>();
     if (!(d >= min && d <= max)) {
       std::ostringstream range;
-      range << where << n.dump() << " is out of range (" << min << " to " << max << ")";
+      if (index >= 0) range << "[" << index << "]: ";
+      range << n.dump() << " is out of range (" << min << " to " << max << ")";
       fieldError(range.str());
     }
   };
-  if (!v.is_array()) return check(v, "");
-  for (size_t i = 0; i < v.size(); ++i) check(v[i], "[" + std::to_string(i) + "]: ");
+  if (!v.is_array()) return check(v, -1);
+  for (size_t i = 0; i < v.size(); ++i) check(v[i], long(i));
 }
 
 Arg convertArg(const Arg& a, ArgKind kind) {

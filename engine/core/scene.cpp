@@ -151,8 +151,9 @@ std::string LoadContext::placeText() const {
 }
 
 void LoadContext::beginField(const Component* c, const std::string& field) {
-  for (auto& f : fixups_)
-    if (f.component == c && f.field == field) f.fn = nullptr;
+  if (auto it = fixupsOf_.find(c); it != fixupsOf_.end())
+    for (size_t i : it->second)
+      if (fixups_[i].field == field) fixups_[i].fn = nullptr;
   fieldComponent_ = c;
   fieldName_ = field;
 }
@@ -169,6 +170,7 @@ void LoadContext::endField() {
 }
 
 void LoadContext::defer(std::function<void()> fixup) {
+  fixupsOf_[fieldComponent_].push_back(fixups_.size());
   fixups_.push_back(Fixup{fieldComponent_, fieldName_, std::move(fixup)});
 }
 
@@ -184,6 +186,7 @@ void LoadContext::runFixups() {
   }
   endField();
   fixups_.clear();
+  fixupsOf_.clear();
 }
 
 GameObject* LoadContext::resolvePath(const std::string& path) const {

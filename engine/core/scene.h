@@ -26,6 +26,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -85,6 +86,7 @@ class LoadContext {
     std::function<void()> fn;
   };
   std::vector<Fixup> fixups_;
+  std::unordered_map<const Component*, std::vector<size_t>> fixupsOf_;  // indices into fixups_
   const Component* fieldComponent_ = nullptr;
   std::string fieldName_;
 };
