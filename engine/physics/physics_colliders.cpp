@@ -1,7 +1,9 @@
 // Colliders: shape building, static and attached colliders, triggers, enable and remove, the
 // layer matrix. Solid attached colliders live in their body's compound; static colliders and
 // all triggers are their own Bullet objects.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -10,6 +12,35 @@
 namespace gp::phys {
 
 namespace {
+
+// A heightfield that skips the triangle walk when the box asked about lies wholly above the
+// ground under it: the contacts of anything flying over the terrain cost a few height reads.
+class Terrain : public btHeightfieldTerrainShape {
+ public:
+  Terrain(int columns, int rows, const float* heights, float lo, float hi)
+      : btHeightfieldTerrainShape(columns, rows, heights, lo, hi, 1, false), heights_(heights) {}
+
+  void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                           const btVector3& aabbMax) const override {
+    // Grid coordinates: columns along x, rows along z, raw heights along y.
+    const btVector3 lo = aabbMin / m_localScaling + m_localOrigin;
+    const btVector3 hi = aabbMax / m_localScaling + m_localOrigin;
+    const int x0 = clampIndex(std::floor(lo.x()) - 1, m_heightStickWidth);
+    const int x1 = clampIndex(std::ceil(hi.x()) + 1, m_heightStickWidth);
+    const int z0 = clampIndex(std::floor(lo.z()) - 1, m_heightStickLength);
+    const int z1 = clampIndex(std::ceil(hi.z()) + 1, m_heightStickLength);
+    float top = -std::numeric_limits<float>::infinity();
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) top = std::max(top, heights_[size_t(z) * size_t(m_heightStickWidth) + size_t(x)]);
+    if (lo.y() > top) return;  // every triangle here lies below the box
+    btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+  }
+
+ private:
+  static int clampIndex(btScalar v, int count) { return int(std::clamp(v, btScalar(0), btScalar(count - 1))); }
+  const float* heights_;
+};
+
 
 void complain(const std::string& what) { logLine("physics: " + what); }
 
@@ -66,7 +97,7 @@ std::string buildShape(const Shape& s, ColliderRec& c) {
         hi = std::max(hi, v);
       }
       c.heights = h.heights;
-      auto hf = std::make_unique<btHeightfieldTerrainShape>(h.columns, h.rows, c.heights.data(), lo, hi, 1, false);
+      auto hf = std::make_unique<Terrain>(h.columns, h.rows, c.heights.data(), lo, hi);
       hf->setLocalScaling(btVector3(h.cellSize, 1, h.cellSize));
       hf->buildAccelerator();
       // Bullet centres the grid on its bounding box; move grid point (0, 0) to the origin.

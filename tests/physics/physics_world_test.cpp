@@ -503,6 +503,34 @@ TEST(PhysicsTerrain, BodyComesToRestOnHeightfield) {
   EXPECT_FALSE(w.raycast({20, -50, 20}, {0, 1, 0}, 200.0f).has_value()) << "under the terrain is inside";
 }
 
+// A plateau in one corner (high x, low z) of a flat field: a body lands on each part, which a
+// heightfield that misplaces the ground under a box (x and z swapped, the grid off-centre)
+// would let fall through.
+TEST(PhysicsTerrain, BodiesLandOnAPlateauAndBesideIt) {
+  PhysicsWorld w;
+  HeightfieldDesc hf = makeHeightfield(65, 65, 4.0f, [](float x, float z) { return x > 160 && z < 96 ? 10.0f : 0.0f; });
+  ColliderDesc c;
+  c.shape = Shape::terrain(hf);
+  c.pose.position = {-128, 0, -128};
+  w.addCollider(c);
+  struct Drop {
+    glm::vec3 start;
+    float ground;
+  };
+  const Drop drops[] = {{{80, 30, -80}, 10}, {{-80, 30, 80}, 0}, {{-80, 30, -80}, 0}, {{80, 30, 80}, 0}};
+  std::vector<BodyId> bodies;
+  for (const Drop& d : drops) {
+    BodyDesc b;
+    b.pose.position = d.start;
+    b.freezeRotation = Axes::all();
+    bodies.push_back(w.addBody(b));
+    w.addCollider(attached(bodies.back(), Shape::box({1, 1, 1}), 10 + bodies.size()));
+  }
+  for (int i = 0; i < 300; ++i) w.step(kDt);
+  for (size_t i = 0; i < bodies.size(); ++i)
+    EXPECT_NEAR(w.pose(bodies[i]).position.y - 1, drops[i].ground, 0.1f) << "drop " << i;
+}
+
 TEST(PhysicsInput, BadDescriptionsAreRefusedWithAMessage) {
   std::vector<std::string> lines;
   int sink = gp::addLogSink([&](std::string_view l) { lines.emplace_back(l); });
