@@ -234,7 +234,7 @@ PhysicsSystem::ShapeKey PhysicsSystem::shapeKey(const Collider& c) {
   return ShapeKey{c.isTrigger, c.center, c.extent()};
 }
 
-// Runs before every step and the first ray cast of a frame: a flat list, prefetched.
+// Runs once a frame: a flat list, prefetched.
 void PhysicsSystem::rebuildChangedColliders() {
   if (scanDirty_) {
     scan_.clear();
@@ -292,8 +292,7 @@ void PhysicsSystem::createPending() {
 }
 
 void PhysicsSystem::step(float dt) {
-  sync();
-  scannedFrame_ = -1;
+  syncFrame();
   // Poses moved by code go in before the step.
   for (Rigidbody* rb : bodyOrder_) {
     BodyRec& rec = bodies_[rb];
@@ -371,10 +370,9 @@ void PhysicsSystem::deliver() {
   }
 }
 
-// New colliders are castable at once; colliders changed by code are looked for before the
-// first cast of each frame and at each step (a frame casts many rays, and the scan reads every
-// collider).
-void PhysicsSystem::syncForRays() {
+// New colliders go in at once; colliders changed by code are looked for once a frame, by its
+// first step or ray cast: the scan reads every collider, and a frame casts many rays.
+void PhysicsSystem::syncFrame() {
   if (owner_.time().frameCount != scannedFrame_) {
     scannedFrame_ = owner_.time().frameCount;
     rebuildChangedColliders();
@@ -394,7 +392,7 @@ RaycastHit PhysicsSystem::hitOf(const phys::RayHit& r) const {
 }
 
 bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& dir, RaycastHit* hit, float maxDistance, int layerMask) {
-  syncForRays();
+  syncFrame();
   auto r = world_.raycast(origin, dir, maxDistance, uint32_t(layerMask));
   if (!r) return false;
   if (hit) *hit = hitOf(*r);
@@ -402,7 +400,7 @@ bool PhysicsSystem::raycast(const Vec3& origin, const Vec3& dir, RaycastHit* hit
 }
 
 std::vector<RaycastHit> PhysicsSystem::raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, int layerMask) {
-  syncForRays();
+  syncFrame();
   std::vector<RaycastHit> hits;
   for (const phys::RayHit& r : world_.raycastAll(origin, dir, maxDistance, uint32_t(layerMask))) hits.push_back(hitOf(r));
   return hits;

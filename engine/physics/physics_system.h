@@ -42,8 +42,8 @@ class PhysicsSystem : public PhysicsHook {
   static void setMeshProvider(MeshProvider p);
 
   // Creates pending bodies and colliders, and rebuilds those whose trigger flag, size or centre
-  // changed, now (tests, before the first step). Steps do this themselves; ray casts take in new
-  // colliders at once and changed ones from the next frame.
+  // changed, now (tests, before the first step). Steps and ray casts take in new colliders at
+  // once and look for changed ones once a frame.
   void sync();
 
  private:
@@ -69,7 +69,7 @@ class PhysicsSystem : public PhysicsHook {
   };
   void rebuildChangedColliders();
   void createPending();
-  void syncForRays();
+  void syncFrame();
   void createBody(Rigidbody& rb);
   void createCollider(Collider& c);
   void destroyBody(Rigidbody& rb);
@@ -96,7 +96,7 @@ class PhysicsSystem : public PhysicsHook {
   };
   std::vector<Scanned> scan_;  // colliders_ as a flat list, rebuilt when it changes
   bool scanDirty_ = false;
-  long long scannedFrame_ = -1;  // the frame whose ray casts last looked for changed colliders
+  long long scannedFrame_ = -1;  // the frame that last looked for changed colliders
 };
 
 }  // namespace gp
