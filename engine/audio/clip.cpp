@@ -1,12 +1,15 @@
 #include "engine/audio/clip.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <span>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
+
+#include "engine/core/resources.h"
 
 namespace gp::audio {
 namespace {
@@ -90,19 +93,10 @@ ClipResult probeOgg(std::span<const uint8_t> b, const std::string& name) {
   return r;
 }
 
-// The whole file; false when it cannot be opened.
-bool readBytes(const std::string& path, std::vector<uint8_t>& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  uint8_t chunk[1 << 16];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) out.insert(out.end(), chunk, chunk + n);
-  std::fclose(f);
-  return true;
-}
-
 ClipResult readClipFile(const std::string& path, bool decode) {
-  std::vector<uint8_t> bytes;
-  if (!readBytes(path, bytes)) return fail(path, "cannot open the file");
+  const std::optional<std::string> text = readTextFile(path);
+  if (!text) return fail(path, "cannot open the file");
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text->data()), text->size());
   std::string name = std::filesystem::path(path).stem().string();
   ClipResult r;
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)
