@@ -1,6 +1,7 @@
 #include "game/flight/instruments.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/time.h"
@@ -40,6 +41,7 @@ GP_REGISTER(speedometer) {
 GP_REGISTER(indictorDir) {
   c.field("targets", &indictorDir::targets);
   c.field("player_obj", &indictorDir::player_obj);
+  c.field("passRadius", &indictorDir::passRadius);
 }
 
 std::string formatFixed(double v, int decimals) {
@@ -119,15 +121,41 @@ void speedometer::onGUI() {
 
 // --- direction indicator
 
+float indictorDir::bearing(const Vec3& from, const Vec3& forward, const Vec3& target) {
+  const Vec3 d = target - from;
+  if (d.x == 0 && d.z == 0) return 0;
+  const float to = glm::degrees(std::atan2(d.x, d.z));
+  const float heading = forward.x == 0 && forward.z == 0 ? 0 : glm::degrees(std::atan2(forward.x, forward.z));
+  float b = std::fmod(to - heading, 360.0f);
+  if (b > 180) b -= 360;
+  if (b < -180) b += 360;
+  return b;
+}
+
+bool indictorDir::passed(size_t i) const {
+  const GameObject* t = targets[i];
+  if (!t || !t->activeInHierarchy()) return true;
+  const Vec3 at = t->transform().position();
+  return glm::distance(player, at) <= passRadius && glm::dot(player - at, t->transform().forward()) > 0;
+}
+
 void indictorDir::update() {
-  if (!player_obj) return;
+  if (!player_obj || targets.empty()) return;
   player = player_obj->transform().position();
-  for (GameObject* t : targets) {
-    if (!t) continue;
-    angleVal = angleBetween(player, t->transform().forward());
-    const Quat q = transform().rotation();
-    transform().setEulerAngles(Vec3(q.x, q.y, angleVal - 90));
-  }
+  current = std::clamp(current, 0, int(targets.size()) - 1);
+  for (int i = int(targets.size()) - 2; i >= current; --i)
+    if (passed(size_t(i))) {
+      current = i + 1;
+      break;
+    }
+  const GameObject* t = targets[size_t(current)];
+  if (!t || !t->activeInHierarchy()) return;
+  const Vec3 forward = player_obj->transform().forward();
+  angleVal = bearing(player, forward, t->transform().position());
+  // The mesh's tip is its -y end: rolled by 180 - bearing in the plane square to the heading,
+  // it points up for 0 and to the right for +90.
+  const float heading = glm::degrees(std::atan2(forward.x, forward.z));
+  transform().setEulerAngles(Vec3(0, heading, 180 - angleVal));
 }
 
 }  // namespace gp

@@ -65,16 +65,30 @@ class speedometer : public Component {
   bool havePos_ = false;
 };
 
-// Turns about z by the angle between the aircraft's position (as a direction) and each target's
-// forward axis, the last target deciding.
+// Points from the aircraft to its current target: the first of `targets` (the route in order,
+// the landing zone last) that is still shown and not yet passed. The arrow turns about the
+// aircraft's line of flight, tip up for a target straight ahead, right for one to the right, down
+// for one behind, so a player behind the aircraft reads the bearing as an angle on the screen.
+// A target counts as passed once it is hidden, or once the aircraft, within `passRadius` of it,
+// is past the plane through it square to its forward axis (a gate faces the way through it);
+// passing a later target passes the ones before it. The last target is never passed.
 class indictorDir : public Component {
   GP_COMPONENT(indictorDir, Component)
  public:
   std::vector<GameObject*> targets;
   GameObject* player_obj = nullptr;
+  float passRadius = 250;
   Vec3 player{0};
+  // The bearing of the current target from the aircraft's heading, degrees in -180..180:
+  // 0 straight ahead, positive to the right. The arrow's on-screen angle from straight up.
   float angleVal = 0;
+  int current = 0;  // index into `targets` of the target pointed at
   void update() override;
+  // The bearing (as `angleVal`) of `target` from an aircraft at `from` heading along `forward`.
+  static float bearing(const Vec3& from, const Vec3& forward, const Vec3& target);
+
+ private:
+  bool passed(size_t i) const;
 };
 
 // Formats with a fixed number of decimals ("0.000" is 3).

@@ -225,21 +225,90 @@ TEST(Speedometer, DrawnOnlyWhileItsPanelIsShown) {
   }
 }
 
-TEST(DirectionIndicator, LastTargetDecidesAndNoTargetsLeaveItAlone) {
+// Where the arrow's tip points, seen from behind the aircraft: x right, y up on the screen.
+Vec2 tipOnScreen(const GameObject& arrow, const GameObject& plane) {
+  const Vec3 tip = arrow.transform().rotation() * Vec3(0, -1, 0);  // the mesh points down its -y
+  const Vec3 f = plane.transform().forward();
+  const Vec3 right = glm::normalize(Vec3(f.z, 0, -f.x));
+  return {glm::dot(tip, right), tip.y};
+}
+
+TEST(DirectionIndicator, PointsFromTheAircraftToItsTargetOnTheScreen) {
+  struct Case {
+    Vec3 plane;
+    float heading;  // the aircraft's yaw, degrees
+    Vec3 target;
+    float bearing;  // 0 ahead, + right
+  } cases[] = {
+      {{0, 50, 0}, 0, {0, 0, 500}, 0},            // ahead and below: up, not down
+      {{0, 50, 0}, 0, {300, 50, 300}, 45},        // ahead and to the right
+      {{0, 50, 0}, 0, {-400, 80, 0}, -90},        // straight to the left
+      {{0, 50, 0}, 0, {0, 50, -300}, 180},        // behind: down
+      {{500, 20, 500}, 90, {500, 2, 0}, 90},      // heading east, the target south: right
+      {{500, 20, 500}, -135, {0, 2, 0}, 0},       // heading south-west toward the origin
+      {{-200, 40, 100}, 30, {-200, 2, 900}, -30}, // the zone due north, the nose 30 right of it
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.load(json::parse(R"({"name":"D","objects":[{"name":"plane"},{"name":"zone"},
+        {"name":"arrow","components":[{"type":"indictorDir","fields":{"player_obj":"plane","targets":["zone"]}}]}]})"));
+    GameObject* plane = f.world->find("plane");
+    plane->transform().setPosition(c.plane);
+    plane->transform().setEulerAngles({5, c.heading, 20});  // pitch and bank do not matter
+    f.world->find("zone")->transform().setPosition(c.target);
+    f.step();
+    GameObject* arrow = f.world->find("arrow");
+    auto* d = arrow->get<indictorDir>();
+    const float off = std::remainder(d->angleVal - c.bearing, 360.0f);
+    EXPECT_NEAR(off, 0, 0.05f) << c.bearing;
+    const Vec2 tip = tipOnScreen(*arrow, *plane);
+    const float rad = glm::radians(c.bearing);
+    EXPECT_NEAR(tip.x, std::sin(rad), 1e-3f) << "bearing " << c.bearing << ": right on the screen";
+    EXPECT_NEAR(tip.y, std::cos(rad), 1e-3f) << "bearing " << c.bearing << ": up on the screen";
+  }
+}
+
+TEST(DirectionIndicator, LeadsThroughTheRouteThenToTheZone) {
   Fixture f;
-  f.load(json::parse(R"({"name":"D","objects":[
-      {"name":"plane","position":[10,0,0]},
-      {"name":"t1","rotation":[0,0,0]},
-      {"name":"t2","rotation":[0,90,0]},
-      {"name":"arrow","rotation":[0,0,33],"components":[{"type":"indictorDir","fields":{"player_obj":"plane","targets":[]}}]},
-      {"name":"arrow2","components":[{"type":"indictorDir","fields":{"player_obj":"plane","targets":["t1","t2"]}}]}]})"));
+  f.load(json::parse(R"({"name":"D","objects":[{"name":"plane"},
+      {"name":"g0","position":[0,50,400],"rotation":[0,45,0]},{"name":"g1","position":[400,50,800]},
+      {"name":"g2","position":[0,50,1200]},{"name":"zone","position":[0,2,-300]},
+      {"name":"arrow","components":[{"type":"indictorDir","fields":{"player_obj":"plane","targets":["g0","g1","g2","zone"]}}]}]})"));
+  GameObject* plane = f.world->find("plane");
+  auto* d = f.world->find("arrow")->get<indictorDir>();
+  auto at = [&](Vec3 p) {
+    plane->transform().setPosition(p);
+    f.step();
+    return d->current;
+  };
+  EXPECT_EQ(at({0, 2, 0}), 0) << "on the runway: the first gate";
+  EXPECT_EQ(at({0, 50, 380}), 0) << "short of it";
+  EXPECT_EQ(at({10, 50, 410}), 1) << "through it: the next";
+  EXPECT_EQ(at({0, 50, 300}), 1) << "never back";
+  EXPECT_EQ(at({-380, 50, 800}), 1) << "beside the gate's plane far from it passes nothing";
+  EXPECT_EQ(at({10, 50, 1210}), 3) << "through a later gate: the one missed is passed too";
+  EXPECT_NEAR(std::abs(d->angleVal), 180, 1) << "the zone is behind";
+  EXPECT_EQ(at({0, 2, -600}), 3) << "the zone is never passed";
+  f.world->find("g1")->setActive(false);
+  EXPECT_EQ(at({0, 2, -600}), 3);
+
+  // A target hidden (a collectible taken) is passed at once.
+  Fixture g;
+  g.load(json::parse(R"({"name":"D","objects":[{"name":"plane"},{"name":"c0","position":[0,50,400]},
+      {"name":"zone","position":[0,2,-300]},
+      {"name":"arrow","components":[{"type":"indictorDir","fields":{"player_obj":"plane","targets":["c0","zone"]}}]}]})"));
+  g.world->find("c0")->setActive(false);
+  g.step();
+  EXPECT_EQ(g.world->find("arrow")->get<indictorDir>()->current, 1);
+}
+
+TEST(DirectionIndicator, NoTargetsLeaveItAlone) {
+  Fixture f;
+  f.load(json::parse(R"({"name":"D","objects":[{"name":"plane","position":[10,0,0]},
+      {"name":"arrow","rotation":[0,0,33],"components":[{"type":"indictorDir","fields":{"player_obj":"plane","targets":[]}}]}]})"));
   Quat before = f.world->find("arrow")->transform().rotation();
   f.step(3);
-  EXPECT_EQ(f.world->find("arrow")->transform().rotation(), before) << "empty targets: unchanged";
-  auto* d = f.world->find("arrow2")->get<indictorDir>();
-  EXPECT_NEAR(d->angleVal, 0, 1e-3f) << "t2 faces +x, along the aircraft's position";
-  EXPECT_EQ(d->player, Vec3(10, 0, 0));
-  EXPECT_NEAR(f.world->find("arrow2")->transform().eulerAngles().z, 270, 1e-2f) << "angle - 90";
+  EXPECT_EQ(f.world->find("arrow")->transform().rotation(), before);
 }
 
 }  // namespace

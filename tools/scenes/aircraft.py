@@ -115,13 +115,15 @@ def gear(n):
 
 def instruments():
     """The dial speedometer (drawn while this aircraft is shown) reading the aircraft's own
-    motion, and the direction arrow above the nose; a mission sets the arrow's targets."""
+    motion, and the direction arrow ahead of the nose; a mission sets the arrow's targets."""
     return obj("instruments", children=[
         obj("speedometer", [comp("speedometer", dialTex="dial", needleTex="needle", needleHeight=64, topSpeed=240,
                                  stopAngle=-135, topSpeedAngle=135, body=".", measureMotion=True)]),
-        obj("direction_arrow", [mesh("arrow", (1, 0.8, 0.1, 1), unlit=True),
-                                comp("indictorDir", player_obj=".", targets=[])],
-            pos=[0, 3.4, 14], scale=[0.3, 0.3, 0.3])])
+        # The arrow turns about its middle: the mesh (tip at its origin, pointing down its -y
+        # axis) is a child moved down by half its length of 3.
+        obj("direction_arrow", [comp("indictorDir", player_obj=".", targets=[])],
+            [obj("needle", [mesh("arrow", (1, 0.8, 0.1, 1), unlit=True)], pos=[0, -1.5, 0])],
+            pos=[0, 4.2, 14], scale=[0.7, 0.7, 0.7])])
 
 
 def aircraft(n):

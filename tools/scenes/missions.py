@@ -192,7 +192,9 @@ def route(ms):
         nxt = gates[i + 1] if i + 1 < len(gates) else ms.cfg["final"]
         prev = gates[i - 1] if i else ms.start
         yaw = heading(prev, nxt)
+        # `aim`: the middle of the opening, where the direction arrow points.
         out.append(obj("gate_%d" % i, [mesh("gate:%d:%d:3" % (GATE_W, GATE_H), unlit=False)],
+                       [obj("aim", pos=(0, GATE_H / 2 + 3, 0))],
                        pos=(g[0], g[1] - GATE_H / 2 - 3, g[2]), rot=(0, yaw, 0)))
     # Collectibles in gates 1 .. 4 (the first is left for the climb-out).
     picks = [1, 2, 3, 4] if len(gates) >= 5 else [0, 1, 2, 3]
@@ -225,7 +227,9 @@ def aircraft_set(ms):
                                                      is_fly=ms.cfg["fly"]))
         out.append(place("aircraft_%d" % n, "aircraft_%d" % n, pos=ms.start, rot=ms.start_rot, override={
             "": {"components": comps},
-            "instruments/direction_arrow": {"components": {"indictorDir": {"targets": ["/LandingZone"]}}},
+            # The arrow leads through the gates in order, then to the zone.
+            "instruments/direction_arrow": {"components": {"indictorDir": {
+                "targets": ["/gate_%d/aim" % i for i in range(len(ms.cfg["gates"]))] + ["/LandingZone"]}}},
             # The dial goes with the flight controls, not over the end panels.
             "instruments/speedometer": {"components": {"speedometer": {"panel": "/Canvas/gamePlay"}}}}))
     return out
