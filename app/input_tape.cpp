@@ -32,11 +32,6 @@ std::string hex64(uint64_t v) {
   return buf;
 }
 
-bool parseInt64(std::string_view s, int64_t& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
-
 // A frame time exactly as the writer writes it: cut or hand-edited numbers do not read back.
 bool parseFrameTime(const std::string& s, float& out) {
   char* end = nullptr;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "app/desktop.h"
 #include "app/input_tape.h"
 #include "app/monkey.h"
+#include "app/numbers.h"
 
 #include "app/script.h"
 #include "engine/audio/audio_system.h"
@@ -151,9 +153,19 @@ int runGame(const Options& options) {
   // Recorded and replayed runs read a wall clock that runs with the run time from the start.
   const bool taped = replay || !o.record.empty();
   using Micros = std::chrono::microseconds;
-  const WallTime clockStart =
-      replay ? WallTime(std::chrono::duration_cast<WallTime::duration>(Micros(tape.start().clockMicros)))
-             : wallClockNow();
+  // GP_CLOCK_START (microseconds since the epoch) pins a recording's start, as the golden
+  // recordings are made.
+  int64_t pinnedClock = -1;
+  if (const char* pin = std::getenv("GP_CLOCK_START"); pin && !o.record.empty()) {
+    if (!parseInt64(pin, pinnedClock) || pinnedClock < 0) {
+      std::fprintf(stderr, "glidepath: GP_CLOCK_START=%s: expected microseconds since the epoch\n", pin);
+      return 2;
+    }
+  }
+  const int64_t startMicros = replay ? tape.start().clockMicros : pinnedClock;
+  const WallTime clockStart = startMicros >= 0
+                                  ? WallTime(std::chrono::duration_cast<WallTime::duration>(Micros(startMicros)))
+                                  : wallClockNow();
   auto setTapeClock = [&](double runTime) {
     if (taped)
       setWallClockFrozen(clockStart + std::chrono::duration_cast<WallTime::duration>(
