@@ -50,6 +50,18 @@ std::vector<Selectable*> controlsShown(World& world) {
 }
 }  // namespace
 
+// The process's peak resident memory in MB (VmHWM), 0 where it cannot be read.
+double peakMemoryMb() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024;
+}
+
 double threadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -91,6 +103,7 @@ void Monkey::plan(World& world, std::vector<ScriptAction>& out) {
   }
   if (events_ >= total_) return;
   ++events_;
+  if (events_ == kMemoryBaselineEvents) memoryAtBaseline_ = peakMemoryMb();
 
   // A share of the run in each scene: after a while without a change, the loader takes the
   // game on to the next build index, as a finished mission or the menu's buttons would.
@@ -182,6 +195,18 @@ void Monkey::fail(const std::string& what) {
   if (failure_.empty()) failure_ = what + " (event " + std::to_string(events_) + ")";
 }
 
+std::string Monkey::memoryGrowth() const {
+#if defined(__SANITIZE_ADDRESS__)
+  return {};  // the sanitizer's quarantine of freed blocks grows by design
+#else
+  if (memoryAtBaseline_ <= 0) return {};
+  double now = peakMemoryMb();
+  if (now <= memoryAtBaseline_ * (1 + kMemoryGrowth)) return {};
+  return "peak memory grew from " + number(float(memoryAtBaseline_)) + " MB after " +
+         std::to_string(kMemoryBaselineEvents) + " events to " + number(float(now)) + " MB";
+#endif
+}
+
 bool Monkey::report() const {
   int scenes = 0;
   for (int i = 0; i < SceneManager::kSceneCount; ++i) scenes += (visited_ >> i) & 1;
@@ -189,9 +214,13 @@ bool Monkey::report() const {
               "slowest frame %.1f ms (build index %d), slowest scene-load frame %.1f ms\n",
               events_, static_cast<unsigned long long>(seed_), sceneLoads_, scenes, SceneManager::kSceneCount,
               flushes_, maxFrameMs_, maxFrameScene_, maxLoadFrameMs_);
-  if (!failure_.empty()) std::printf("Monkey: FAILED: %s\n", failure_.c_str());
+  if (memoryAtBaseline_ > 0)
+    std::printf("Monkey: peak memory %.1f MB after %ld events, %.1f MB at the end\n", memoryAtBaseline_,
+                kMemoryBaselineEvents, peakMemoryMb());
+  std::string failure = failure_.empty() ? memoryGrowth() : failure_;
+  if (!failure.empty()) std::printf("Monkey: FAILED: %s\n", failure.c_str());
   std::fflush(stdout);
-  return failure_.empty();
+  return failure.empty();
 }
 
 }  // namespace gp

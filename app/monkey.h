@@ -7,8 +7,9 @@
 //
 // It checks as it goes: after every flush the stored values are in their ranges ("level_Unlocked"
 // 1..7, "level_played" 0..6, owned flags 0 or 1, "SkipLevel" 0..3, balances not below 0), and no
-// frame takes over 100 ms of CPU time to simulate (500 ms in a sanitizer build). report() prints
-// the summary and says whether it passed.
+// frame takes over 100 ms of CPU time to simulate (500 ms in a sanitizer build). At the end the
+// peak memory is within 10 % of the peak after the first 10,000 events (not checked in a sanitizer
+// build). report() prints the summary and says whether it passed.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -27,6 +28,8 @@ double threadCpuMs();
 class Monkey {
  public:
   static constexpr double kFrameBudgetMs = 100;
+  static constexpr long kMemoryBaselineEvents = 10000;
+  static constexpr double kMemoryGrowth = 0.10;
 
   Monkey(long events, uint64_t seed);
   ~Monkey();
@@ -51,6 +54,7 @@ class Monkey {
   void emit(std::vector<ScriptAction>& out, std::vector<std::string> words);
   void checkStored();
   void fail(const std::string& what);
+  std::string memoryGrowth() const;  // what is wrong with the memory at the end, or empty
   float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
@@ -68,6 +72,7 @@ class Monkey {
   double maxFrameMs_ = 0;
   int maxFrameScene_ = -1;
   double maxLoadFrameMs_ = 0;
+  double memoryAtBaseline_ = 0;  // MB
   std::string failure_;
 };
 

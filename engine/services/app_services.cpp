@@ -18,6 +18,7 @@
 #include "engine/core/services.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "engine/services/call_record.h"
 
 extern char** environ;
 
@@ -46,7 +47,7 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
 AppServices::~AppServices() { reap(); }
 
 void AppServices::record(const std::string& op, const std::string& value) {
-  calls.push_back(value.empty() ? op : op + " " + value);
+  recordCall(calls, value.empty() ? op : op + " " + value);
 }
 
 bool AppServices::isOpenableURL(const std::string& url) {

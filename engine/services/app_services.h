@@ -33,7 +33,7 @@ class AppServices {
     productName_ = std::move(name);
   }
   void setOpensLinks(bool on) { opensLinks_ = on; }  // false in headless runs
-  // Recorded calls: "openURL https://...", "quit", "share <text>", ...
+  // Recorded calls, the newest kRecordedCalls: "openURL https://...", "quit", "share <text>", ...
   std::vector<std::string> calls;
   // Addresses openURL accepts: http, https and market (the app store's) schemes.
   static bool isOpenableURL(const std::string& url);

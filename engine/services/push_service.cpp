@@ -2,6 +2,7 @@
 #include "engine/services/push_service.h"
 
 #include "engine/core/trace.h"
+#include "engine/services/call_record.h"
 
 namespace gp {
 
@@ -10,7 +11,7 @@ std::string PushSubscriptionChange::text() const {
 }
 
 void PushService::record(const std::string& op, const std::string& value) {
-  calls.push_back(value.empty() ? op : op + " " + value);
+  recordCall(calls, value.empty() ? op : op + " " + value);
   if (trace::enabled()) trace::emit("call", {{"service", "push"}, {"operation", op}});
 }
 
@@ -41,18 +42,27 @@ void PushService::setInFocusDisplaying(const std::string& option) {
   inFocus_ = option;
   record("setInFocusDisplaying", option);
 }
-void PushService::addPermissionObserver(std::function<void(const PushPermissionChange&)> fn) {
-  permission_.push_back(std::move(fn));
+void PushService::addPermissionObserver(std::function<void(const PushPermissionChange&)> fn, const void* owner) {
+  permission_.push_back({owner, std::move(fn)});
   record("addPermissionObserver");
 }
-void PushService::addSubscriptionObserver(std::function<void(const PushSubscriptionChange&)> fn) {
-  subscription_.push_back(std::move(fn));
+void PushService::addSubscriptionObserver(std::function<void(const PushSubscriptionChange&)> fn, const void* owner) {
+  subscription_.push_back({owner, std::move(fn)});
   record("addSubscriptionObserver");
 }
-void PushService::addEmailSubscriptionObserver(std::function<void(const PushEmailChange&)> fn) {
-  email_.push_back(std::move(fn));
+void PushService::addEmailSubscriptionObserver(std::function<void(const PushEmailChange&)> fn, const void* owner) {
+  email_.push_back({owner, std::move(fn)});
   record("addEmailSubscriptionObserver");
 }
+void PushService::removeObservers(const void* owner) {
+  auto drop = [owner](auto& list) { std::erase_if(list, [owner](const auto& o) { return o.owner == owner; }); };
+  drop(permission_);
+  drop(subscription_);
+  drop(email_);
+}
+
+size_t PushService::observerCount() const { return permission_.size() + subscription_.size() + email_.size(); }
+
 std::string PushService::getPermissionSubscriptionState() {
   record("getPermissionSubscriptionState");
   return std::string("{\"permission\":\"") + (initialized_ ? "Authorized" : "NotDetermined") +
@@ -66,15 +76,15 @@ void PushService::deliverOpened(const PushNotification& n) {
   if (opened_) opened_(n);
 }
 void PushService::deliverPermission(const PushPermissionChange& c) {
-  for (auto& f : permission_) f(c);
+  for (auto& o : std::vector(permission_)) o.fn(c);
 }
 void PushService::deliverSubscription(const PushSubscriptionChange& c) {
   subscribed_ = c.subscribed;
   userId_ = c.userId;
-  for (auto& f : subscription_) f(c);
+  for (auto& o : std::vector(subscription_)) o.fn(c);
 }
 void PushService::deliverEmail(const PushEmailChange& c) {
-  for (auto& f : email_) f(c);
+  for (auto& o : std::vector(email_)) o.fn(c);
 }
 
 }  // namespace gp

@@ -4,6 +4,7 @@
 // {"event":"call","service":"push","operation":...}); deliver*() hands a notification or a
 // state change to the registered handlers, as a real service's SDK would on the main loop.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,9 +40,15 @@ class PushService {
   void handleNotificationOpened(std::function<void(const PushNotification&)> fn);
   void endInit();
   void setInFocusDisplaying(const std::string& option);  // "Notification", "InAppAlert", "None"
-  void addPermissionObserver(std::function<void(const PushPermissionChange&)> fn);
-  void addSubscriptionObserver(std::function<void(const PushSubscriptionChange&)> fn);
-  void addEmailSubscriptionObserver(std::function<void(const PushEmailChange&)> fn);
+  // Observers are kept under their owner (the component that added them) until
+  // removeObservers(owner): a scene's component takes its observers with it when it goes.
+  void addPermissionObserver(std::function<void(const PushPermissionChange&)> fn, const void* owner = nullptr);
+  void addSubscriptionObserver(std::function<void(const PushSubscriptionChange&)> fn, const void* owner = nullptr);
+  void addEmailSubscriptionObserver(std::function<void(const PushEmailChange&)> fn, const void* owner = nullptr);
+  void removeObservers(const void* owner);
+  size_t observerCount() const;
+  // Expires when the service goes: an owner that may outlive it checks before removing.
+  std::weak_ptr<const int> lifetime() const { return alive_; }
   // The current permission and subscription state, as text.
   std::string getPermissionSubscriptionState();
 
@@ -57,17 +64,23 @@ class PushService {
   void deliverSubscription(const PushSubscriptionChange& c);
   void deliverEmail(const PushEmailChange& c);
 
-  // Recorded calls, "startInit <id>", "endInit", ...
+  // Recorded calls, the newest kRecordedCalls: "startInit <id>", "endInit", ...
   std::vector<std::string> calls;
 
  private:
   void record(const std::string& op, const std::string& value = {});
   std::function<void(const PushNotification&)> received_, opened_;
-  std::vector<std::function<void(const PushPermissionChange&)>> permission_;
-  std::vector<std::function<void(const PushSubscriptionChange&)>> subscription_;
-  std::vector<std::function<void(const PushEmailChange&)>> email_;
+  template <class Change>
+  struct Observer {
+    const void* owner;
+    std::function<void(const Change&)> fn;
+  };
+  std::vector<Observer<PushPermissionChange>> permission_;
+  std::vector<Observer<PushSubscriptionChange>> subscription_;
+  std::vector<Observer<PushEmailChange>> email_;
   bool initialized_ = false, consent_ = false, subscribed_ = false;
   std::string appId_, inFocus_ = "InAppAlert", userId_;
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace gp

@@ -47,6 +47,8 @@ void GameControllerExample::start() {
   if (!l) return;  // no push service in this run
   if (appId.empty()) appId = adConfig().pushApp;
   PushService& p = l->push();
+  push_ = &p;
+  pushAlive_ = p.lifetime();
   p.setLogLevel("Verbose", "None");
   p.setRequiresUserPrivacyConsent(requiresUserPrivacyConsent);
   p.startInit(appId);
@@ -54,10 +56,14 @@ void GameControllerExample::start() {
   p.handleNotificationOpened(&GameControllerExample::HandleNotificationOpened);
   p.endInit();
   p.setInFocusDisplaying("Notification");
-  p.addPermissionObserver(&GameControllerExample::OnPermissionStateChange);
-  p.addSubscriptionObserver(&GameControllerExample::OnSubscriptionStateChange);
-  p.addEmailSubscriptionObserver(&GameControllerExample::OnEmailSubscriptionStateChange);
+  p.addPermissionObserver(&GameControllerExample::OnPermissionStateChange, this);
+  p.addSubscriptionObserver(&GameControllerExample::OnSubscriptionStateChange, this);
+  p.addEmailSubscriptionObserver(&GameControllerExample::OnEmailSubscriptionStateChange, this);
   p.getPermissionSubscriptionState();
+}
+
+void GameControllerExample::onDestroy() {
+  if (push_ && !pushAlive_.expired()) push_->removeObservers(this);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // Small starters placed in scenes: adInitialize creates the primary ads and starts the video
 // network when its scene loads; Ads shows the banner pair 1 s after its scene starts;
 // GameControllerExample starts the push service and logs what it reports.
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/services/push_service.h"
 
@@ -26,12 +28,17 @@ class GameControllerExample : public Component {
   static bool requiresUserPrivacyConsent;
   std::string appId;  // UUID; empty: assets/config/ads.json
   void start() override;
+  void onDestroy() override;  // removes the observers start() added
 
   static void HandleNotificationReceived(const PushNotification& n);
   static void HandleNotificationOpened(const PushNotification& n);
   static void OnPermissionStateChange(const PushPermissionChange& c);
   static void OnSubscriptionStateChange(const PushSubscriptionChange& c);
   static void OnEmailSubscriptionStateChange(const PushEmailChange& c);
+
+ private:
+  PushService* push_ = nullptr;  // where start() added the observers
+  std::weak_ptr<const int> pushAlive_;
 };
 
 }  // namespace gp

@@ -2,6 +2,7 @@
 // interstitial cascades, rewarded-video results and grants, the signal flags, push start-up.
 #include <gtest/gtest.h>
 
+#include "engine/services/call_record.h"
 #include "game/ads/ad_hosts.h"
 #include "game/ads/ad_starters.h"
 #include "game/frontend/menu_manager.h"
@@ -247,6 +248,39 @@ TEST_F(AdsManagerTest, PushStartUpAndHandlersLogTheirLines) {
                            "PERMISSION stateChanges.from.status: NotDetermined",
                            "PERMISSION stateChanges.to.status: Authorized"})
     EXPECT_TRUE(logged(line)) << line;
+}
+
+TEST_F(AdsManagerTest, EveryMenuStartLeavesOneSetOfPushObserversAndABoundedCallRecord) {
+  const nlohmann::json menu = {
+      {"name", "Menu"},
+      {"objects", {{{"name", "Push"}, {"components", {{{"type", "GameControllerExample"}}}}}}}};
+  for (int i = 0; i < 40; ++i) {  // 40 starts record 480 calls
+    load(menu, 1);
+    frames(1);
+  }
+  PushService& p = ads.push();
+  EXPECT_EQ(p.observerCount(), 3u) << "the starters that went took their observers";
+  EXPECT_LE(p.calls.size(), kRecordedCalls);
+  EXPECT_EQ(p.calls.back(), "getPermissionSubscriptionState");
+  p.deliverPermission({"NotDetermined", "Authorized"});
+  p.deliverSubscription({"user-2", false});
+  EXPECT_EQ(loggedCount("PERMISSION stateChanges.to.status: Authorized"), 1);
+  EXPECT_EQ(loggedCount("SUBSCRIPTION stateChanges.to.userId: user-2"), 1);
+  world->clear();
+  EXPECT_EQ(p.observerCount(), 0u);
+}
+
+TEST_F(AdsManagerTest, APushStarterThatOutlivesItsAdLayerGoesQuietly) {
+  {
+    HeadlessAdLayer brief;
+    world->services().ads = &brief;
+    world->create("Push")->add<GameControllerExample>();
+    frames(1);
+    EXPECT_EQ(brief.push().observerCount(), 3u);
+    world->services().ads = &ads;
+  }
+  world->clear();  // the starter goes after its layer: nothing left to remove from
+  EXPECT_EQ(ads.push().observerCount(), 0u);
 }
 
 }  // namespace

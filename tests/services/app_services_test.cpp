@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/services/call_record.h"
 #include "tests/settings/temp_dir.h"
 #include "tests/support/fixture.h"
 
@@ -147,6 +148,12 @@ TEST_F(AppServicesTest, OnlyWebAndStoreAddressesAreOpened) {
   headless.openURL("https://example.com/");
   EXPECT_TRUE(headless.launches.empty());
   EXPECT_EQ(headless.calls, (std::vector<std::string>{"openURL https://example.com/"}));
+
+  // A long run keeps the newest calls only.
+  for (int i = 0; i < 1000; ++i) headless.openURL("https://example.com/" + std::to_string(i));
+  EXPECT_LE(headless.calls.size(), kRecordedCalls);
+  EXPECT_GE(headless.calls.size(), kRecordedCalls / 2);
+  EXPECT_EQ(headless.calls.back(), "openURL https://example.com/999");
 }
 
 TEST_F(AppServicesTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
