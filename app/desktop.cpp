@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
 
 #include "app/numbers.h"
 #include "app/key_hints.h"
@@ -55,10 +56,13 @@ class WindowHost final : public DesktopHost {
   int width() const override;
   int height() const override;
   GuiBackend* gui() const override;
+  void setNotice(const std::string& text) override { notice_ = text; }
+  void showMessage(const std::string& text, double seconds) override;
 
  private:
   void drawAds();
   void drawToast();
+  void drawNotice();
   void showHints(World& world);
   // Every bound key and pad button goes through here: a binding ("press:NAME", "back",
   // "stick_left", "throttle_up", "fullscreen", ...) going down or up.
@@ -77,6 +81,7 @@ class WindowHost final : public DesktopHost {
   bool wantScreenshot_ = false;
   std::string toast_;                          // a confirmation drawn over the frame for a while
   std::chrono::steady_clock::time_point toastUntil_;
+  std::string notice_;                         // a warning kept across the top of the frame
   ObjectRef hinted_;                           // an object of the scene whose key hints are written
   int hintWait_ = 0;                           // frames until the next look for hints
   std::string configPath_;
@@ -309,6 +314,7 @@ void WindowHost::draw(World& world) {
   imgui_->render();
   drawAds();  // house ads cover everything, the GUI included
   drawToast();
+  drawNotice();
   renderer_->endFrame();
   showHints(world);
   if (wantScreenshot_) {
@@ -348,6 +354,61 @@ void WindowHost::drawToast() {
   t.valign = render::VAlign::Middle;
   list.add(t);
   renderer_->drawUi(list);
+}
+
+void WindowHost::drawNotice() {
+  if (notice_.empty()) return;
+  const float w = float(width()), h = float(height()), size = std::max(14.0f, h * 0.026f);
+  render::UiList list;
+  render::UiQuad q;
+  q.rect = {0, h - size * 1.8f, w, size * 1.8f};
+  q.color = {0.45f, 0.06f, 0.04f, 0.9f};
+  list.add(q);
+  render::UiText t;
+  t.text = notice_;
+  t.rect = {size, q.rect.y, w - 2 * size, q.rect.h};
+  t.size = size;
+  t.halign = render::HAlign::Center;
+  t.valign = render::VAlign::Middle;
+  list.add(t);
+  renderer_->drawUi(list);
+}
+
+void WindowHost::showMessage(const std::string& text, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  bool dismissed = false, shot = false;
+  while (!dismissed && !window_->quitRequested() && Clock::now() < until) {
+    window_->pollEvents([&](const render::WindowEvent& e) {
+      using T = render::WindowEvent::Type;
+      if (e.type == T::KeyDown || e.type == T::MouseDown || e.type == T::FingerDown || e.type == T::PadDown)
+        dismissed = true;
+    });
+    const int w = width(), h = height();
+    const float size = std::max(16.0f, float(h) * 0.035f);
+    renderer_->beginFrame(w, h);
+    render::UiList list;
+    render::UiQuad q;
+    q.rect = {0, 0, float(w), float(h)};
+    q.color = {0.05f, 0.08f, 0.14f, 1};
+    list.add(q);
+    render::UiText t;
+    t.text = text + "\n\nPress any key or click to close.";
+    t.rect = {float(w) * 0.1f, 0, float(w) * 0.8f, float(h)};
+    t.size = size;
+    t.wrap = true;
+    t.halign = render::HAlign::Center;
+    t.valign = render::VAlign::Middle;
+    list.add(t);
+    renderer_->drawUi(list);
+    renderer_->endFrame();
+    if (!shot) {
+      shot = true;
+      for (const auto& s : options_.screenshots) screenshot(s.second);
+    }
+    window_->swap();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
 }
 
 // Once per scene: the bound keys written beside the controls they drive.

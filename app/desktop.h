@@ -65,6 +65,12 @@ class DesktopHost {
   virtual int height() const = 0;
   // The immediate-mode GUI over the frame (Dear ImGui), for the world's services.
   virtual GuiBackend* gui() const = 0;
+  // A line drawn across the top of every frame until it is changed ("" for none): what the
+  // player must know about this run, such as progress that will not be saved.
+  virtual void setNotice(const std::string& text) = 0;
+  // The message alone on the screen until the player closes the window, presses a key or
+  // clicks, or `seconds` pass; the --screenshot files asked for show it.
+  virtual void showMessage(const std::string& text, double seconds) = 0;
   // House ads drawn over the frame; they take the clicks that land on them.
   void setAds(DesktopAdLayer* ads) { ads_ = ads; }
   std::string screenshotDir;

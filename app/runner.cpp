@@ -29,6 +29,7 @@
 #include "game/common/clock.h"
 #include "game/device/device_spec.h"
 #include "game/store/store_manager.h"
+#include "engine/settings/folder_lock.h"
 #include "engine/settings/paths.h"
 #include "engine/settings/settings.h"
 #include "engine/settings/settings_store.h"
@@ -127,8 +128,31 @@ int runGame(const Options& options) {
   std::unique_ptr<Monkey> monkey;
   if (o.monkey) monkey = std::make_unique<Monkey>(o.monkey, o.seed);
   std::vector<ScriptAction> actions, playerActions;
-  std::unique_ptr<LogFile> logFile;
-  if (!o.headless) logFile = std::make_unique<LogFile>(defaultStateDir());
+
+  // A demo leaves the player's saves alone.
+  std::unique_ptr<ScratchDir> scratch;
+  if (o.demo && o.dataDir.empty()) scratch = std::make_unique<ScratchDir>();
+  std::string dataDir = scratch && !scratch->path.empty() ? scratch->path : o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  // One game per data folder: a second one would overwrite the first one's saves with its own
+  // stale view of them. A replay does not open the saves.
+  std::unique_ptr<DataFolderLock> folderLock;
+  std::string inUse;
+  if (!replay) {
+    DataFolderLock::Status status;
+    std::string why;
+    folderLock = DataFolderLock::acquire(dataDir, status, why);
+    if (status == DataFolderLock::Status::InUse)
+      inUse = "The saves in " + dataDir + " are " + why + ". One game plays on a data folder at a time: close the other one first.";
+    else if (status == DataFolderLock::Status::NoLock)
+      logLine("Cannot lock the data folder (" + why + "); another game could play on it at the same time");
+  }
+  if (!inUse.empty() && o.headless) {
+    std::fprintf(stderr, "glidepath: %s\n", inUse.c_str());
+    return 4;
+  }
+
+  std::unique_ptr<LogFile> logFile;  // the running game's log is left alone
+  if (!o.headless && inUse.empty()) logFile = std::make_unique<LogFile>(defaultStateDir());
   std::unique_ptr<DesktopHost> desktop;
   if (!o.headless) {
     std::string err;
@@ -140,11 +164,11 @@ int runGame(const Options& options) {
   } else if (!o.screenshots.empty()) {
     logLine("--screenshot needs a window (SDL_VIDEODRIVER=offscreen works without a display); ignored with --headless");
   }
-
-  // A demo leaves the player's saves alone.
-  std::unique_ptr<ScratchDir> scratch;
-  if (o.demo && o.dataDir.empty()) scratch = std::make_unique<ScratchDir>();
-  std::string dataDir = scratch && !scratch->path.empty() ? scratch->path : o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  if (!inUse.empty()) {
+    std::fprintf(stderr, "glidepath: %s\n", inUse.c_str());
+    desktop->showMessage(inUse, o.seconds.value_or(60));
+    return 4;
+  }
   // A replay plays on a private copy of the settings its recording started with; the player's
   // saves are not opened.
   std::unique_ptr<SettingsStore> store =

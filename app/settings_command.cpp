@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/settings/folder_lock.h"
 #include "engine/settings/paths.h"
 #include "engine/settings/settings_store.h"
 
@@ -13,6 +14,7 @@ namespace {
 constexpr const char* kPrefix = "glidepath settings: ";
 constexpr int kUsage = 2;
 constexpr int kStorage = 3;
+constexpr int kInUse = 4;
 
 struct Request {
   std::vector<std::string> words;  // sub-command and its arguments
@@ -117,6 +119,21 @@ int runSettingsCommand(const std::vector<std::string>& args, std::ostream& out, 
   if (request.forceString && command != "set") return usageError(err, "--string applies only to 'set'");
 
   std::string dir = request.dataDir.empty() ? defaultDataDir() : request.dataDir;
+  // A running game owns its data folder: it would overwrite a change made now with its own
+  // view at its next save. Reading is safe, but what is read may change at that save.
+  const bool writes = command == "set" || command == "erase-all";
+  std::unique_ptr<DataFolderLock> lock;
+  if (std::string holder; writes) {
+    DataFolderLock::Status status;
+    lock = DataFolderLock::acquire(dir, status, holder);
+    if (status == DataFolderLock::Status::InUse) {
+      err << kPrefix << "not changed: the saves in " << dir << " are " << holder
+          << "; close the game first (it would overwrite the change at its next save)\n";
+      return kInUse;
+    }
+  } else if (DataFolderLock::inUse(dir, &holder)) {
+    err << kPrefix << "the saves in " << dir << " are " << holder << "; these values may change while it plays\n";
+  }
   std::unique_ptr<SettingsStore> store = SettingsStore::open(dir);
   if (!store->isPersistent()) {
     err << kPrefix << "cannot use the settings in " << dir << "\n";

@@ -1,6 +1,7 @@
 #include "tests/app/run_binary.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,10 +15,11 @@ extern char** environ;
 
 namespace gp::test {
 
-RunResult runGame(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& binary) {
-  RunResult r;
-  TempDir tmp;
-  std::string outPath = tmp.file("out.txt");
+namespace {
+// Starts BINARY with ARGS and the extra environment, stdout and stderr into `outPath`; -1 when
+// it cannot be started.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& binary,
+            const std::string& outPath) {
   std::vector<std::string> argv{binary};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
@@ -43,17 +45,48 @@ RunResult runGame(const std::vector<std::string>& args, const std::vector<std::s
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid;
-  if (posix_spawn(&pid, binary.c_str(), &fa, nullptr, cargv.data(), cenv.data()) != 0) {
-    posix_spawn_file_actions_destroy(&fa);
-    return r;
-  }
+  int rc = posix_spawn(&pid, binary.c_str(), &fa, nullptr, cargv.data(), cenv.data());
   posix_spawn_file_actions_destroy(&fa);
+  return rc == 0 ? pid : -1;
+}
+
+int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+}  // namespace
+
+RunResult runGame(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& binary) {
+  RunResult r;
+  TempDir tmp;
+  std::string outPath = tmp.file("out.txt");
+  pid_t pid = spawn(args, env, binary, outPath);
+  if (pid < 0) return r;
   int status = 0;
   waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.exitCode = exitCodeOf(status);
   r.output = readFile(outPath);
   return r;
 }
+
+BackgroundGame::BackgroundGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  pid = spawn(args, env, GP_BINARY, out_.file("out.txt"));
+}
+
+BackgroundGame::~BackgroundGame() {
+  if (pid > 0) stop(SIGKILL);
+}
+
+RunResult BackgroundGame::stop(int signal) {
+  RunResult r;
+  if (pid <= 0) return r;
+  ::kill(pid, signal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  pid = -1;
+  r.exitCode = exitCodeOf(status);
+  r.output = readFile(out_.file("out.txt"));
+  return r;
+}
+
+std::string BackgroundGame::output() const { return readFile(out_.file("out.txt")); }
 
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);

@@ -22,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/settings/settings_store.h"
 #include "game/progress/keys.h"
+#include "tests/settings/in_child.h"
 #include "tests/settings/temp_dir.h"
 #include "tests/support/log_capture.h"
 
@@ -29,35 +30,12 @@ namespace gp {
 namespace {
 
 namespace fs = std::filesystem;
+using test::inChild;
 using test::TempDir;
 
 std::string readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs `body` in a child process and returns what it reports ("" when every check held).
-std::string inChild(const std::function<std::string()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return "no pipe";
-  pid_t child = fork();
-  if (child < 0) return "no fork";
-  if (child == 0) {
-    close(fds[0]);
-    setLogToStderr(false);
-    std::string report = body();
-    if (write(fds[1], report.data(), report.size()) < 0) _exit(3);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string report;
-  char buf[512];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child ended with status " + std::to_string(status) + ")";
-  return report;
 }
 
 TEST(SettingsStoreDisk, AFlushWithoutChangesLeavesTheFileAlone) {
@@ -103,9 +81,7 @@ TEST(SettingsStoreDisk, AFolderThatCannotBeWrittenStillGivesTheSavedProgress) {
   std::string before = readBytes(dir.file("settings.db"));
   ASSERT_EQ(chmod(dir.path.c_str(), 0555), 0);
   std::string report = inChild([&]() -> std::string {
-    // Root writes anywhere: the check runs as an ordinary user.
-    if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
-      return "cannot drop to an ordinary user";
+    if (std::string why = test::dropRoot(); !why.empty()) return why;
     test::LogCapture log;
     auto store = SettingsStore::open(dir.path);
     if (!store->isPersistent()) return "fell back to memory: " + (log.lines.empty() ? "" : log.lines[0]);
