@@ -1,6 +1,8 @@
 #include "game/flight/flight_advice.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/world.h"
@@ -19,7 +21,8 @@ GP_REGISTER(Flight_Advice) {
 
 namespace {
 constexpr float kGearHeight = 2;     // the controller holds an aircraft on its gear at this height
-constexpr float kAirborne = 2.3f;    // above this a stall drops the aircraft
+constexpr float kHoldSlack = 0.01f;  // within this of the hold it stands on its gear
+constexpr float kAirborne = 0.3f;    // wheels higher than this: a stall drops the aircraft (2.3 on the runway)
 constexpr float kRaised = 0.3f;      // ground this far above the runway's level meets the hull
 constexpr float kNear = 15;          // below this height the ground is looked at every frame
 constexpr double kLookEvery = 0.1;   // higher up, ten times a second
@@ -37,13 +40,33 @@ Text* textOf(GameObject* g) {
 }
 }  // namespace
 
-const char* Flight_Advice::adviceFor(const HeliController& h, float aboveGround, float groundY, float stallSpeed) {
+float Flight_Advice::wheelHeight(const HeliController& h, bool haveGround, float groundY) {
   const float y = h.transform().position().y;
+  if (h.isLandingGear && !HeliController::isGravity && !MissionLink::isWater() && y <= kGearHeight + kHoldSlack)
+    return 0;
+  if (!haveGround) return -1;
+  return std::max(0.0f, y - kGearHeight - groundY);
+}
+
+std::string Flight_Advice::heightReadout(float wheels) {
+  if (wheels < 0) return "---";
+  if (wheels == 0) return "0 m";
+  char buf[32];
+  if (wheels < 9.95f)
+    std::snprintf(buf, sizeof buf, "%.1f m", double(wheels));
+  else
+    std::snprintf(buf, sizeof buf, "%ld m", std::lround(wheels));
+  return buf;
+}
+
+const char* Flight_Advice::adviceFor(const HeliController& h, float wheels, float groundY, float stallSpeed) {
   if (HeliController::isGravity || MissionLink::isFailed() || MissionLink::isComplete()) return "";
-  if (!h.isLandingGear && aboveGround < float(h.gear_hide_height)) return "GEAR UP - lower it to land";
-  if (y > kAirborne && MissionLink::isBreakPressed()) return "BRAKE IN THE AIR - it stalls";
-  if (y > kAirborne && HeliController::isTakeOff && h.speed < stallSpeed) return "LOW SPEED - add throttle";
-  if (groundY > kRaised && aboveGround < 4) return "HIGH GROUND - land on the runway";
+  const float above = wheels < 0 ? 1e9f : wheels;
+  const bool airborne = above > kAirborne;
+  if (!h.isLandingGear && above < float(h.gear_hide_height)) return "GEAR UP - lower it to land";
+  if (airborne && MissionLink::isBreakPressed()) return "BRAKE IN THE AIR - it stalls";
+  if (airborne && HeliController::isTakeOff && h.speed < stallSpeed) return "LOW SPEED - add throttle";
+  if (groundY > kRaised && above < 4) return "HIGH GROUND - land on the runway";
   return "";
 }
 
@@ -75,11 +98,9 @@ void Flight_Advice::update() {
       nextLook_ = now + kLookEvery;
       haveGround_ = groundBelow(*h, ground_);
     }
-    const bool haveGround = haveGround_;
-    const float ground = ground_;
-    const float above = haveGround ? std::max(0.0f, y - ground - kGearHeight) : 0;
-    height = haveGround ? std::to_string(int(std::lround(above))) + " m" : "---";
-    advice = adviceFor(*h, haveGround ? above : 1e9f, haveGround ? ground : 0, stallSpeed);
+    const float wheels = wheelHeight(*h, haveGround_, ground_);
+    height = heightReadout(wheels);
+    advice = adviceFor(*h, wheels, haveGround_ ? ground_ : 0, stallSpeed);
   }
   if (height != shownHeight_) {
     shownHeight_ = height;
