@@ -168,6 +168,35 @@ TEST(HumanLanding, TouchdownShortOfTheZoneBrakeAndRollInCompletesMissionOne) {
   EXPECT_LT(pilot.touchdownOffLine, zone.halfWidth) << "touched down on the runway\n" << pilot.log;
 }
 
+// The zone completes a mission for an aircraft on its wheels only: floating slowly over the paint
+// at the heights the zone's box used to reach (up to 3 m) does nothing; settling onto the gear
+// there completes it.
+TEST(HumanLanding, TheZoneCompletesOnlyWithTheWheelsOnIt) {
+  MissionRun run(2);
+  Fixture& f = run.f;
+  ASSERT_TRUE(run.toTheControls());
+  Zone zone = landingZone(*f.world);
+  ASSERT_LT(zone.nearZ, zone.farZ);
+  GameObject& plane = *Game_Manager::instance->player;
+  auto& heli = *plane.get<HeliController>();
+  const float midZ = (zone.nearZ + zone.farZ) / 2;
+  for (float y : {3.6f, 3.0f, 2.5f, 2.2f}) {  // the aircraft's trigger reaches 0.8 m below it
+    SCOPED_TRACE("floating at " + std::to_string(y));
+    plane.transform().setPosition(Vec3(zone.x, y, midZ));
+    heli.rot = Vec3(0);
+    heli.speed = 0.05f;  // slow, but above a stall
+    f.stepSeconds(2.5);
+    EXPECT_TRUE(HeliController::islanded_Success) << "no landing";
+    EXPECT_FALSE(Game_Manager::isComplete);
+  }
+  plane.transform().setPosition(Vec3(zone.x, 2, midZ));  // down on the gear
+  heli.rot = Vec3(0);
+  heli.speed = 0.05f;
+  f.stepSeconds(2.5);
+  EXPECT_FALSE(HeliController::islanded_Success) << "landed";
+  EXPECT_TRUE(Game_Manager::isComplete) << "1.4 s after stopping on the zone";
+}
+
 // What the HUD tells a person on the way down: the height above the ground, and a warning while
 // the gear is up near the ground or the brake is held in the air.
 TEST(HumanLanding, TheHudShowsTheHeightAndWarnsOfGearUpAndBrakeInTheAir) {

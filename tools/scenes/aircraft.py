@@ -29,6 +29,10 @@ CAMERAS = [  # All_camera[1..4], children of the aircraft; [4] is the falling-ai
 # Rotate_propeller_new about z.
 PROPELLERS = {n: propeller_mounts(n) for n in range(AIRCRAFT) if propeller_mounts(n)}
 SELF = ["."] * AIRCRAFT  # per-aircraft arrays: each template's rigs follow their own aircraft
+# The trigger box round each aircraft (what meets the landing zone and the route boxes), and the
+# height at which the flight controller holds an aircraft standing on its gear.
+TRIGGER = [6, 1.6, 6]
+GEAR_HOLD = 2
 
 
 def clip_rot(name, euler):
@@ -169,7 +173,7 @@ def aircraft(n):
     return obj("aircraft_%d" % n, [
         comp("MeshRenderer", mesh="aircraft_%d" % n),
         comp("Rigidbody", mass=1, useGravity=False),
-        comp("BoxCollider", isTrigger=True, size=[6, 1.6, 6]),
+        comp("BoxCollider", isTrigger=True, size=TRIGGER),
         comp("AudioSource", clip="wind", loop=True, playOnAwake=True, volume=0.03),
         comp("HeliController", enabled=False, **heli),
         comp("collisionDetect", **crash),

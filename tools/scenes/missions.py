@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from aircraft import chase_camera, hud_overrides, scene_overrides  # noqa: E402
+from aircraft import GEAR_HOLD, TRIGGER, chase_camera, hud_overrides, scene_overrides  # noqa: E402
 from frontend import CLIPS  # noqa: E402
 from kit import absolute, comp, mesh, obj, overrides, place, scene, template, write  # noqa: E402
 from mission_ui import canvas  # noqa: E402
@@ -164,8 +164,11 @@ def landing(ms):
     landing-instruction trigger on the final approach."""
     L = ms.cfg["runway"]
     rot = None if ms.north else (0, 180, 0)
-    zone = obj("LandingZone", [comp("BoxCollider", isTrigger=True, size=[world.RUNWAY_W, 3, ms.zone_len])],
-               pos=(0, 1.5, ms.zone_z), tag="landstay")
+    # The zone's box reaches only 0.1 m into the trigger of an aircraft standing on its gear: it
+    # meets one on its wheels, never one floating over the paint.
+    top = GEAR_HOLD - TRIGGER[1] / 2 + 0.1
+    zone = obj("LandingZone", [comp("BoxCollider", isTrigger=True, size=[world.RUNWAY_W, top, ms.zone_len])],
+               pos=(0, top / 2, ms.zone_z), tag="landstay")
     # The paint faces the landing direction: the runway template turned round for a southward landing.
     runway = placed("runway", runway_template(), runway_part(ms), rot=rot)
     final = ms.cfg["final"]
