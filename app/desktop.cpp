@@ -67,6 +67,9 @@ class WindowHost final : public DesktopHost {
   // Every bound key and pad button goes through here: a binding ("press:NAME", "back",
   // "stick_left", "throttle_up", "fullscreen", ...) going down or up.
   void playerAction(World& world, const std::string& binding, bool down, std::vector<ScriptAction>& actions);
+  // A press on the screen while a full-screen ad is on show: the ad's (its button ends it as an
+  // action). False when no such ad is up.
+  bool adPress(Vec2 p, std::vector<ScriptAction>& actions);
   std::unique_ptr<render::Window> window_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<SceneRenderer> scene_;
@@ -199,6 +202,7 @@ bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<Script
             if (e.button != 0) break;
             const Vec2 p = toScreen(e.x, e.y);
             if (down) {
+              if (adPress(p, actions)) break;
               if (ads_ && ads_->click(p)) break;
               touch("begin", 0, p);
               mouseDown_ = true;
@@ -221,7 +225,7 @@ bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<Script
             // Finger ids 1.. so they never clash with the mouse's finger 0.
             int id = 1 + int(e.finger & 0xffff);
             Vec2 p(e.x * float(w), float(h) - e.y * float(h));
-            if (e.type == T::FingerDown && ads_ && ads_->click(p)) break;
+            if (e.type == T::FingerDown && (adPress(p, actions) || (ads_ && ads_->click(p)))) break;
             touch(e.type == T::FingerDown ? "begin" : e.type == T::FingerUp ? "end" : "move", id, p);
             break;
           }
@@ -274,7 +278,15 @@ void WindowHost::playerAction(World& world, const std::string& name, bool down, 
   }
 }
 
+bool WindowHost::adPress(Vec2 p, std::vector<ScriptAction>& actions) {
+  if (!ads_ || !ads_->fullScreen()) return false;
+  if (auto how = ads_->press(p)) actions.push_back({0, 0, "ad", {toString(*how)}});
+  return true;
+}
+
 void WindowHost::applyControls(World& world, float dt, std::vector<ScriptAction>& actions) {
+  // Under a full-screen ad the held keys wait; what they hold is sent once it has gone.
+  if (ads_ && ads_->fullScreen()) return;
   auto held = [&](const char* a) { return std::find(held_.begin(), held_.end(), a) != held_.end(); };
   Vec2 stick(0);
   if (held("stick_left")) stick.x -= 1;

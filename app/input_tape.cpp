@@ -12,7 +12,8 @@
 namespace gp {
 namespace {
 constexpr const char* kMagic = "glidepath-recording";
-constexpr int kFormat = 2;
+constexpr int kFormat = 3;
+constexpr int kOldestFormat = 2;  // 2: no "ad" actions (its ads ended by themselves)
 constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull, kFnvPrime = 0x100000001b3ull;
 
 uint64_t fnv(uint64_t h, std::string_view bytes) {
@@ -113,13 +114,15 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
   n = 1;
   std::string magic = std::string(kMagic) + " ";
   if (line.substr(0, magic.size()) != magic) return fail("not a glidepath recording");
-  if (line != magic + std::to_string(kFormat))
-    return fail("a recording of format \"" + std::string(line.substr(magic.size())) + "\"; this game reads format " +
-                std::to_string(kFormat));
+  int format = 0;
+  if (!parseInt(std::string(line.substr(magic.size())), format) || format < kOldestFormat || format > kFormat)
+    return fail("a recording of format \"" + std::string(line.substr(magic.size())) + "\"; this game reads formats " +
+                std::to_string(kOldestFormat) + " to " + std::to_string(kFormat));
   take();
 
   Recording r;
   RecordingStart& s = r.start;
+  s.format = format;
   std::string v;
   int num = 0;
   if (!field("build", s.build) || s.build.empty()) return fail("expected \"build VERSION\"");
@@ -176,6 +179,7 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
       a.line = int(n);
       std::string what;
       if (!parseAction(std::string(line.substr(2)), a, what)) return fail(what);
+      if (a.verb == "ad" && format < 3) return fail("an \"ad\" action in a recording of format " + std::to_string(format));
       current.actions.push_back(std::move(a));
     } else {
       return fail("expected \"f DT\", \"a ACTION\" or the end line");

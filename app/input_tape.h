@@ -2,7 +2,7 @@
 // --record FILE / --replay FILE: how a run started and every input action it fed (script lines,
 // the autopilot's controls, the desk's keys and pads), frame by frame with the frame's dt, as
 // text; a replay runs the same build of the game to the same trace on any machine and data folder.
-//   glidepath-recording 2
+//   glidepath-recording 3       the format (2 is read too: its ads ended by themselves)
 //   build 0.1.0                 the game version that recorded it
 //   scene 2                     the start scene (build index)
 //   aircraft 0                  the store's aircraft choice at the start
@@ -12,6 +12,7 @@
 //   setting ["p_Cash",50000]    the stored settings at the start, one key a line
 //   f 0x1.111112p-6             one frame's dt; the actions above it ran before that frame
 //   a slider throtle_Slider 1
+//   a ad skip                   how a full-screen ad ended (close, skip, finished, failed)
 //   end 3 0123456789abcdef      frames, and the FNV-1a 64 checksum of every byte before this line
 // dt is a hexadecimal float, so the replayed clock is the recorded one to the bit. A file that
 // is not all of a recording (cut short, empty, foreign, a number cut or out of range, a checksum
@@ -30,6 +31,7 @@ namespace gp {
 
 // How a recorded run started.
 struct RecordingStart {
+  int format = 0;  // of the file it was read from
   std::string build;
   int scene = 0;
   int aircraft = 0;

@@ -244,6 +244,12 @@ int runGame(const Options& options) {
   } else {
     ads = std::make_unique<HeadlessAdLayer>(adOptions);
   }
+  // Ads end as recorded actions; recordings older than those actions let them end by themselves.
+  const bool oldTape = replay && tape.start().format < 3;
+  ads->setSelfEnding(oldTape);
+  if (oldTape)
+    logLine("Replaying a recording of format " + std::to_string(tape.start().format) +
+            " (an older game): its full-screen ads end by themselves, as its ad options say");
   world.services().ads = ads.get();
   // --quality wins over the API level's choice.
   Device_Spec::qualityOverride = o.quality;
@@ -323,6 +329,14 @@ int runGame(const Options& options) {
         break;
       }
     }
+    // An ad that ends by itself this frame (a headless one after its delay, a video watched to
+    // the end) ends as a recorded action; a replay ends ads only where its recording says.
+    if (!replay && !quit && !exitCode && dt >= 0)
+      if (auto how = ads->endDue(dt)) {
+        ScriptAction a{world.runTime(), 0, "ad", {toString(*how)}};
+        tape.action(a);
+        applyAction(a, world, input, quit, err);
+      }
     if (quit || exitCode || dt < 0) break;
     ads->update(dt);
     input.beginFrame(dt);

@@ -10,6 +10,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/services/ad_layer.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/ui.h"
 
@@ -48,7 +49,7 @@ struct VerbShape {
   int args;
 };
 constexpr VerbShape kVerbs[] = {{"click", 1}, {"press", 1},  {"release", 1}, {"back", 0},  {"touch", 4}, {"slider", 2},
-                                {"stick", 2}, {"key", 2},    {"toggle", 2},  {"set", 2},   {"quit", 0}};
+                                {"stick", 2}, {"key", 2},    {"toggle", 2},  {"set", 2},   {"quit", 0},  {"ad", 1}};
 // Fills `a` from the action's words and checks their shape.
 bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a, std::string& error) {
   auto fail = [&](const std::string& what) {
@@ -78,6 +79,8 @@ bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a
     if (a.args[1] != "down" && a.args[1] != "up") return fail("key NAME down|up");
   } else if (a.verb == "toggle") {
     if (a.args[1] != "true" && a.args[1] != "false") return fail("toggle NAME true|false");
+  } else if (a.verb == "ad") {
+    if (!parseAdEnd(a.args[0])) return fail("ad close|skip|finished|failed");
   } else if (a.verb == "set") {
     int v;
     if (a.args[0].empty()) return fail("set KEY VALUE: KEY must not be empty");
@@ -173,11 +176,45 @@ bool Script::runDue(double runTime, World& world, InputSystem& input, bool& quit
   return true;
 }
 
+namespace {
+// A full-screen ad is the topmost receiver: the back key and its button end it and nothing else
+// reaches the game; what was held before it opened may still be let go. True when the ad took
+// the action (error set when the action is refused).
+bool adTakes(const ScriptAction& a, AdLayer& ads, bool& refused, std::string& error) {
+  refused = false;
+  if (!ads.fullScreen()) return false;
+  const std::string& verb = a.verb;
+  if (verb == "back") return ads.end(*ads.backEnd()), true;
+  if (verb == "touch") {
+    Vec2 p;
+    if (a.args[0] == "end" || !parseFloat(a.args[2], p.x) || !parseFloat(a.args[3], p.y)) return false;
+    if (a.args[0] == "begin")
+      if (auto how = ads.press(p)) ads.end(*how);
+    return true;
+  }
+  if (verb == "stick") {
+    Vec2 v;
+    return !(parseFloat(a.args[0], v.x) && parseFloat(a.args[1], v.y) && v == Vec2(0));
+  }
+  if (verb == "key") return a.args[1] == "down";
+  if (verb == "click" || verb == "press" || verb == "slider" || verb == "toggle") {
+    refused = true;
+    error = "\"" + a.args[0] + "\" is under the full-screen ad";
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& quit, std::string& error) {
   auto fail = [&](const std::string& what) {
     error = what;
     return false;
   };
+  if (AdLayer* ads = world.services().ads) {
+    bool refused = false;
+    if (adTakes(a, *ads, refused, error)) return !refused;
+  }
   if (a.verb == "quit") {
     quit = true;
   } else if (a.verb == "back") {
@@ -213,6 +250,10 @@ bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& 
   } else if (a.verb == "toggle") {
     if (!UiSystem::scriptToggle(world, a.args[0], a.args[1] == "true"))
       return fail("no visible toggle named \"" + a.args[0] + "\"");
+  } else if (a.verb == "ad") {
+    AdLayer* ads = world.services().ads;
+    if (!ads) return fail("ad: this run has no ad layer");
+    if (!ads->end(*parseAdEnd(a.args[0]), &error)) return false;
   } else if (a.verb == "set") {
     if (a.quoted)
       Settings::SetString(a.args[0], a.args[1]);

@@ -10,6 +10,7 @@
 //   key NAME down|up                            a key
 //   toggle NAME true|false                      a UI toggle, as a tap would
 //   set KEY VALUE                               a stored int, or a string when VALUE is quoted
+//   ad close|skip|finished|failed               how the full-screen ad on show ends
 //   quit                                        end the run (exit 0)
 #include <functional>
 #include <string>

@@ -22,34 +22,24 @@ AdDrawItem label(Rect r, std::string t, int size) {
 }
 }  // namespace
 
-std::optional<Rect> DesktopAdLayer::closeButton() const {
-  const Ad* ad = fullScreen();
-  if (!ad) return std::nullopt;
-  const float size = 64, margin = 24;
-  if (ad->format() == AdFormat::Rewarded) return Rect{screenW_ - 160 - margin, screenH_ - size - margin, 160, size};
-  return Rect{screenW_ - size - margin, screenH_ - size - margin, size, size};
-}
-
 float DesktopAdLayer::countdown() const {
   const Ad* ad = fullScreen();
   if (!ad || ad->format() != AdFormat::Rewarded) return 0;
   return std::max(0.0f, float(options_.videoLength - (clock_ - ad->shownAt_)));
 }
 
-void DesktopAdLayer::advance(float) {
-  Ad* ad = showing();
-  if (!ad || ad->format() != AdFormat::Rewarded) return;
+std::optional<AdEnd> DesktopAdLayer::dueAt(double clock) const {
+  const Ad* ad = showing();
+  if (!ad || ad->format() != AdFormat::Rewarded) return std::nullopt;
   // A video that cannot play ends at once; one watched to the end finishes.
-  if (options_.rewarded == ShowResult::Failed) finishFullScreen(ShowResult::Failed);
-  else if (clock_ - ad->shownAt_ >= options_.videoLength) finishFullScreen(ShowResult::Finished);
+  if (options_.rewarded == ShowResult::Failed) return AdEnd::Failed;
+  if (clock - ad->shownAt_ >= options_.videoLength) return AdEnd::Finished;
+  return std::nullopt;
 }
 
 bool DesktopAdLayer::click(Vec2 p) {
-  if (Ad* ad = showing()) {
-    if (auto b = closeButton(); b && b->contains(p))
-      finishFullScreen(ad->format() == AdFormat::Rewarded ? ShowResult::Skipped : ShowResult::Finished);
-    return true;  // a full-screen ad takes every click
-  }
+  if (showing()) return true;  // a full-screen ad takes every click
+
   auto shown = visibleAds();
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
     if (!placeOf(**it).contains(p)) continue;

@@ -38,6 +38,22 @@ const char* toString(ShowResult r) {
   return "?";
 }
 
+const char* toString(AdEnd e) {
+  switch (e) {
+    case AdEnd::Close: return "close";
+    case AdEnd::Skip: return "skip";
+    case AdEnd::Finished: return "finished";
+    case AdEnd::Failed: return "failed";
+  }
+  return "?";
+}
+
+std::optional<AdEnd> parseAdEnd(const std::string& word) {
+  for (AdEnd e : {AdEnd::Close, AdEnd::Skip, AdEnd::Finished, AdEnd::Failed})
+    if (word == toString(e)) return e;
+  return std::nullopt;
+}
+
 // ---- Ad -------------------------------------------------------------------------------------
 
 void Ad::load() {
@@ -164,6 +180,44 @@ Ad* AdLayer::showing() const {
 
 const Ad* AdLayer::fullScreen() const { return showing(); }
 
+std::optional<Rect> AdLayer::closeButton() const {
+  const Ad* ad = fullScreen();
+  if (!ad) return std::nullopt;
+  const float size = 64, margin = 24;
+  if (ad->format() == AdFormat::Rewarded) return Rect{screenW_ - 160 - margin, screenH_ - size - margin, 160, size};
+  return Rect{screenW_ - size - margin, screenH_ - size - margin, size, size};
+}
+
+std::optional<AdEnd> AdLayer::backEnd() const {
+  const Ad* ad = fullScreen();
+  if (!ad) return std::nullopt;
+  return ad->format() == AdFormat::Rewarded ? AdEnd::Skip : AdEnd::Close;
+}
+
+std::optional<AdEnd> AdLayer::press(Vec2 p) const {
+  auto b = closeButton();
+  return b && b->contains(p) ? backEnd() : std::nullopt;
+}
+
+bool AdLayer::end(AdEnd how, std::string* why) {
+  const Ad* ad = showing();
+  auto fail = [&](const std::string& what) {
+    if (why) *why = what;
+    return false;
+  };
+  if (!ad) return fail(std::string("ad ") + toString(how) + ": no full-screen ad is on show");
+  if (ad->format() != AdFormat::Rewarded) {
+    if (how != AdEnd::Close && how != AdEnd::Skip)
+      return fail(std::string("ad ") + toString(how) + ": the ad on show is an interstitial (close or skip)");
+    finishFullScreen(ShowResult::Finished);
+    return true;
+  }
+  finishFullScreen(how == AdEnd::Finished ? ShowResult::Finished
+                   : how == AdEnd::Failed ? ShowResult::Failed
+                                          : ShowResult::Skipped);
+  return true;
+}
+
 void AdLayer::requestLoad(Ad& ad) {
   if (ad.destroyed_ || ad.state_ == Ad::State::Showing) return;
   ad.state_ = Ad::State::Loading;
@@ -249,7 +303,8 @@ void AdLayer::requestDestroy(Ad& ad) {
 
 void AdLayer::update(float realDt) {
   clock_ += std::max(0.0f, realDt);
-  advance(realDt);
+  if (selfEnding_)
+    if (auto how = dueAt(clock_)) end(*how);
   // Deliver what is due now; events posted meanwhile wait for the next update.
   std::vector<Event> due;
   auto split = std::stable_partition(events_.begin(), events_.end(),
@@ -345,10 +400,16 @@ AdOptions parseAdOptions(const std::string& text, std::string* error) {
 
 // ---- headless -------------------------------------------------------------------------------
 
-void HeadlessAdLayer::advance(float) {
-  Ad* ad = showing();
-  if (!ad || clock_ - ad->shownAt_ < options_.delay) return;
-  finishFullScreen(ad->format() == AdFormat::Rewarded ? options_.rewarded : ShowResult::Finished);
+std::optional<AdEnd> HeadlessAdLayer::dueAt(double clock) const {
+  const Ad* ad = showing();
+  if (!ad || clock - ad->shownAt_ < options_.delay) return std::nullopt;
+  if (ad->format() != AdFormat::Rewarded) return AdEnd::Close;
+  switch (options_.rewarded) {
+    case ShowResult::Finished: return AdEnd::Finished;
+    case ShowResult::Skipped: return AdEnd::Skip;
+    case ShowResult::Failed: return AdEnd::Failed;
+  }
+  return AdEnd::Finished;
 }
 
 }  // namespace gp

@@ -15,10 +15,16 @@
 //     released after the delivery that is running;
 //   - each event slot holds one handler (assigning again replaces it, never adds a second).
 //
-// Backends: HeadlessAdLayer plays every shown ad to its end by itself after `delay` seconds;
-// DesktopAdLayer draws house ads (see drawList) and waits for the player's close and skip
-// clicks. Both trace {"event":"ad","network","format","action","result"?} and read the same
-// --ads options.
+// A full-screen ad on show is the topmost receiver of player input: its button and the back key
+// end it (press(), backEnd()), nothing else reaches the game under it. How it ends is an AdEnd,
+// which the game loop records as a player action and hands to end(); with self-ending off (the
+// game loop's setting) nothing else ends it, so a replay ends an ad exactly where its recording
+// did. endDue() says when the backend would end it by itself: HeadlessAdLayer after `delay`
+// seconds (rewarded videos as --ads says), DesktopAdLayer at the end of a rewarded video's
+// countdown (a failed one at once; an interstitial waits for its close button). DesktopAdLayer
+// draws house ads (see drawList). Both trace {"event":"ad","network","format","action","result"?}
+// and read the same --ads options.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +40,9 @@ namespace gp {
 enum class AdNetwork { Primary, Secondary, Video };
 enum class AdFormat { Banner, Rectangle, Interstitial, Rewarded };
 enum class ShowResult { Failed, Skipped, Finished };
+// How a full-screen ad ends: closed (an interstitial's X, the back key), skipped (a rewarded
+// video's skip, the back key), watched to the end, or failed to play.
+enum class AdEnd { Close, Skip, Finished, Failed };
 // Where a banner sits: top left corner, bottom right corner, centred strip at the top edge,
 // top or bottom edge (full width), or a full-width strip at `customY` pixels from the top.
 enum class AdPosition { TopLeft, BottomRight, TopCentre, Top, Bottom, Custom };
@@ -41,6 +50,8 @@ enum class AdPosition { TopLeft, BottomRight, TopCentre, Top, Bottom, Custom };
 const char* toString(AdNetwork n);
 const char* toString(AdFormat f);
 const char* toString(ShowResult r);
+const char* toString(AdEnd e);  // "close", "skip", "finished", "failed"
+std::optional<AdEnd> parseAdEnd(const std::string& word);
 
 // --ads fill=always|never,rewarded=finished|skipped|failed,delay=SECONDS
 struct AdOptions {
@@ -163,14 +174,30 @@ class AdLayer {
   // The full-screen ad on show, or nullptr.
   const Ad* fullScreen() const;
 
+  // The full-screen ad as the topmost receiver of input.
+  // Its close (interstitial) or skip (rewarded video) button, if one is on show.
+  std::optional<Rect> closeButton() const;
+  // What the back key or that button does to it: Close an interstitial, Skip a video.
+  std::optional<AdEnd> backEnd() const;
+  // What a finger landing at `p` does to it (nullopt: nothing, or no ad on show).
+  std::optional<AdEnd> press(Vec2 p) const;
+  // Ends the ad on show as `how` says. False, with what is wrong in *why, when no full-screen ad
+  // is on show or `how` does not fit it (an interstitial is only closed or skipped).
+  bool end(AdEnd how, std::string* why = nullptr);
+  // How the backend would end the ad on show by itself in the next update(realDt), if it would.
+  std::optional<AdEnd> endDue(float realDt) const { return dueAt(clock_ + std::max(0.0f, realDt)); }
+  // On (the default): update() ends an ad when it is due. Off: only end() does.
+  void setSelfEnding(bool on) { selfEnding_ = on; }
+
   // The push service that rides along with the ad layer.
   PushService& push() { return push_; }
 
  protected:
   friend class Ad;
   // Backend hooks.
-  virtual void opened(Ad& ad) {}          // a full-screen ad has just opened
-  virtual void advance(float realDt) {}   // per update, before events are delivered
+  virtual void opened(Ad& ad) {}  // a full-screen ad has just opened
+  // How the ad on show ends by itself once the layer's clock reads `clock`, if it does.
+  virtual std::optional<AdEnd> dueAt(double clock) const { return std::nullopt; }
 
   void requestLoad(Ad& ad);
   bool requestShow(Ad& ad);
@@ -187,6 +214,7 @@ class AdLayer {
   AdOptions options_;
   double clock_ = 0;
   float screenW_ = 1280, screenH_ = 720;
+  bool selfEnding_ = true;
 
  private:
   struct Event {
@@ -214,32 +242,31 @@ class AdLayer {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // Ads see whether the layer is gone
 };
 
-// Plays each shown full-screen ad to its end by itself `delay` seconds after it opened:
-// interstitials close, rewarded videos end with options().rewarded.
+// Ends each shown full-screen ad `delay` seconds after it opened: interstitials close, rewarded
+// videos end with options().rewarded.
 class HeadlessAdLayer : public AdLayer {
  public:
   using AdLayer::AdLayer;
 
  protected:
-  void advance(float realDt) override;
+  std::optional<AdEnd> dueAt(double clock) const override;
 };
 
 // House ads drawn by the game: a banner strip at the top, a rectangle at the bottom right, a
 // full-screen interstitial with a close button, a rewarded video with a countdown and a skip
-// button. The loop feeds clicks; the renderer draws drawList().
+// button. The loop feeds clicks on banners; the renderer draws drawList().
 class DesktopAdLayer : public AdLayer {
  public:
   using AdLayer::AdLayer;
-  // A click at a screen point (origin lower left); true when an ad took it.
+  // A click at a screen point (origin lower left); true when an ad took it: a banner's click, or
+  // any click while a full-screen ad is on show (its button is the game loop's, see press()).
   bool click(Vec2 screenPos);
   std::vector<AdDrawItem> drawList() const;
-  // The close (interstitial) or skip (rewarded video) button of the full-screen ad, if any.
-  std::optional<Rect> closeButton() const;
   // Seconds left in the rewarded video on show (0 when none).
   float countdown() const;
 
  protected:
-  void advance(float realDt) override;
+  std::optional<AdEnd> dueAt(double clock) const override;
 };
 
 }  // namespace gp

@@ -99,6 +99,54 @@ TEST(AdLayer, HeadlessRewardedVideoEndsAsConfigured) {
   }
 }
 
+// The game loop's layer: an ad ends only by end(), an action; endDue() says when the backend
+// would have ended it, and with what.
+TEST(AdLayer, WithoutSelfEndingAnAdEndsOnlyWhenTold) {
+  const struct {
+    ShowResult option;
+    AdEnd due;
+    ShowResult told;
+    AdEnd how;
+  } cases[] = {{ShowResult::Finished, AdEnd::Finished, ShowResult::Skipped, AdEnd::Skip},
+               {ShowResult::Skipped, AdEnd::Skip, ShowResult::Finished, AdEnd::Finished},
+               {ShowResult::Failed, AdEnd::Failed, ShowResult::Skipped, AdEnd::Close}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toString(c.option));
+    HeadlessAdLayer layer({true, c.option, 0.5f});
+    layer.setSelfEnding(false);
+    layer.initializeVideo("game", false);
+    layer.update(0.6f);
+    std::vector<ShowResult> got;
+    ASSERT_TRUE(layer.showVideo("rewardedVideo", [&](ShowResult r) { got.push_back(r); }));
+    EXPECT_FALSE(layer.endDue(0.4f));
+    EXPECT_EQ(layer.endDue(0.5f), c.due);
+    for (int i = 0; i < 50; ++i) layer.update(0.2f);
+    EXPECT_TRUE(got.empty()) << "ten seconds on, the video still plays";
+    EXPECT_TRUE(layer.fullScreen());
+    EXPECT_EQ(layer.backEnd(), AdEnd::Skip);
+    ASSERT_TRUE(layer.end(c.how));
+    layer.update(0.01f);
+    EXPECT_EQ(got, std::vector<ShowResult>{c.told});
+    std::string why;
+    EXPECT_FALSE(layer.end(AdEnd::Close, &why));
+    EXPECT_NE(why.find("no full-screen ad"), std::string::npos) << why;
+  }
+  // An interstitial is closed or skipped; it has no result of its own.
+  HeadlessAdLayer layer({true, ShowResult::Finished, 0});
+  layer.setSelfEnding(false);
+  auto inter = layer.create(AdNetwork::Primary, AdFormat::Interstitial, "i");
+  inter->load();
+  layer.update(0.01f);
+  ASSERT_TRUE(inter->show());
+  EXPECT_EQ(layer.endDue(0.01f), AdEnd::Close);
+  EXPECT_EQ(layer.backEnd(), AdEnd::Close);
+  std::string why;
+  EXPECT_FALSE(layer.end(AdEnd::Finished, &why));
+  EXPECT_TRUE(layer.fullScreen()) << why;
+  EXPECT_TRUE(layer.end(AdEnd::Skip));
+  EXPECT_FALSE(layer.fullScreen());
+}
+
 TEST(DesktopAdLayer, PlacesHouseAdsAndAnswersCloseAndSkip) {
   DesktopAdLayer layer({true, ShowResult::Finished, 0});
   layer.setScreenSize(1280, 720);
@@ -121,11 +169,13 @@ TEST(DesktopAdLayer, PlacesHouseAdsAndAnswersCloseAndSkip) {
   inter->load();
   layer.update(0.01f);
   ASSERT_TRUE(inter->show());
-  EXPECT_TRUE(layer.click({10, 10}));
-  layer.update(0.01f);
-  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(layer.click({10, 10})) << "a full-screen ad takes every click";
+  EXPECT_FALSE(layer.press({10, 10}));
+  layer.update(60.0f);
+  EXPECT_EQ(closed, 0) << "an interstitial waits for its close button";
   Rect close = *layer.closeButton();
-  layer.click(close.center());
+  ASSERT_EQ(layer.press(close.center()), AdEnd::Close);
+  EXPECT_TRUE(layer.end(AdEnd::Close));
   layer.update(0.01f);
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(layer.fullScreen(), nullptr);
@@ -139,8 +189,13 @@ TEST(DesktopAdLayer, PlacesHouseAdsAndAnswersCloseAndSkip) {
     layer.showVideo("rewardedVideo", [&](ShowResult res) { got = res; });
     layer.update(2.0f);
     EXPECT_NEAR(layer.countdown(), 3.0f, 1e-3);
-    if (want == ShowResult::Skipped) layer.click(layer.closeButton()->center());
-    else layer.update(3.0f);
+    if (want == ShowResult::Skipped) {
+      ASSERT_EQ(layer.press(layer.closeButton()->center()), AdEnd::Skip);
+      layer.end(AdEnd::Skip);
+    } else {
+      EXPECT_EQ(layer.endDue(3.0f), AdEnd::Finished);
+      layer.update(3.0f);
+    }
     layer.update(0.01f);
     EXPECT_EQ(got, want);
     layer.update(0.01f);
