@@ -18,6 +18,8 @@ const char* usageText() {
          "  --demo N             mission N (1..6) flown by the autopilot, with progress lines;\n"
          "                       headless when there is no display, on a fresh save of its own\n"
          "  --monkey N --seed S  N random player actions across every scene, checked as they go\n"
+         "  --pilot visual --seed S  a pilot that flies from what is drawn only, late and noisy as a\n"
+         "                       person; prints one result line (mission, aircraft, seed, outcome)\n"
          "  --aircraft N         the store's choice (0..6) for a run that starts in a mission\n"
          "  --record FILE        record the run's start and input; --replay FILE replays it\n"
          "                       exactly, on a private copy of the recorded settings\n"
@@ -66,6 +68,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.headless = true;
     } else if (a == "--autopilot") {
       o.autopilot = true;
+    } else if (a == "--pilot") {
+      if (!value(v)) return false;
+      if (v != "visual") {
+        error = "--pilot: unknown pilot \"" + v + "\" (visual)";
+        return false;
+      }
+      o.visualPilot = true;
     } else if (a == "--windowed") {
       o.fullscreen = false;
     } else if (a == "--fullscreen") {
@@ -183,6 +192,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     const char* clash = !o.script.empty() ? "--script"
                         : o.demo          ? "--demo"
                         : o.autopilot     ? "--autopilot"
+                        : o.visualPilot   ? "--pilot"
                         : o.aircraft      ? "--aircraft"
                         : !o.ads.empty()  ? "--ads"
                         : o.clockOffset   ? "--clock-offset"
@@ -201,6 +211,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     o.scene = o.demo + 1;
     o.autopilot = true;
+  }
+  if (o.visualPilot && (o.autopilot || o.monkey)) {
+    error = "--pilot visual flies alone: drop --autopilot, --demo and --monkey";
+    return false;
+  }
+  if (o.visualPilot && o.scene < 2) {
+    error = "--pilot visual starts in a mission (--scene 2..7)";
+    return false;
   }
   if (o.aircraft && o.scene < 2) {
     error = "--aircraft applies to a run that starts in a mission (--scene 2..7)";

@@ -21,6 +21,7 @@ struct Options {
   std::string ads;  // the offline ad layer's options, as given
   double clockOffset = 0;
   bool autopilot = false;
+  bool visualPilot = false;  // --pilot visual: flies from what the screen shows (seeded by --seed)
   long monkey = 0;  // --monkey N: random player actions (0: off)
   uint64_t seed = 1;
   std::optional<int> aircraft;  // the store's choice for a run that starts in a mission

@@ -16,6 +16,7 @@
 #include "app/numbers.h"
 
 #include "app/script.h"
+#include "app/visual_pilot.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -124,6 +125,9 @@ int runGame(const Options& options) {
   }
   script.setObserver([&](const ScriptAction& a) { tape.action(a); });
   Autopilot autopilot;
+  VisualPilot visual(o.seed);
+  PilotTally tally;
+  std::vector<ScriptAction> visualActions;
   DemoReporter demo(o.demo);
   std::unique_ptr<Monkey> monkey;
   if (o.monkey) monkey = std::make_unique<Monkey>(o.monkey, o.seed);
@@ -311,6 +315,17 @@ int runGame(const Options& options) {
         break;
       }
       if (o.autopilot && !quit) autopilot.plan(world, actions);
+      if (o.visualPilot && !quit) {
+        visualActions.clear();
+        visual.plan(world, visualActions);
+        tally.frame(world);
+        // A hand answers a frame a moment late: a button it reaches for may be gone by then.
+        for (const ScriptAction& a : visualActions) {
+          tape.action(a);
+          std::string ignored;
+          applyAction(a, world, input, quit, ignored);
+        }
+      }
       // The player at the desk: touches, keys and the pad, recorded as the script's are.
       if (desktop) {
         actions.insert(actions.end(), playerActions.begin(), playerActions.end());
@@ -382,6 +397,7 @@ int runGame(const Options& options) {
     }
     // The autopilot's flight is over a few seconds after its result is shown.
     if (o.autopilot && autopilot.status().finished && world.runTime() > autopilot.status().finishedAt + 2) break;
+    if (o.visualPilot && visual.status().finished && world.runTime() > visual.status().finishedAt + 2) break;
     if (o.seconds && world.runTime() + 1e-9 >= *o.seconds) break;
     // The frame-rate target is a cap, so per-frame rates turn as designed on fast displays.
     if (desktop && world.time().targetFrameRate > 0) {
@@ -395,6 +411,7 @@ int runGame(const Options& options) {
     exitCode = 3;
   }
   if (monkey && !monkey->report() && exitCode == 0) exitCode = 1;
+  if (o.visualPilot) std::printf("%s\n", tally.line(visual.status(), startScene - 1, Store_Manager::plane_number, o.seed).c_str());
   world.clear();
   world.services().ads = nullptr;
   world.services().gui = nullptr;
