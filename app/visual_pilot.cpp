@@ -340,6 +340,17 @@ void VisualPilot::remember(const Sight& s) {
   };
   for (const Sight::Thing& t : s.gates) keep(gates_, t);
   for (const Sight::Thing& t : s.collectibles) keep(coins_, t);
+  // A star bobs far above and below the ring it hangs in, and is taken in the ring: the ring's
+  // middle is where to fly.
+  for (auto& [id, c] : coins_) {
+    c.aim = c.position;
+    float best = 60;
+    for (const auto& [gid, g] : gates_)
+      if (float d = flat(c.position, g.position); d < best) {
+        best = d;
+        c.aim = g.position;
+      }
+  }
   if (!s.zones.empty()) {
     const Sight::Thing& z = s.zones.front();
     zone_.position = haveZone_ ? glm::mix(zone_.position, z.position, 0.2f) : z.position;
@@ -352,6 +363,7 @@ void VisualPilot::remember(const Sight& s) {
   if (!s.self) return;
   const Vec3 p = s.position;
   for (auto& [id, g] : gates_) {
+    g.aim = g.position;
     // Passed: flown through, or left behind close by.
     if (flat(p, g.position) < 35 || (flat(p, g.position) < 150 && glm::dot(p - g.position, g.axis) > 10)) g.done = true;
   }
@@ -372,10 +384,10 @@ const VisualPilot::Remembered* VisualPilot::nextTarget() {
   float bestCost = 1e30f;
   auto consider = [&](const Remembered& r, float factor, bool gate) {
     if (r.done) return;
-    const float d = flat(p, r.position);
-    const float turn = std::fabs(wrap180(headingOf(r.position - p) - heading_)) * kDeg;
+    const float d = flat(p, r.aim);
+    const float turn = std::fabs(wrap180(headingOf(r.aim - p) - heading_)) * kDeg;
     float cost = d + radius_ * turn * 1.5f;
-    if (gate && glm::dot(dirOf(headingOf(r.position - p)), r.axis) < 0.3f) cost += 4 * radius_;
+    if (gate && glm::dot(dirOf(headingOf(r.aim - p)), r.axis) < 0.3f) cost += 4 * radius_;
     cost *= factor;
     if (cost < bestCost) {
       bestCost = cost;
@@ -520,13 +532,14 @@ void VisualPilot::plan(World& world, std::vector<ScriptAction>& out) {
       phase_ = Phase::Approach;
     } else if (target) {
       searchSince_ = -1;
-      const float d = flat(p, target->position);
-      wantHeading = headingOf(target->position - p);
+      const Vec3 aim = target->aim;
+      const float d = flat(p, aim);
+      wantHeading = headingOf(aim - p);
       const Vec3 right(std::cos(heading_ * kDeg), 0, -std::sin(heading_ * kDeg));
       const float err = wrap180(wantHeading - heading_);
       const Vec3 centre = p + right * (err > 0 ? radius_ : -radius_);
-      if (std::fabs(err) > 30 && flat(centre, target->position) < radius_ * 1.1f) wantHeading = heading_;
-      gamma = std::atan2(target->position.y - p.y, std::max(d, groundSpeed_ * 1.5f)) / kDeg;
+      if (std::fabs(err) > 30 && flat(centre, aim) < radius_ * 1.1f) wantHeading = heading_;
+      gamma = std::atan2(aim.y - p.y, std::max(d, groundSpeed_ * 1.5f)) / kDeg;
       clearance = 12;
     } else {
       // Nothing in mind: a wide, level turn at a height that shows much of the ground, looking
@@ -593,12 +606,6 @@ void VisualPilot::plan(World& world, std::vector<ScriptAction>& out) {
   if (clearance > 4 && height < clearance * 0.5f) gamma = std::max(gamma, 8.0f);
   if (!s.alert.empty() && s.alert.find("ltitude") != std::string::npos) gamma = std::min(gamma, -3.0f);
   if (height > 120) gamma = std::min(gamma, 0.0f);
-  if (std::getenv("GP_PILOT_DEBUG") && t_ - dbg_ >= 1) {
-    dbg_ = t_;
-    std::fprintf(stderr, "%6.1f %-9s p %6.0f %5.1f %6.0f hd %4.0f want %4.0f g %5.1f h %5.1f spd %d gs %4.1f zone %d(%4.0f %4.0f) along %5.0f lat %5.0f py %5.1f gates %zu coins %zu st %.2f %.2f\n",
-                 t_, status_.phase, p.x, p.y, p.z, heading_, wantHeading, gamma, height, s.speed, groundSpeed_, haveZone_,
-                 zone_.position.x, zone_.position.z, along, lateral, py, s.gates.size(), s.collectibles.size(), stickX_, stickY_);
-  }
   fly(out, wantHeading, gamma);
 }
 

@@ -75,6 +75,7 @@ class VisualPilot {
   enum class Phase { Roll, Route, Approach, Final, Rollout, Done };
   struct Remembered {
     Vec3 position{0}, axis{0, 0, 1};
+    Vec3 aim{0};  // where to fly to take it or pass it
     float length = 0, width = 0;
     double seen = -1;
     bool done = false;  // a gate passed, a collectible taken
@@ -109,7 +110,7 @@ class VisualPilot {
   Vec3 last_{0};
   double lastAt_ = -1;
   float groundSpeed_ = 0, yawRate_ = 0, heading_ = 0, lastHeading_ = 0, radius_ = 100;
-  double start_ = -1, t_ = 0, dbg_ = 0;
+  double start_ = -1, t_ = 0;
   Status status_;
 };
 
