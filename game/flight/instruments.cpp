@@ -31,6 +31,9 @@ GP_REGISTER(speedometer) {
   c.field("topSpeed", &speedometer::topSpeed);
   c.field("stopAngle", &speedometer::stopAngle);
   c.field("topSpeedAngle", &speedometer::topSpeedAngle);
+  c.field("scaleTop", &speedometer::scaleTop);
+  c.field("scaleStep", &speedometer::scaleStep);
+  c.field("scaleUnit", &speedometer::scaleUnit);
   c.field("speedText", &speedometer::speedText).optional();
   c.field("spText", &speedometer::spText).optional();
   c.field("body", &speedometer::body);
@@ -99,6 +102,47 @@ float speedometer::needleAngle() const {
   return Lerp(stopAngle, topSpeedAngle, speedMov / topSpeed);
 }
 
+namespace {
+const Color kNeedleTint(1.0f, 0.55f, 0.12f, 1.0f);  // amber: clear of the white marks
+}  // namespace
+
+float speedometer::scaleAngle(float value) const {
+  if (!(scaleTop > 0)) return stopAngle;
+  return Lerp(stopAngle, topSpeedAngle, value / scaleTop);
+}
+
+void speedometer::drawScale(const Rect& dial, Vec2 pivot) const {
+  if (!(scaleTop > 0) || !(scaleStep > 0)) return;
+  const Gui gui(*this);
+  const float r = dial.w * 0.5f;
+  const int font = std::max(10, int(std::lround(r * 0.2f)));
+  const Color ink(1, 1, 1, 0.95f);
+  const int marks = int(std::floor(scaleTop / scaleStep * 2 + 1e-3f));
+  for (int k = 0; k <= marks; ++k) {
+    const float value = float(k) * scaleStep * 0.5f;
+    const bool major = k % 2 == 0;
+    const float a = scaleAngle(value);
+    // A mark at the rim: a thin bar pointing out from the pivot, turned as the needle would be.
+    const float len = r * (major ? 0.2f : 0.11f), thick = std::max(1.5f, r * (major ? 0.05f : 0.03f));
+    gui.rotateAroundPivot(a, pivot);
+    gui.drawTexture(Rect{pivot.x + r * 0.86f - len, pivot.y - thick * 0.5f, len, thick}, "", ink);
+    gui.resetMatrix();
+    if (!major) continue;
+    // Its number upright, inside the mark.
+    const std::string n = std::to_string(int(std::lround(value / scaleUnit)));
+    const float rad = glm::radians(a), at = r * 0.5f;
+    const float cx = pivot.x + std::cos(rad) * at, cy = pivot.y + std::sin(rad) * at;
+    const float w = 0.62f * float(font) * float(n.size());
+    gui.label(Rect{cx - w * 0.5f, cy - float(font) * 0.6f, w + 2, float(font) * 1.3f}, n, ink, font);
+  }
+  if (scaleUnit != 1) {
+    const std::string unit = "x" + std::to_string(int(std::lround(scaleUnit)));
+    const float w = 0.6f * float(font) * float(unit.size());
+    gui.label(Rect{pivot.x - w * 0.5f, pivot.y + r * 0.3f, w + 2, float(font) * 1.3f}, unit, Color(1, 1, 1, 0.7f),
+              font);
+  }
+}
+
 void speedometer::onGUI() {
   if (panel && !panel->activeInHierarchy()) return;
   const Input in(*this);
@@ -111,11 +155,12 @@ void speedometer::onGUI() {
   const Gui gui(*this);
   gui.drawTexture(dial, dialTex);
   const Vec2 pivot{dial.x + dial.w * 0.5f, dial.y + dial.w * 0.5f};
+  drawScale(dial, pivot);
   gui.rotateAroundPivot(needleAngle(), pivot);
   const int h = needleHeight;
   const float shrink = size / (0.15f * W);
   gui.drawTexture(Rect{pivot.x, pivot.y - float(h / 2) * shrink, 0.06f * W * shrink, float(h) * 0.5f * shrink},
-                  needleTex);
+                  needleTex, kNeedleTint);
   gui.resetMatrix();
 }
 

@@ -10,6 +10,7 @@
 namespace gp {
 
 class Text;
+struct Rect;
 
 // Turns `speed` degrees per frame about the local z axis while "Failed" is 0.
 class RotateProperller : public Component {
@@ -44,6 +45,11 @@ class speedometer : public Component {
   int needleHeight = 256;  // the needle texture's height in pixels
   float topSpeed = 0;
   float stopAngle = 0, topSpeedAngle = 0;
+  // The scale on the dial's face: a mark every `scaleStep` from 0 up to `scaleTop`, the number
+  // written at `topSpeed` (the SPEED readout's value there), each mark numbered in `scaleUnit`s
+  // (the unit written under the pivot, "x100"), with a short mark between. No scale while
+  // `scaleTop` is not above 0.
+  float scaleTop = 0, scaleStep = 100, scaleUnit = 100;
   GameObject* speedText = nullptr;
   Text* spText = nullptr;
   // Whose speed is read: this object's rigid body unless `body` names another object. With
@@ -59,8 +65,11 @@ class speedometer : public Component {
   void onGUI() override;
   // The needle's angle for the current speedMov; stopAngle when topSpeed is not above 0.
   float needleAngle() const;
+  // The needle's angle where the face reads `value` (0 .. scaleTop).
+  float scaleAngle(float value) const;
 
  private:
+  void drawScale(const Rect& dial, Vec2 pivot) const;
   Vec3 lastPos_{0};
   bool havePos_ = false;
 };

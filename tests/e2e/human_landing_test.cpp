@@ -14,6 +14,8 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
 #include "game/flight/heli_controller.h"
+#include "game/flight/instruments.h"
+#include "game/flight/mission_link.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/keys.h"
 #include "tests/support/fixture.h"
@@ -39,8 +41,9 @@ struct MissionRun {
   std::unique_ptr<audio::AudioSystem> audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
   Fixture f;  // after the audio: the world goes first
   PhysicsSystem physics{*f.world};
-  explicit MissionRun(int buildIndex) {
+  explicit MissionRun(int buildIndex, int aircraft = 0) {
     f.world->services().audio = audio.get();
+    MissionLink::setPlaneNumber(aircraft);
     Settings::SetInt(keys::health_Index, 30000);
     f.world->scenes().loadScene(buildIndex);
   }
@@ -195,6 +198,29 @@ TEST(HumanLanding, TheZoneCompletesOnlyWithTheWheelsOnIt) {
   f.stepSeconds(2.5);
   EXPECT_FALSE(HeliController::islanded_Success) << "landed";
   EXPECT_TRUE(Game_Manager::isComplete) << "1.4 s after stopping on the zone";
+}
+
+// The speed dial of a slow and a fast aircraft: its needle stands where its face reads the SPEED
+// readout, and reaches the top of the face at full throttle with boost.
+TEST(HumanLanding, TheSpeedDialReadsAsTheSpeedReadoutOverTheAircraftsRange) {
+  for (int aircraft : {0, 3}) {
+    for (float speed : {0.5f, 1.0f, 1.35f}) {
+      SCOPED_TRACE("aircraft " + std::to_string(aircraft) + ", speed " + std::to_string(speed));
+      MissionRun run(2, aircraft);
+      ASSERT_TRUE(run.toTheControls());
+      GameObject& plane = *Game_Manager::instance->player;
+      auto& heli = *plane.get<HeliController>();
+      auto* meter = plane.getInChildren<speedometer>(true);
+      ASSERT_TRUE(meter);
+      heli.speed = speed;
+      run.f.step(3);
+      const float readout = std::stof(run.f.world->findAny("speedText")->get<Text>()->text());
+      const float sweep = meter->topSpeedAngle - meter->stopAngle;
+      EXPECT_GT(sweep, 180) << "a dial, not a flicker";
+      EXPECT_NEAR(meter->needleAngle(), meter->scaleAngle(readout), sweep * 0.02f) << "readout " << readout;
+      if (speed > 1.3f) EXPECT_NEAR(meter->needleAngle(), meter->topSpeedAngle, sweep * 0.03f);
+    }
+  }
 }
 
 // What the HUD tells a person on the way down: the height above the ground, and a warning while

@@ -195,6 +195,41 @@ TEST(Speedometer, NeedleFollowsSpeedAndStopsAtTheEnds) {
   }
 }
 
+// The face's scale: a long mark and a number every scaleStep, a short mark between, each number
+// where the needle stands when the face reads it.
+TEST(Speedometer, TheFaceIsNumberedWhereTheNeedleReadsIt) {
+  SpeedoFixture f;
+  f.input.setScreenSize(800, 600);
+  f.meter->stopAngle = 135;
+  f.meter->topSpeedAngle = 405;
+  f.meter->scaleTop = 600;
+  f.meter->speedMov = f.meter->topSpeed;  // full scale
+  f.gui.calls.clear();
+  Gui::beginFrame(*f.world);
+  f.meter->onGUI();
+  std::vector<GuiCall> marks, numbers;
+  for (const GuiCall& c : f.gui.calls) {
+    if (c.kind == "texture" && c.text.empty()) marks.push_back(c);
+    if (c.kind == "label") numbers.push_back(c);
+  }
+  ASSERT_EQ(marks.size(), 13u) << "0, 50, .. 600";
+  ASSERT_EQ(numbers.size(), 8u) << "0 .. 6 and the unit";
+  EXPECT_EQ(f.gui.calls.back().text, "needle") << "the needle over the face";
+  const Vec2 pivot = f.gui.calls.back().pivot;
+  for (int k = 0; k <= 6; ++k) {
+    EXPECT_EQ(numbers[size_t(k)].text, std::to_string(k));
+    const float a = f.meter->scaleAngle(100.0f * float(k));
+    EXPECT_NEAR(marks[size_t(2 * k)].rotation, a, 1e-3f);
+    // The number sits on the line from the pivot along the mark's direction.
+    const Vec2 c = numbers[size_t(k)].rect.center() - pivot;
+    const Vec2 dir(std::cos(glm::radians(a)), std::sin(glm::radians(a)));
+    EXPECT_NEAR(std::fabs(c.x * dir.y - c.y * dir.x), 0, 3.0f) << k;
+    EXPECT_GT(glm::dot(c, dir), 0) << k;
+  }
+  EXPECT_EQ(numbers.back().text, "x100");
+  EXPECT_NEAR(f.gui.calls.back().rotation, f.meter->scaleAngle(600), 1e-3f) << "full scale: at the 6";
+}
+
 // On wide screens the dial keeps inside the bottom edge, about the same centre line.
 TEST(Speedometer, TheDialStaysOnAWideScreen) {
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{2520, 1080}}) {

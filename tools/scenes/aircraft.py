@@ -117,12 +117,26 @@ def gear(n):
                 for part, hinge, _ in legs])
 
 
-def instruments():
+BOOST = 1.35    # HeliController's speed multiplier while boosting
+READOUT = 600   # the SPEED readout at full throttle with boost (speed 1.35 x 600 / 1.35)
+
+
+def dial_top(n, throttle_max=1.0):
+    """The speedometer's `topSpeed` for aircraft n: its `speedMov` (1.2 x metres a second at the
+    60 fps reference) at full throttle with boost, the controller moving it `speed` x
+    `isPlane_Exspeed` x 10 metres a second."""
+    return round(1.2 * 10 * BOOST * throttle_max * (5 if n in FAST else 1), 3)
+
+
+def instruments(n):
     """The dial speedometer (drawn while this aircraft is shown) reading the aircraft's own
-    motion, and the direction arrow ahead of the nose; a mission sets the arrow's targets."""
+    motion, its needle spanning the aircraft's range with boost and its face numbered as the
+    SPEED readout (0 .. 600, in hundreds; clockwise from the lower left), and the direction arrow
+    ahead of the nose; a mission sets the arrow's targets."""
     return obj("instruments", children=[
-        obj("speedometer", [comp("speedometer", dialTex="dial", needleTex="needle", needleHeight=64, topSpeed=240,
-                                 stopAngle=-135, topSpeedAngle=135, body=".", measureMotion=True)]),
+        obj("speedometer", [comp("speedometer", dialTex="dial", needleTex="needle", needleHeight=64,
+                                 topSpeed=dial_top(n), stopAngle=135, topSpeedAngle=405, scaleTop=READOUT,
+                                 scaleStep=100, scaleUnit=100, body=".", measureMotion=True)]),
         # The arrow turns about its middle: the mesh (tip at its origin, pointing down its -y
         # axis) is a child moved down by half its length of 3.
         obj("direction_arrow", [comp("indictorDir", player_obj=".", targets=[])],
@@ -132,7 +146,7 @@ def instruments():
 
 def aircraft(n):
     children = propellers(n) + [
-        yoke(), instruments(),
+        yoke(), instruments(n),
         gear(n),
         obj("engineAudio", [comp("AudioSource", clip="engine", loop=True, mute=True, playOnAwake=True)]),
         obj("plane_fly", [comp("AudioSource", clip="fly", loop=True, mute=True, playOnAwake=True, spatial=True)]),
