@@ -327,9 +327,11 @@ class ClassBuilder {
 
   template <class M>
   ClassBuilder& field(const char* name, M T::*member) {
-    FieldInfo& f = info_.fields[name] = FieldInfo{name, [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
-                                                    FieldCodec<M>::read(static_cast<T&>(c).*member, v, ctx);
-                                                  }};
+    FieldInfo& f = info_.fields[name] = FieldInfo{};
+    f.name = name;
+    f.set = [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+      FieldCodec<M>::read(static_cast<T&>(c).*member, v, ctx);
+    };
     f.probe = [member](const Component& c, FieldState& s) {
       FieldProbe<M>::probe(static_cast<const T&>(c).*member, s);
     };
@@ -352,9 +354,9 @@ class ClassBuilder {
 
   // Custom reader for a field whose scene form is not a plain member.
   ClassBuilder& field(const char* name, std::function<void(T&, const nlohmann::json&, LoadContext&)> fn) {
-    last_ = &(info_.fields[name] = FieldInfo{name, [fn](Component& c, const nlohmann::json& v, LoadContext& ctx) {
-                                               fn(static_cast<T&>(c), v, ctx);
-                                             }});
+    last_ = &(info_.fields[name] = FieldInfo{});
+    last_->name = name;
+    last_->set = [fn](Component& c, const nlohmann::json& v, LoadContext& ctx) { fn(static_cast<T&>(c), v, ctx); };
     return *this;
   }
   // Marks the field described last: the component copes with it unset (the scene checker

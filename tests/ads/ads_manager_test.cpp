@@ -101,9 +101,13 @@ TEST_F(AdsManagerTest, FinishedVideoInTheMenuPaysByFlags) {
     EXPECT_EQ(Settings::GetInt(keys::SkipLevel), 0);
     if (c.result == ShowResult::Finished) {
       EXPECT_FALSE(Store_Manager::coin_reward);
-      if (c.videoForLevel) EXPECT_FALSE(Menu_Manager::instance->video_panel->activeSelf()) << "panel closed";
+      if (c.videoForLevel) {
+        EXPECT_FALSE(Menu_Manager::instance->video_panel->activeSelf()) << "panel closed";
+      }
     }
-    if (c.result == ShowResult::Failed) EXPECT_FALSE(Menu_Manager::is_videoForlevel);
+    if (c.result == ShowResult::Failed) {
+      EXPECT_FALSE(Menu_Manager::is_videoForlevel);
+    }
     EXPECT_EQ(loggedCount("The ad was successfully shown."), c.result == ShowResult::Finished ? 1 : 0);
     logs.clear();
   }

@@ -167,7 +167,9 @@ TEST_P(CheckCase, ReportsWhatTheFolderGetsWrong) {
   bool found = false;
   for (const auto& l : o.lines) {
     if (l.find(c.expect) != std::string::npos) found = true;
-    if (c.every) EXPECT_NE(l.find(c.every), std::string::npos) << "unexpected report: " << l;
+    if (c.every) {
+      EXPECT_NE(l.find(c.every), std::string::npos) << "unexpected report: " << l;
+    }
   }
   EXPECT_TRUE(found) << "expected a line holding: " << c.expect << "\ngot:\n" << o.all;
 }

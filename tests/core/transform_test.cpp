@@ -31,8 +31,9 @@ TEST(EulerAngles, RoundTripGivesTheSameRotation) {
     }
     // Below the gimbal the angles themselves come back (modulo 360).
     float pitch = std::remainder(e.x, 360.0f);
-    if (std::abs(pitch) < 89)
+    if (std::abs(pitch) < 89) {
       for (int k = 0; k < 3; ++k) EXPECT_NEAR(std::remainder(back[k] - e[k], 360.0f), 0, 1e-3) << k;
+    }
   }
 }
 

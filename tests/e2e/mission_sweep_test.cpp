@@ -65,10 +65,12 @@ TEST_P(MissionSweep, AutopilotWinsThroughTheMenu) {
   if (c.aircraft > 0) {
     EXPECT_LT(cashAfterStore, kStartCash) << "the aircraft is bought";
   }
-  for (const Json& j : t)
+  for (const Json& j : t) {
     if (j["event"] == "active" && j["object"] == "aircraft_" + std::to_string(c.aircraft) &&
-        j["t"].get<double>() >= timeOf(mission))
+        j["t"].get<double>() >= timeOf(mission)) {
       EXPECT_TRUE(j["value"].get<bool>()) << "the chosen aircraft stays shown";
+    }
+  }
 
   // Won: the complete panel, never the failed one.
   const Json* complete = find(t, active("completeDialogue", true));
@@ -87,10 +89,11 @@ TEST_P(MissionSweep, AutopilotWinsThroughTheMenu) {
   EXPECT_TRUE(find(t, [&](const Json& j) {
     return j["event"] == "text" && j["object"] == "cashEarned" && j["value"] == std::to_string(r.cash);
   })) << collected << " collectibles";
-  if (r.life > 0)
+  if (r.life > 0) {
     EXPECT_TRUE(find(t, [&](const Json& j) {
       return j["event"] == "text" && j["object"] == "lifeCash" && j["value"] == std::to_string(r.life);
     }));
+  }
 
   EXPECT_EQ(run.settingInt("p_Cash"), cashAfterStore + r.cash);
   EXPECT_EQ(run.settingInt("health_Index"), kStartLife - kEntryPrice[size_t(c.mission - 1)] + r.life);

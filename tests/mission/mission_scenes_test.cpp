@@ -27,7 +27,9 @@ TEST(MissionScenes, AllSixLoadWithTheirIndexAndStartDisabledControllers) {
     for (GameObject* a : gm.Player_Collection)
       if (Component* h = a->getByName("HeliController")) enabled += h->enabled();
     EXPECT_EQ(enabled, 1) << "only the chosen aircraft flies, mission " << index - 1;
-    if (index == 2) EXPECT_FALSE(plane_activator::instance->isTime_Based);
+    if (index == 2) {
+      EXPECT_FALSE(plane_activator::instance->isTime_Based);
+    }
   }
 }
 

@@ -167,7 +167,9 @@ TEST_P(MissionContent, StartsKeepTheSceneRules) {
     if (!rule) continue;
     ++triggers;
     for (const Vec3& p : starts) EXPECT_FALSE(insideBox(*b, p)) << g.name();
-    if (g.compareTag("landstay")) EXPECT_LE(b->transform().position().y + b->size.y / 2, 3.5f) << "zone up to y 3";
+    if (g.compareTag("landstay")) {
+      EXPECT_LE(b->transform().position().y + b->size.y / 2, 3.5f) << "zone up to y 3";
+    }
   }
   EXPECT_GE(triggers, 4) << "landing zone, instructions and route boxes";
   for (const Vec3& p : starts) EXPECT_EQ(p, start) << "the seven aircraft start together";
