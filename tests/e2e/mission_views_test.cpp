@@ -18,6 +18,7 @@
 #include "engine/render/window.h"
 #include "engine/ui/ui.h"
 #include "game/progress/keys.h"
+#include "game/scenery/papi.h"
 #include "tests/render/gl_driver_pin.h"
 #include "tests/support/fixture.h"
 
@@ -125,7 +126,34 @@ TEST_P(MissionViews, FirstGateFromTheStartAndTheZoneFromTheApproach) {
       cam->transform().setPosition(eye);
       cam->transform().setEulerAngles({pitch, yaw, 0});
     }
+  // The approach path indicator reads the camera's elevation (as it does after each frame's
+  // camera moves), and stands out beside the runway, as do the approach lights.
+  GameObject* papi = f.world->find("ApproachCues/PAPI");
+  ASSERT_NE(papi, nullptr);
+  papi->get<PAPI_lights>()->lateUpdate();
   save(m + "_approach.png");
+  EXPECT_GT(seen(papi), 8) << "the PAPI is seen from the approach, " << m;
+  EXPECT_GT(seen(f.world->find("ApproachCues/approach_0")), 4) << "the nearest approach light, " << m;
+  // Short final on the 3 degree path, 250 m before the PAPI, looking down the centre line.
+  {
+    const Vec3 lights = papi->transform().position();
+    const Vec3 down = glm::normalize(Vec3(papi->transform().forward().x, 0, papi->transform().forward().z));
+    const Vec3 eye2 = Vec3(0, lights.y, lights.z) + down * 250.0f + Vec3(0, 250 * std::tan(glm::radians(3.0f)), 0);
+    const float yaw2 = glm::degrees(std::atan2(-down.x, -down.z));
+    for (GameObject* root : f.world->roots())
+      for (Camera* cam : root->getAllInChildren<Camera>()) {
+        cam->transform().setPosition(eye2);
+        cam->transform().setEulerAngles({3, yaw2, 0});
+      }
+    papi->get<PAPI_lights>()->lateUpdate();
+    save(m + "_final.png");
+    EXPECT_GT(seen(papi), 8) << "the PAPI on short final, " << m;
+    for (GameObject* root : f.world->roots())
+      for (Camera* cam : root->getAllInChildren<Camera>()) {
+        cam->transform().setPosition(eye);
+        cam->transform().setEulerAngles({pitch, yaw, 0});
+      }
+  }
   // 400 m out and 20 m up, a zone painted end to end covers about 150 pixels of this frame;
   // paint with gaps wider than a band, or a zone behind the ground, covers less than half that.
   EXPECT_GT(seen(paint), 120) << "the zone's paint is seen from the approach, " << m;

@@ -139,6 +139,15 @@ def game_play(m, cfg, hud):
     return obj("gamePlay", [stretch(), comp("Animation", clips=game_play_clips())], kids, active=False)
 
 
+def hard_landing(m, cfg):
+    """What the landing panel says of a narrow runway (none in the shared template, m 0)."""
+    if m == 0 or cfg.get("wide"):
+        return ""
+    if cfg["fly"]:
+        return "A short, narrow strip: line up early, far out."
+    return "A narrow runway with water beside it: touch down on the paint."
+
+
 def canvas(m, cfg, hud):
     stars = [box("star_%d" % i, -110 + 110 * i, 70, 84, 84, [1, 0.8, 0.15, 1], sprite="dot", active=False)
              for i in range(3)]
@@ -200,6 +209,9 @@ def canvas(m, cfg, hud):
             label("landing_1", "Throttle down and lower the GEAR.", 0, 60, 640, 40, 26),
             label("landing_2", "Touch down in the zone under the arrows,", 0, 15, 640, 40, 26),
             label("landing_3", "then hold BRAKE until you stop.", 0, -30, 640, 40, 26),
+            # The later missions' narrow runways: what makes them harder.
+            label("landing_hard", hard_landing(m, cfg), 0, -72, 660, 36, 22, colour=[1, 0.72, 0.3, 1],
+                  active=bool(hard_landing(m, cfg))),
             button("LandingInstructionClose", 0, -130, 260, 72, "GOT IT", GREEN,
                    click=bind("LandingInstructions", "LandingInstructionClose"))], accent=AMBER),
         # Always shown: the life balance and the mission number; the timer when the mission has one.

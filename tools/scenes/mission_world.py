@@ -16,7 +16,7 @@ SEA_Y = -2.5   # water surface, under the airfield's ground hold at 2
 DITCH = (12, 28)  # the ditch round a landing runway, metres out from its edges
 PEAK = 110     # the highest ground
 CELL = 40.0    # terrain sample spacing
-RUNWAY_W = 30
+RUNWAY_W = 30  # a runway's width; the forgiving fields of the first missions are wider
 
 SKIES = {
     "morning": dict(skyTop=[0.22, 0.48, 0.9, 1], skyHorizon=[0.74, 0.86, 0.98, 1], fogColor=[0.76, 0.86, 0.96, 1],
@@ -119,8 +119,8 @@ class Place:
     """One mission's ground: its base shape, flattened round the airfield and carved below the
     paths the aircraft flies (route legs, climb-out, final approach)."""
 
-    def __init__(self, shape, runway_len, paths, centre, radius, ditch=False):
-        self.ditch = ditch
+    def __init__(self, shape, runway_len, paths, centre, radius, ditch=False, width=RUNWAY_W):
+        self.ditch, self.width = ditch, width
         self.base = SHAPES[shape]
         self.half = runway_len / 2
         self.paths = paths            # polylines of (x, y, z): the ground stays well below them
@@ -140,7 +140,7 @@ class Place:
         if d < 60:
             h = max(h, 0.0) * smoothstep(0, 60, d)
         # The ditch round the runway, under the water level.
-        ex = abs(x) - RUNWAY_W / 2
+        ex = abs(x) - self.width / 2
         ez = abs(z) - self.half
         if self.ditch and max(ex, ez) >= DITCH[0] - 6 and max(ex, ez) <= DITCH[1] + 6 and min(ex, ez) <= DITCH[1] + 6:
             return -5.0
@@ -201,18 +201,43 @@ def pillar(name, pos, width, height, color, shadow=False):
     return o
 
 
-def runway(length, zone_len, zone_z, lights=False, sock_side=1):
-    """The runway along +z centred on its object, its landing zone painted over `zone_len`
-    metres centred `zone_z` along it; the windsocks on the side
-    `sock_side` (+1: +x), away from the take-off strip."""
-    kids = [obj("surface", [mesh("runway:%d:%d" % (length, RUNWAY_W))], pos=(0, 0.12, 0)),
-            obj("zone_paint", [mesh("zone_paint:%d:%d" % (RUNWAY_W - 4, zone_len))], pos=(0, 0.14, zone_z))]
-    kids.append(obj("lights", [mesh("runway_lights:%d:%d" % (length, RUNWAY_W), [1, 0.86, 0.5, 1], unlit=True)],
+def runway(length, zone_len, zone_z, lights=False, sock_side=1, width=RUNWAY_W):
+    """The runway along +z centred on its object, `width` wide, its landing zone painted over
+    `zone_len` metres centred `zone_z` along it; the windsocks on the side `sock_side` (+1: +x),
+    away from the take-off strip, beyond the grass kept clear beside the runway."""
+    kids = [obj("surface", [mesh("runway:%d:%d" % (length, width))], pos=(0, 0.12, 0)),
+            obj("zone_paint", [mesh("zone_paint:%d:%d" % (width - 4, zone_len))], pos=(0, 0.14, zone_z))]
+    kids.append(obj("lights", [mesh("runway_lights:%d:%d" % (length, width), [1, 0.86, 0.5, 1], unlit=True)],
                     active=lights))
     for k, z in enumerate((-1, 1)):  # windsocks at both ends
-        kids.append(pillar("windsock_%d" % k, (sock_side * (RUNWAY_W / 2 + 70), 0, z * (length / 2 - 20)), 0.6, 8,
+        kids.append(pillar("windsock_%d" % k, (sock_side * (width / 2 + 70), 0, z * (length / 2 - 20)), 0.6, 8,
                            (0.92, 0.42, 0.18, 1)))
     return obj("Runway", [], kids)
+
+
+def approach_cues(place, length, width, sign, touchdown_z, clear, first=30):
+    """What a pilot lines up and judges height by on final: a line of approach lights on the
+    extended centre line (a bar every 30 m from `first` metres out to 300 m, a wide one at
+    150 m) standing on poles over the ground or the water, and the PAPI beside the touchdown
+    point on the east side,
+    `clear` metres out from the runway's edge: four units, nearest the runway first, facing down
+    the approach (`sign` +1: landing north)."""
+    kids = []
+    for k, d in enumerate(range(first, 301, 30)):
+        z = -sign * (length / 2 + d)
+        top = max(place.height(0, z), SEA_Y) + 1.8  # the bar's centre, on a pole from the ground
+        w = 30 if d == 150 else 10
+        kids.append(obj("approach_%d" % k, pos=(0, top, z), children=[
+            obj("bar", [mesh("box", (1, 0.93, 0.7, 1), unlit=True)], scale=(w, 1, 2)),
+            obj("pole", [mesh("box", (0.3, 0.3, 0.32, 1))], pos=(0, -(top + 0.3) / 2, 0),
+                scale=(0.3, top + 0.3, 0.3))]))
+    # Along the local x axis away from the runway: turned round for a southward approach.
+    out = -1 if sign > 0 else 1
+    units = [obj("papi_%d" % k, [mesh("box", (1, 1, 1, 1), unlit=True)], pos=(out * k * 8, 0, 0),
+                 scale=(5, 2, 1)) for k in range(4)]
+    papi = obj("PAPI", [comp("PAPI_lights", lights=["ApproachCues/PAPI/papi_%d" % k for k in range(4)], glidePath=3, spread=0.5)],
+               units, pos=(width / 2 + clear + 2, 1.2, touchdown_z), rot=(0, 180 if sign > 0 else 0, 0))
+    return obj("ApproachCues", [], kids + [papi])
 
 
 def channel(length, width, inner, outer):

@@ -24,24 +24,28 @@ import mission_world as world  # noqa: E402
 SLOW_SPEED = 10.0     # m/s of a slow aircraft at full throttle without boost
 GATE_W, GATE_H = 44, 30
 STRIP_X, STRIP_LEN = -80, 300  # the take-off strip of the ground starts, west of the runway
+# The first missions forgive a miss: a runway as wide as a slow aircraft's turning circle (68 m
+# across at any speed) with room to spare, and flat grass all round it, no ditch; later ones keep
+# a narrow runway with the water ditch and say so in their landing panel.
+WIDE_RUNWAY, GRASS = 80, 60
 
 # One entry per mission. Points are (x, y, z) in metres; the runway lies along z, centred on
 # the origin, its landing zone at the far end for the landing direction `land` (0: heading
 # north, landing zone at the north end; 180: heading south, zone at the south end).
 MISSIONS = {
     1: dict(title="Island hop", shape="islands", palette="island", sky="morning", sea=(0.1, 0.42, 0.6, 1),
-            fly=False, timer=False, bird=False, runway=400, land=0,
+            fly=False, timer=False, bird=False, runway=400, land=0, wide=True,
             gates=[(0, 28, 330), (-200, 38, 560), (40, 42, 760), (300, 36, 600), (360, 30, 260), (220, 26, -130)],
             final=(0, 22, -470), no_fly=[(520, 60, 60, 160, 90, 160), (-420, 60, 150, 140, 90, 200)],
             traffic=(-700, 140, 900), props=dict(trees=(60, 11), lighthouse=(420, 330, 26))),
     2: dict(title="Sunset coast", shape="coast", palette="coast", sky="sunset", sea=(0.16, 0.32, 0.5, 1),
-            fly=True, timer=False, bird=False, runway=400, land=0,
+            fly=True, timer=False, bird=False, runway=400, land=0, wide=True,
             start=(-640, 60, 1150), gates=[(-560, 50, 820), (-500, 40, 480), (-380, 34, 150), (-250, 28, -200)],
             final=(0, 22, -470), no_fly=[(350, 70, 500, 220, 110, 260), (-1000, 50, 300, 200, 80, 240)],
             traffic=(600, 140, -600),
             props=dict(town=(-330, -420, 7, 4, 21), trees=(50, 12, 5), lighthouse=(-800, 1300, 28))),
     3: dict(title="Valley run", shape="valley", palette="valley", sky="haze", sea=None,
-            fly=False, timer=True, bird=False, runway=400, land=180,
+            fly=False, timer=True, bird=False, runway=400, land=180, wide=True,
             gates=[(0, 28, 330), (70, 40, 620), (130, 46, 900), (-20, 48, 1060), (-110, 42, 840), (-70, 34, 520)],
             final=(0, 24, 470), no_fly=[(420, 120, 700, 160, 80, 300), (-420, 120, 900, 160, 80, 300)],
             traffic=(0, 145, -700), props=dict(trees=(80, 13, 2, 70))),
@@ -83,6 +87,8 @@ class Mission:
         self.index = m + 1
         L = c["runway"]
         self.north = c["land"] == 0
+        self.width = WIDE_RUNWAY if c.get("wide") else world.RUNWAY_W
+        self.ditch = not c["fly"] and not c.get("wide")
         sign = 1 if self.north else -1
         # The zone: the far part of the runway for the landing direction, 10 m short of its end;
         # landing southward, it keeps clear of the ground start at the south end.
@@ -109,7 +115,8 @@ class Mission:
         centre_line = [(0, 40, -sign * (L / 2 + 2500)), (0, 12, -sign * (L / 2 + 150))]
         overrun = [(0, 12, sign * (L / 2 + 150)), (0, 40, sign * (L / 2 + 2500))]
         paths = [self.path[:-1], centre_line, overrun] + ([climb] if climb else [])
-        self.place = world.Place(c["shape"], L, paths, self.centre, self.boundary, ditch=not c["fly"])
+        self.place = world.Place(c["shape"], L, paths, self.centre, self.boundary, ditch=self.ditch,
+                                 width=self.width)
         # Slow aircraft at full throttle: the gauge offers fuel (10 steps) after 1.5 times the
         # route's flying time; the timer allows the route at a little over full throttle.
         self.seconds = self.length / SLOW_SPEED
@@ -142,7 +149,7 @@ def runway_part(ms):
     # Turned round for a southward landing, so the paint's z and the windsocks' side are mirrored
     # (the windsocks stay east, away from the take-off strip).
     return world.runway(ms.cfg["runway"], ms.zone_len, ms.zone_z if ms.north else -ms.zone_z,
-                        ms.cfg.get("lights", False), 1 if ms.north else -1)
+                        ms.cfg.get("lights", False), 1 if ms.north else -1, ms.width)
 
 
 def runway_template():
@@ -167,7 +174,7 @@ def landing(ms):
     # The zone's box reaches only 0.1 m into the trigger of an aircraft standing on its gear: it
     # meets one on its wheels, never one floating over the paint.
     top = GEAR_HOLD - TRIGGER[1] / 2 + 0.1
-    zone = obj("LandingZone", [comp("BoxCollider", isTrigger=True, size=[world.RUNWAY_W, top, ms.zone_len])],
+    zone = obj("LandingZone", [comp("BoxCollider", isTrigger=True, size=[ms.width, top, ms.zone_len])],
                pos=(0, top / 2, ms.zone_z), tag="landstay")
     # The paint faces the landing direction: the runway template turned round for a southward landing.
     runway = placed("runway", runway_template(), runway_part(ms), rot=rot)
@@ -177,12 +184,17 @@ def landing(ms):
     instr = obj("LandingInstructions", [comp("BoxCollider", isTrigger=True, size=[240, 70, 30]),
                                         comp("landingdetect", LandingPanel="Canvas/LandingPanel")],
                 pos=(0, min(final[1], 30), instr_z))
-    out = [zone, runway, instr, place("landing_arrows", "landing_arrows", pos=(0, 1.5, ms.zone_z), rot=rot)]
+    touchdown = ms.zone_z - sign * ms.zone_len / 3
+    # Beside and before the runway, beyond the ditch where there is one.
+    beyond = world.DITCH[1] + 8 if ms.ditch else 12
+    cues = world.approach_cues(ms.place, L, ms.width, sign, touchdown, beyond, 30 + 30 * ms.ditch)
+    out = [zone, runway, instr, cues, place("landing_arrows", "landing_arrows", pos=(0, 1.5, ms.zone_z), rot=rot)]
     if ms.cfg.get("airfield", True):  # a mountain strip has no buildings
-        out.append(place("airfield", "Airfield", pos=(world.RUNWAY_W / 2 + 40, 0, 0), rot=(0, 180, 0)))
+        out.append(place("airfield", "Airfield", pos=(ms.width / 2 + 40, 0, 0), rot=(0, 180, 0)))
+    if ms.ditch:
+        out.append(world.channel(L, ms.width, *world.DITCH))
     if not ms.cfg["fly"]:
-        out += [world.channel(L, world.RUNWAY_W, *world.DITCH),
-                obj("TakeoffStrip", [mesh("runway:%d:20" % STRIP_LEN)], pos=(STRIP_X, 0.12, -L / 2 + STRIP_LEN / 2))]
+        out += [obj("TakeoffStrip", [mesh("runway:%d:20" % STRIP_LEN)], pos=(STRIP_X, 0.12, -L / 2 + STRIP_LEN / 2))]
     return out
 
 
