@@ -267,28 +267,18 @@ Sight VisualPilot::see(World& world, float noiseScale) {
       }
     });
   }
-  // The ground ahead: the lines of sight to points a clearance under the flight path. One that
-  // meets the ground before its point shows the ground rising there, and how high.
-  if (s.self) {
-    Vec3 ahead = s.forward;
-    ahead.y = 0;
-    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec3(0, 0, 1);
-    const float v = std::max(10.0f, groundSpeed_);
-    for (float t : kLookAhead) {
-      const float d = std::max(v * t, 15.0f * t);
-      const Vec3 low = s.position + ahead * d - Vec3(0, kClearance, 0);
-      float need = -1e9f;
-      if (eye.onScreen(low)) {
-        const Vec3 dir = glm::normalize(low - eye.pos);
-        for (const RaycastHit& h : physics.raycastAll(eye.pos, dir, glm::length(low - eye.pos))) {
-          if (isSelf(h.gameObject) || glm::dot(h.point - s.position, ahead) < 5) continue;
-          need = std::atan2(h.point.y + noise(1.0f * k) - s.position.y, glm::dot(h.point - s.position, ahead)) / kDeg;
-          break;
-        }
+  // The ground: where lines of sight through a grid over the screen meet it (what the pixels
+  // there show), as far as the view reaches.
+  for (int row = 0; row < 6; ++row)
+    for (int col = 0; col < 9; ++col) {
+      const Vec2 at(eye.screen.x * (col + 0.5f) / 9, eye.screen.y * (0.04f + 0.1f * row));
+      const Vec3 dir = eye.cam->screenToWorldDirection(at);
+      for (const RaycastHit& h : physics.raycastAll(eye.pos, dir, eye.reach)) {
+        if (isSelf(h.gameObject)) continue;
+        s.ground.push_back(h.point + Vec3(0, noise(1.0f * k), 0));
+        break;
       }
-      s.groundAhead.push_back(need);  // the angle from the aircraft to the ground seen there
     }
-  }
   return s;
 }
 
@@ -360,6 +350,11 @@ void VisualPilot::remember(const Sight& s) {
     zone_.seen = s.time;
     haveZone_ = true;
   }
+  for (const Vec3& q : s.ground) {
+    const auto cell = std::make_pair(int(std::floor(q.x / kCell)), int(std::floor(q.z / kCell)));
+    auto [it, fresh] = ground_.emplace(cell, q.y);
+    if (!fresh) it->second = std::max(it->second, q.y);
+  }
   if (!s.self) return;
   const Vec3 p = s.position;
   for (auto& [id, g] : gates_) {
@@ -397,6 +392,34 @@ const VisualPilot::Remembered* VisualPilot::nextTarget() {
   for (auto& [id, c] : coins_) consider(c, 0.8f, false);
   for (auto& [id, g] : gates_) consider(g, 1.0f, true);
   return best;
+}
+
+// The climb that keeps `clearance` over the highest ground remembered near the path ahead: the
+// heading swung on at the present turn rate, one to twelve seconds on.
+float VisualPilot::climbFloor(const Vec3& p, float clearance) const {
+  float floor = -90;
+  Vec3 q = p;
+  float h = heading_;
+  const float v = std::max(groundSpeed_, 10.0f);
+  const float turn = std::clamp(yawRate_, -20.0f, 20.0f);
+  double t = 0;
+  for (double until : {1.0, 2.0, 3.0, 5.0, 8.0, 12.0}) {
+    for (; t < until; t += 0.5) {
+      if (std::fabs(wrap180(h - heading_)) < 150) h += turn * 0.5f;
+      q += dirOf(h) * (v * 0.5f);
+    }
+    const int cx = int(std::floor(q.x / kCell)), cz = int(std::floor(q.z / kCell));
+    // Cells beside the path count when there is clearance to keep; low on the final, the
+    // hangars beside the runway do not.
+    const int n = clearance > 8 ? 1 : 0;
+    float high = -1e9f;
+    for (int i = -n; i <= n; ++i)
+      for (int j = -n; j <= n; ++j)
+        if (auto it = ground_.find({cx + i, cz + j}); it != ground_.end()) high = std::max(high, it->second);
+    const float need = high + clearance - p.y;
+    if (need > 0) floor = std::max(floor, std::atan2(need, flat(p, q)) / kDeg);
+  }
+  return floor;
 }
 
 float VisualPilot::steer(float wantHeading) const {
@@ -584,7 +607,9 @@ void VisualPilot::plan(World& world, std::vector<ScriptAction>& out) {
       lastGear_ = t_;
       click(out, s, {"landing_DownGear", "landingGear"});
     }
-    if (py <= 2.1f && !s.gearUp) {
+    // Down: the HEIGHT readout (the wheels above what is under them) at nothing, or the aircraft
+    // seen sitting on the paint.
+    if ((py <= 2.1f || (s.height >= 0 && s.height < 0.25f)) && !s.gearUp) {
       phase_ = Phase::Rollout;
       setThrottle(out, 0);
       setStick(out, 0, 0);
@@ -593,16 +618,8 @@ void VisualPilot::plan(World& world, std::vector<ScriptAction>& out) {
     clearance = std::clamp(std::fabs(lateral) / 5, 0.0f, kClearance);
   }
   if (phase_ != Phase::Approach) downwindSide_ = 0;
-  // The ground seen ahead keeps its clearance; a low HEIGHT readout climbs.
-  if (clearance > 0) {
-    for (size_t i = 0; i < s.groundAhead.size(); ++i) {
-      if (s.groundAhead[i] < -1e8f) continue;
-      const float d = std::max(groundSpeed_, 10.0f) * kLookAhead[i];
-      // Only ground that stands higher than the clearance allows counts; far below, none.
-      const float rise = d * std::tan(s.groundAhead[i] * kDeg);  // the ground above the aircraft there
-      if (rise + clearance > 0) gamma = std::max(gamma, std::atan2(rise + clearance, d) / kDeg);
-    }
-  }
+  // The ground remembered along the path it is turning onto keeps its clearance.
+  if (clearance > 1) gamma = std::max(gamma, climbFloor(p, clearance));
   if (clearance > 4 && height < clearance * 0.5f) gamma = std::max(gamma, 8.0f);
   if (!s.alert.empty() && s.alert.find("ltitude") != std::string::npos) gamma = std::min(gamma, -3.0f);
   if (height > 120) gamma = std::min(gamma, 0.0f);

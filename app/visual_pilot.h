@@ -49,7 +49,7 @@ struct Sight {
   std::vector<Thing> gates, collectibles, zones, runways, approachLights;
   bool indicator = false;
   float indicatorAngle = 0;  // the direction arrow on the screen, degrees counter-clockwise from up
-  std::vector<float> groundAhead;  // per look-ahead distance: metres of climb the ground ahead asks for
+  std::vector<Vec3> ground;  // where the lines of sight through the screen meet the ground
 };
 
 class VisualPilot {
@@ -65,8 +65,6 @@ class VisualPilot {
   };
   const Status& status() const { return status_; }
 
-  // Look-ahead distances of Sight::groundAhead, in seconds of flight.
-  static constexpr float kLookAhead[] = {1.5f, 3.0f, 5.0f, 8.0f, 12.0f};
   // What the player sees in this world's frame now, with noise of this many standard
   // deviations on each reading (0: none; tests look at it).
   Sight see(World& world, float noiseScale);
@@ -87,6 +85,7 @@ class VisualPilot {
   void remember(const Sight& s);
   void fly(std::vector<ScriptAction>& out, float wantHeading, float gamma);
   float steer(float wantHeading) const;
+  float climbFloor(const Vec3& p, float clearance) const;
   const Remembered* nextTarget();
   float noise(float sigma);
 
@@ -97,6 +96,8 @@ class VisualPilot {
   uint64_t aircraftId_ = 0;
   Phase phase_ = Phase::Roll;
   std::map<uint64_t, Remembered> gates_, coins_;
+  static constexpr float kCell = 40;  // metres a side of the remembered ground's cells
+  std::map<std::pair<int, int>, float> ground_;  // the highest ground seen in each cell
   bool haveZone_ = false;
   Remembered zone_;
   Vec3 touchdown_{0}, axis_{0, 0, 1};
