@@ -162,10 +162,11 @@ void HeliController::start() {
 void HeliController::getComponent() { rig = aircraft_obj ? aircraft_obj->get<Rigidbody>() : nullptr; }
 
 void HeliController::startSound() {
-  if (Settings::GetInt(keys::health_Index) < 0 || !engineAudio) return;
+  if (Settings::GetInt(keys::health_Index) < 0 || !engineAudio || !MissionLink::effectsOn()) return;
   if (!plane_audios.empty()) engineAudio->setClip(plane_audios[0]);
   engineAudio->setMute(false);
-  if (!engineAudio->isPlaying()) engineAudio->play();
+  // Paused in the first 0.3 s: the resume starts it with the other aircraft loops.
+  if (!engineAudio->isPlaying() && !MissionLink::isPause()) engineAudio->play();
 }
 
 void HeliController::switch_start_sound() {

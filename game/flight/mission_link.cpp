@@ -3,6 +3,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "game/frontend/audio_settings.h"
 #include "game/mission/collision_detect.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/plane_activator.h"
@@ -67,6 +68,8 @@ void MissionLink::reset() {
   Store_Manager::plane_number = 0;
   fb = Fallback{};
 }
+
+bool MissionLink::effectsOn() { return MyAudioSettings::soundEffects == 1; }
 
 void MissionLink::playCue(World& world, std::string_view op) {
   for (GameObject* root : world.roots()) {

@@ -39,6 +39,9 @@ struct MissionLink {
   static int planeNumber();
   static void setPlaneNumber(int n);
 
+  // The sound-effects switch is on (its value is exactly 1).
+  static bool effectsOn();
+
   // Plays one of the sound player's cues by its operation name ("PlayGearInSound"); nothing
   // when the scene has no sound player.
   static void playCue(World& world, std::string_view op);

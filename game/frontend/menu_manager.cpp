@@ -183,6 +183,10 @@ void Menu_Manager::start() {
     showObject(soundOn, false);
     showObject(soundOff, true);
   }
+  // The toggles start as the switches are, without calling their handlers: a first tap then
+  // turns an off switch on instead of storing off again.
+  syncToggle(musicOn, MyAudioSettings::background == 1);
+  syncToggle(soundOn, MyAudioSettings::soundEffects == 1);
   bool continuing = mission_link::isLevelContinue();
   if (continuing) {
     showObject(menu, false);
@@ -199,6 +203,7 @@ void Menu_Manager::start() {
   ads(this, "menu start", [](AdsManager& a) {
     a.Hide_AdmobInterstitial();
     a.hide_AdmobBannerMedium();
+    a.Initialize_AdmobInterstitial();  // loaded again for the one Play shows
   });
   if (!continuing && !active(ad_life_dialogue)) invoke("ShowAdmobRectangle", 1.0f);
 }
@@ -392,6 +397,11 @@ void Menu_Manager::Privacy() {
   });
 }
 
+void Menu_Manager::syncToggle(GameObject* onIcon, bool on) {
+  GameObject* holder = onIcon ? onIcon->parent() : nullptr;
+  if (Toggle* t = holder ? holder->get<Toggle>() : nullptr) t->setIsOn(on, false);
+}
+
 void Menu_Manager::sound() {
   bool was = isSound;
   isSound = !isSound;
@@ -434,9 +444,10 @@ void Menu_Manager::level_unlocked_refresh() {
   int drawn = std::clamp(level_unlocked, 1, 7);
   for (int i = 0; i < std::min(drawn, 6) && i < int(levels_disable_buttons.size()); ++i)
     showObject(levels_disable_buttons[i], false);
-  if (drawn <= 5)
-    for (int i = drawn; i <= 5 && i < int(levels_buttons.size()); ++i)
-      if (levels_buttons[i] && !levels_buttons[i]->children().empty()) levels_buttons[i]->children()[0]->setActive(false);
+  // Child 0 of an open mission's button is shown again: a mission opened while the menu runs
+  // (the unlock video) gets back what its lock hid.
+  for (int i = 0; i < 6 && i < int(levels_buttons.size()); ++i)
+    if (levels_buttons[i] && !levels_buttons[i]->children().empty()) levels_buttons[i]->children()[0]->setActive(i < drawn);
   if (level_Number_Text) level_Number_Text->setText("1");
 }
 

@@ -135,6 +135,8 @@ class Menu_Manager : public Component {
   void selectLevel(int n);
   void launchLevel(int n);
   void backKey();
+  // Sets the toggle that holds `onIcon` to `on` without calling its handler.
+  static void syncToggle(GameObject* onIcon, bool on);
   static void runBackwards(Animation* a, const char* clip);
   static void speedForward(Animation* a, const char* clip);
 };

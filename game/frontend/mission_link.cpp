@@ -8,6 +8,7 @@ bool isLevelContinue() { return Game_Manager::isLevel_Continue; }
 void setLevelContinue(bool on) { Game_Manager::isLevel_Continue = on; }
 int currentLevelUnlocked() { return Game_Manager::current_Level_unlocked; }
 void setCurrentLevelUnlocked(int buildIndex) { Game_Manager::current_Level_unlocked = buildIndex; }
+bool isPaused() { return Game_Manager::instance && Game_Manager::isPause; }
 }  // namespace gp::mission_link
 #else
 #include "engine/core/registry.h"
@@ -20,5 +21,6 @@ bool isLevelContinue() { return g_continue; }
 void setLevelContinue(bool on) { g_continue = on; }
 int currentLevelUnlocked() { return g_unlocked; }
 void setCurrentLevelUnlocked(int buildIndex) { g_unlocked = buildIndex; }
+bool isPaused() { return false; }
 }  // namespace gp::mission_link
 #endif

@@ -3,6 +3,7 @@
 
 #include "engine/settings/settings.h"
 #include "game/frontend/audio_settings.h"
+#include "game/frontend/mission_link.h"
 #include "game/progress/keys.h"
 
 namespace gp {
@@ -74,10 +75,11 @@ bool effectsOn() { return MyAudioSettings::soundEffects == 1; }
 void playOrPause(const std::vector<AudioSource*>& sources, bool on) {
   for (AudioSource* s : sources) {
     if (!s) continue;
-    if (on)
-      s->play();
-    else
+    if (on) {
+      if (s->isActiveAndEnabled()) s->play();  // a hidden aircraft's loops stay silent
+    } else {
       s->pause();
+    }
   }
 }
 }  // namespace
@@ -95,8 +97,11 @@ void PlaySound::onDestroy() {
 
 void PlaySound::startDelay() {
   BgMusicCheck();
-  PlaneSoundCheck();
-  flySoundCheck();
+  // A mission paused before this runs keeps its aircraft quiet; the resume starts them.
+  if (!mission_link::isPaused()) {
+    PlaneSoundCheck();
+    flySoundCheck();
+  }
   AudioListener::setVolume(*this, 1);
 }
 

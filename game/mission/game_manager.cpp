@@ -17,6 +17,7 @@
 #include "game/frontend/play_sound.h"
 #include "game/frontend/slider_mgr.h"
 #include "game/mission/collision_detect.h"
+#include "game/mission/flight_link.h"
 #include "game/mission/mission_flags.h"
 #include "game/mission/objectives.h"
 #include "game/mission/plane_activator.h"
@@ -332,6 +333,8 @@ bool Game_Manager::handleBackKey() {
   // key's resume follows in the same frame.
   if (instructionBG && instructionBG->activeSelf())
     InstructionClose();
+  else if (!isPause && !flight_link::notLandedYet())
+    return false;  // landed: the reward is on its way, and a pause would hold it back
   else
     isPause = !isPause;
   if (isPause && shown(alert_fuel)) {
@@ -368,6 +371,17 @@ void Game_Manager::backResume() {
   show(completeDialogue, false);
   show(failedDialogue, false);
   cancelInvoke("TimeScaleTozero");
+  hidePauseAds();
+}
+
+void Game_Manager::hidePauseAds() {
+  cancelInvoke("pauseAds");  // a resume within 0.2 s of the pause must not bring them up in flight
+  guarded(this, "resume", [this] {
+    if (AdsManager* ads = AdsManager::Instance(world())) {
+      ads->hide_AdmobBannerMedium();
+      ads->Hide_AdmobInterstitial();
+    }
+  });
 }
 
 namespace {
@@ -389,6 +403,15 @@ const Reward* rewardFor(int collectibles) {
 }
 }  // namespace
 
+int32_t Game_Manager::rewardCash(int collectibles) {
+  const Reward* r = rewardFor(collectibles);
+  return r ? r->cash : 0;
+}
+int32_t Game_Manager::rewardLife(int collectibles) {
+  const Reward* r = rewardFor(collectibles);
+  return r ? r->lifeBonus : 0;
+}
+
 void Game_Manager::showComplete() {
   isCompleteOnce = false;
   if (sound()) {
@@ -408,6 +431,7 @@ void Game_Manager::showComplete() {
   score = saturatingAdd(score, current_score);
   Settings::SetInt(keys::health_Index, add_health_val);
   Settings::SetInt(keys::p_Cash, score);
+  Settings::Save();  // the reward is on disk while the complete panel shows
   show(gamePlay, false);
   show(completeDialogue, true);
   show(joyStick, false);
@@ -449,6 +473,7 @@ void Game_Manager::mission_complete_Welldone() {
 // ---- Pause and resume ----
 
 void Game_Manager::onPauseClick() {
+  if (!isPause && !flight_link::notLandedYet()) return;  // landed: the reward is on its way
   isPause = !isPause;
   if (!isPause) return;
   button_click_sound();
@@ -494,12 +519,7 @@ void Game_Manager::onResumeClick() {
   show(failedDialogue, false);
   show(joyStick, true);
   cancelInvoke("TimeScaleTozero");
-  guarded(this, "onResumeClick", [this] {
-    if (AdsManager* ads = AdsManager::Instance(world())) {
-      ads->hide_AdmobBannerMedium();
-      ads->Hide_AdmobInterstitial();
-    }
-  });
+  hidePauseAds();
 }
 
 // ---- Leaving ----

@@ -124,6 +124,9 @@ class Game_Manager : public Component {
   // Entry price of a build index (0 outside 2..7) and the "level_played" value that charges it.
   static int32_t priceOf(int buildIndex);
   static int32_t chargedWhilePlayed(int buildIndex) { return buildIndex - 2; }
+  // The completion reward by collectibles picked up (0..4; none for more): cash and life bonus.
+  static int32_t rewardCash(int collectibles);
+  static int32_t rewardLife(int collectibles);
   // a + b clamped to the 32-bit range (balances never wrap).
   static int32_t saturatingAdd(int32_t a, int64_t b);
 
@@ -132,6 +135,7 @@ class Game_Manager : public Component {
   void leave(int buildIndex);
   bool handleBackKey();
   void backResume();
+  void hidePauseAds();
   void showComplete();
   void showFailed();
   void playGameplayClip();

@@ -12,7 +12,7 @@ namespace gp {
 void Game_Manager::changeFuelImage() {
   if (th_Slider && th_Slider->value() > 0) isConsumeFuel = true;
   if (!isConsumeFuel) return;
-  if (isPause || isFailed || isComplete || !flight_link::notLandedYet() || shown(alert_fuel) || shown(fuel_Counter_bg))
+  if (!isPlaying || isPause || isFailed || isComplete || !flight_link::notLandedYet() || shown(alert_fuel) || shown(fuel_Counter_bg))
     return;
   fuel_index -= 1;
   for (size_t i = 0; i < fuel.size(); ++i) {

@@ -32,6 +32,8 @@ void Game_Manager::show_health() {
     index -= price;
     level_played += 1;
     Settings::SetInt(keys::level_played, level_played);
+    Settings::SetInt(keys::health_Index, index);
+    Settings::Save();  // the charge is on disk before the flight begins
   }
   if (life_Health) life_Health->setText("CASH: " + std::to_string(index));
   level_type();

@@ -65,6 +65,7 @@ void plane_activator::onDestroy() {
 
 void plane_activator::update() {
   if (!isTime_Based || Game_Manager::end_fuel_once) return;
+  if (Game_Manager::instance && !Game_Manager::instance->isPlaying) return;  // the cannot-pay panel: no flight
   if (missionTime < 0) {
     if (!Game_Manager::isComplete && !Game_Manager::isFailed && !Game_Manager::isPause) {
       is_missionTimeOver = true;

@@ -11,7 +11,8 @@ const bool kRangesDeclared = [] {
   Settings::setRange(level_played, 0, 6);
   for (int n = 1; n <= 6; ++n) Settings::setRange(planeKey(n), 0, 1);
   Settings::setRange(SkipLevel, 0, 3);
-  for (const char* flag : {isLevelSelectionEnable, SFX, BackgroundSound}) Settings::setRange(flag, 0, 1);
+  Settings::setRange(isLevelSelectionEnable, 0, 1);
+  // "SFX" and "BackgroundSound" have none: their readers take anything but exactly 1 as off.
   return true;
 }();
 }  // namespace

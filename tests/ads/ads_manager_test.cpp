@@ -322,5 +322,20 @@ TEST_F(AdTemplateTest, PlacedTemplatesKeepOneManagerAndShowTheBannerPairWhereAsk
   EXPECT_EQ(managers, 1);
 }
 
+// The menu's start hides the primary interstitial and loads it again, so the one Play shows
+// 0.5 s after the tap is there.
+TEST_F(AdsManagerTest, PlayShowsThePrimaryInterstitialHalfASecondLater) {
+  loadMenu();
+  seconds(1.5);
+  ASSERT_NE(Menu_Manager::instance, nullptr);
+  Menu_Manager::instance->play();
+  seconds(0.4);
+  EXPECT_TRUE(adEvents("primary", "interstitial", "show").empty());
+  seconds(0.2);
+  EXPECT_EQ(adEvents("primary", "interstitial", "show").size(), 1u);
+  ASSERT_NE(ads.fullScreen(), nullptr);
+  EXPECT_EQ(ads.fullScreen()->network(), AdNetwork::Primary);
+}
+
 }  // namespace
 }  // namespace gp::test

@@ -207,6 +207,69 @@ TEST_F(MenuTest, SoundTogglesStoreTheSwitchesAndFollowThem) {
   EXPECT_TRUE(brakeAt07);
 }
 
+// The toggles start as the stored switches are: with a switch off, the first tap turns it on.
+TEST_F(MenuTest, TheFirstTapOnAnOffSwitchTurnsItOn) {
+  Settings::SetInt(keys::SFX, 0);
+  Settings::SetInt(keys::BackgroundSound, 0);
+  loadMenu();
+  for (const char* name : {"MenuSound_click", "MenuMusic_click"}) {
+    Toggle* t = obj(name)->get<Toggle>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->isOn) << name;
+  }
+  EXPECT_EQ(Settings::GetInt(keys::SFX), 0) << "setting the toggles calls no handler";
+  obj("menu")->setActive(false);
+  obj("settingDialogue")->setActive(true);
+  for (const char* name : {"MenuSound_click", "MenuMusic_click"}) {
+    Vec2 at = UiSystem::rectOf(*obj(name)).center();
+    input.touchDown(0, at);
+    step();
+    input.touchUp(0, at);
+    step();
+  }
+  EXPECT_EQ(Settings::GetInt(keys::SFX), 1);
+  EXPECT_EQ(Settings::GetInt(keys::BackgroundSound), 1);
+  EXPECT_TRUE(obj("soundOn")->activeSelf());
+  EXPECT_TRUE(obj("musicOn")->activeSelf());
+}
+
+// A mission opened while the menu runs (the unlock video's refresh) shows its number again.
+TEST_F(MenuTest, AMissionOpenedByTheRefreshShowsItsNumber) {
+  Settings::SetInt(keys::level_Unlocked, 2);
+  loadMenu();
+  GameObject* number = obj("level3_Button")->children()[0];
+  ASSERT_FALSE(number->activeSelf());
+  Settings::SetInt(keys::level_Unlocked, 3);
+  menu().level_unlocked_refresh();
+  EXPECT_TRUE(number->activeSelf());
+  EXPECT_FALSE(obj("lock_3")->activeSelf());
+  EXPECT_FALSE(obj("level4_Button")->children()[0]->activeSelf());
+}
+
+// The open video panel lies over the mission buttons: a tap on it never reaches one.
+TEST_F(MenuTest, TheVideoPanelTakesTheTapsOverTheMissionButtons) {
+  Settings::SetInt(keys::level_Unlocked, 2);
+  loadMenu();
+  obj("menu")->setActive(false);
+  obj("levelsDialogue")->setActive(true);
+  obj("video_panel")->setActive(true);
+  Rect panel = UiSystem::rectOf(*obj("video_panel"));
+  int covered = 0;
+  for (int n = 1; n <= 6; ++n) {
+    Vec2 at = UiSystem::rectOf(*obj("level" + std::to_string(n) + "_Button")).center();
+    if (!panel.contains(at)) continue;
+    ++covered;
+    Selectable* hit = UiSystem::controlAt(*world, at);
+    EXPECT_FALSE(hit && hit->gameObject().name() == "level" + std::to_string(n) + "_Button") << "mission " << n;
+    input.touchDown(0, at);
+    step();
+    input.touchUp(0, at);
+    step();
+    EXPECT_EQ(menu().level_number, 1) << "mission " << n << " selected through the panel";
+  }
+  EXPECT_GT(covered, 0) << "the panel lies over some mission buttons";
+}
+
 TEST_F(MenuTest, LinksGoThroughTheAppServices) {
   loadMenu();
   click("more");

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
+#include "game/flight/heli_controller.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/plane_activator.h"
 #include "game/progress/keys.h"
@@ -346,6 +347,78 @@ TEST_F(MissionTest, TimerPassingZeroAfterCompletionDoesNotFail) {
   f.stepSeconds(3);
   EXPECT_FALSE(Game_Manager::isFailed);
   EXPECT_FALSE(plane_activator::is_missionTimeOver);
+}
+
+// ---- Where the pause meets a landing, a completion and the cannot-pay panel ----
+
+// A landed aircraft raises isComplete 1.4 s later; a pause in between would hold the reward back
+// and Menu or Restart would leave without it.
+TEST_F(MissionTest, OnceLandedNeitherThePauseButtonNorTheBackKeyPauses) {
+  load();
+  f.stepSeconds(1);
+  HeliController::islanded_Success = false;  // touched down in the zone
+  gm().onPauseClick();
+  EXPECT_FALSE(Game_Manager::isPause);
+  f.input.pressBack();
+  f.step();
+  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(shownAny("pauseDialogue"));
+  f.stepSeconds(0.5);
+  EXPECT_EQ(f.world->time().timeScale(), 1) << "no freeze was scheduled";
+  Game_Manager::isComplete = true;
+  f.step();
+  EXPECT_TRUE(shownAny("completeDialogue"));
+  EXPECT_EQ(Settings::GetInt(keys::p_Cash), 1000 + Game_Manager::rewardCash(0));
+}
+
+TEST_F(MissionTest, APauseBeforeTheLandingStillResumes) {
+  load();
+  f.stepSeconds(1);
+  gm().onPauseClick();
+  ASSERT_TRUE(Game_Manager::isPause);
+  HeliController::islanded_Success = false;  // it touched down in the 0.4 s before the freeze
+  f.input.pressBack();
+  f.step();
+  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_TRUE(shownAny("gamePlay"));
+}
+
+// The reward and the entry charge reach the disk in the frame they are made: a kill on the
+// complete panel, or in flight, keeps them.
+TEST_F(MissionTest, TheEntryChargeAndTheRewardAreFlushedWhenMade) {
+  auto flushedAfterStoreOf = [&](const std::string& key) {
+    bool stored = false;
+    for (auto& e : f.events) {
+      if (e["event"] == "store" && e["key"] == key) stored = true;
+      if (e["event"] == "flush" && stored) return true;
+    }
+    return false;
+  };
+  Settings::SetInt(keys::level_played, 1);
+  load();
+  EXPECT_EQ(Settings::GetInt(keys::health_Index), 90000);
+  EXPECT_TRUE(flushedAfterStoreOf(keys::health_Index)) << "the entry charge";
+  f.events.clear();
+  Game_Manager::isComplete = true;
+  f.step();
+  EXPECT_TRUE(flushedAfterStoreOf(keys::p_Cash)) << "the reward";
+  EXPECT_EQ(f.store->pendingChanges(), 0u);
+}
+
+TEST_F(MissionTest, TheCannotPayPanelHoldsTheTimerAndTheFuelGauge) {
+  Settings::SetInt(keys::level_played, 1);
+  Settings::SetInt(keys::health_Index, 0);
+  activatorFields(scene)["isTime_Based"] = true;
+  activatorFields(scene)["missionTime"] = 5;
+  managerFields(scene)["fuel_decrease_rate"] = 1;
+  load();
+  ASSERT_TRUE(shownAny("Alert"));
+  any("throtle_Slider")->get<Slider>()->setValue(1);
+  f.stepSeconds(8);
+  EXPECT_FALSE(Game_Manager::isFailed);
+  EXPECT_FALSE(plane_activator::is_missionTimeOver);
+  EXPECT_EQ(gm().fuel_index, 11);
+  EXPECT_TRUE(shownAny("Alert"));
 }
 
 // ---- Scene checks ----

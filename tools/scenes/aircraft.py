@@ -188,7 +188,7 @@ def aircraft(n):
         comp("MeshRenderer", mesh="aircraft_%d" % n),
         comp("Rigidbody", mass=1, useGravity=False),
         comp("BoxCollider", isTrigger=True, size=TRIGGER),
-        comp("AudioSource", clip="wind", loop=True, playOnAwake=True, volume=0.03),
+        comp("AudioSource", clip="wind", loop=True, volume=0.03),
         comp("HeliController", enabled=False, **heli),
         comp("collisionDetect", **crash),
         comp("rayCast"),

@@ -223,14 +223,6 @@ def levels_panel():
             [obj("caption", [stretch(), text("LOCKED", 30)])], active=False),
         button("unlock_video", -40, -230, 260, 76, "UNLOCK (VIDEO)",
                (0.95, 0.6, 0.1, 1), size=22, click=bind(t + "/levelsDialogue/video_holder", "play", arg="show")),
-        # The offer to open the next mission; the holder's clip shows it.
-        obj("video_holder", [stretch(), comp("Animation", clips=[
-            clip("show", 0.05, [curve("video_panel", "active", [[0, 1], [0.05, 1]])])])], [
-            obj("video_panel", [rect(-150, 30, 600, 300), image([0.1, 0.1, 0.2, 0.95], raycast=True)], [
-                label("video_caption", "Watch a video to open the next mission", 0, 80, 560, 50, 26),
-                button("watch_video", -120, -60, 200, 70, "WATCH", click=bind(t, "watch_video")),
-                button("close_videoPanel", 120, -60, 200, 70, "CLOSE", click=bind(t, "close_videoPanel")),
-            ], active=False)]),
         label("ratings_caption", "YOUR AIRCRAFT", -130, -180, 260, 30, 20, TOP_RIGHT, colour=[0.8, 0.9, 1, 1]),
     ] + list(cash) + list(lives)
     for b in range(4):  # the chosen aircraft's ratings, named, at the right above the rectangle
@@ -244,6 +236,15 @@ def levels_panel():
                            click=bind(t, "level%d_Button" % n)))
         kids.append(obj("lock_%d" % n, [rect(x, 60, 104, 104), image([0, 0, 0, 0.65])],
                         padlock(0, 8) + [obj("caption", [rect(0, -34, 104, 24), text("LOCKED", 16)])]))
+    # The offer to open the next mission, last so it is drawn over the mission buttons and takes
+    # their taps while it is open; the holder's clip shows it.
+    kids.append(obj("video_holder", [stretch(), comp("Animation", clips=[
+        clip("show", 0.05, [curve("video_panel", "active", [[0, 1], [0.05, 1]])])])], [
+        obj("video_panel", [rect(-150, 30, 600, 300), image([0.1, 0.1, 0.2, 0.95], raycast=True)], [
+            label("video_caption", "Watch a video to open the next mission", 0, 80, 560, 50, 26),
+            button("watch_video", -120, -60, 200, 70, "WATCH", click=bind(t, "watch_video")),
+            button("close_videoPanel", 120, -60, 200, 70, "CLOSE", click=bind(t, "close_videoPanel")),
+        ], active=False)]))
     return panel("levelsDialogue", "levels_anim", kids)
 
 

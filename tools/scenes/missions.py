@@ -253,11 +253,17 @@ def aircraft_set(ms):
 def sound_player(ms):
     """The mission's sound player: every cue's clip (named after its field), played at the main
     camera; the mission's music and the ambience of its place (surf by the sea, wind up in the
-    hills and mountains, a breeze over fields), both following the music setting."""
+    hills and mountains, a breeze over fields), both following the music setting; the aircraft's
+    loops, following the effects setting."""
     ambience = "sea" if ms.cfg["sea"] else "wind" if ms.cfg["shape"] in ("valley", "mountains") else "breeze"
     loops = [obj("music", [comp("AudioSource", clip="music_%d" % ms.m, loop=True, volume=0.5)]),
              obj("ambience", [comp("AudioSource", clip=ambience, loop=True, volume=0.4)])]
+    # Each aircraft's wind (its own source) and engine follow the effects setting, and so does
+    # its flight loop; the mission pauses them on pause, alerts and at its end.
+    aircraft = ["aircraft_%d" % n for n in range(7)]
     return obj("SoundPlayer", [comp("PlaySound", main_camera="MainCamera", awakeAudioSources=["SoundPlayer/music", "SoundPlayer/ambience"],
+                                    PlaneAudioSources=[s for a in aircraft for s in (a, a + "/engineAudio")],
+                                    FlyAudioSources=[a + "/plane_fly" for a in aircraft],
                                     **{c: c for c in CLIPS})], loops)
 
 
