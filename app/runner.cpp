@@ -14,6 +14,7 @@
 #include "app/input_tape.h"
 #include "app/monkey.h"
 #include "app/numbers.h"
+#include "app/run_checks.h"
 
 #include "app/script.h"
 #include "app/visual_pilot.h"
@@ -123,7 +124,13 @@ int runGame(const Options& options) {
       return 2;
     }
   }
-  script.setObserver([&](const ScriptAction& a) { tape.action(a); });
+  // Random and scripted flights check what must always hold, every frame.
+  std::unique_ptr<RunChecks> checks;
+  if (o.monkey || o.autopilot) checks = std::make_unique<RunChecks>();
+  script.setObserver([&](const ScriptAction& a) {
+    tape.action(a);
+    if (checks) checks->action(a);
+  });
   Autopilot autopilot;
   VisualPilot visual(o.seed);
   PilotTally tally;
@@ -338,6 +345,7 @@ int runGame(const Options& options) {
     }
     for (const ScriptAction& a : actions) {
       if (!replay) tape.action(a);
+      if (checks) checks->action(a);
       if (!applyAction(a, world, input, quit, err) && !monkey) {
         std::fprintf(stderr, "glidepath: %s: %s\n", replay ? o.replay.c_str() : "autopilot", err.c_str());
         exitCode = 2;
@@ -360,6 +368,7 @@ int runGame(const Options& options) {
     ui.process(world);
     world.step(dt);
     if (monkey) monkey->frameTook(threadCpuMs() - simulated, world.scenes().currentIndex(), loadingFrame);
+    if (checks) checks->frame(world, ads.get());
     // A scene that cannot be loaded ends a headless run; at the desk the loader takes the player
     // back to the menu, unless the menu itself is what failed.
     if (const auto& failure = world.scenes().loadFailure(); failure && (!desktop || failure->index == 1)) {
@@ -412,6 +421,7 @@ int runGame(const Options& options) {
   }
   if (monkey && !monkey->report() && exitCode == 0) exitCode = 1;
   if (o.visualPilot) std::printf("%s\n", tally.line(visual.status(), startScene - 1, Store_Manager::plane_number, o.seed).c_str());
+  if (checks && !checks->report() && exitCode == 0) exitCode = 1;
   world.clear();
   world.services().ads = nullptr;
   world.services().gui = nullptr;

@@ -18,6 +18,7 @@ TEST(Monkey, TwentyThousandEventsAcrossEveryScenePass) {
   EXPECT_NE(r.output.find("Monkey: 20000 events"), std::string::npos);
   EXPECT_NE(r.output.find("8 of 8 build indices visited"), std::string::npos);
   EXPECT_EQ(r.output.find("Monkey: FAILED"), std::string::npos);
+  EXPECT_NE(r.output.find("frames, no violation"), std::string::npos) << "the run-time checks held";
   EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << "UndefinedBehaviorSanitizer";
   auto list = runGame({"settings", "list", "--data-dir", d.path});
   EXPECT_EQ(list.exitCode, 0);

@@ -1,7 +1,8 @@
 // Every mission won with every aircraft the store sells, on the generated scenes, as a player
 // gets there: the menu, the store (buy and select), the mission selection and START, then the
 // autopilot flies the mission to a stop in the zone. Each case checks the complete panel, its
-// stars and cash, and the rewards stored. One ctest case per run, so `ctest -j` spreads them.
+// stars and cash, and the rewards stored; the run checks its ledger, ads, sound and progress
+// every frame. One ctest case per run, so `ctest -j` spreads them.
 #include <array>
 
 #include "tests/e2e/e2e_support.h"
@@ -53,6 +54,7 @@ TEST_P(MissionSweep, AutopilotWinsThroughTheMenu) {
     ASSERT_EQ(test::runGame({"settings", "set", key, std::to_string(value), "--data-dir", run.data()}).exitCode, 0);
   run.go(throughTheMenu(c), {"--scene", "1", "--autopilot", "--seconds", "360"});
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+  EXPECT_NE(run.result.output.find("no violation"), std::string::npos) << "the run-time checks ran and held";
   const Trace& t = run.trace;
 
   // The store sold and selected the aircraft, and the mission flies it.
