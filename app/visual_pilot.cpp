@@ -563,7 +563,8 @@ void VisualPilot::plan(World& world, std::vector<ScriptAction>& out) {
       const Vec3 centre = p + right * (err > 0 ? radius_ : -radius_);
       if (std::fabs(err) > 30 && flat(centre, aim) < radius_ * 1.1f) wantHeading = heading_;
       gamma = std::atan2(aim.y - p.y, std::max(d, groundSpeed_ * 1.5f)) / kDeg;
-      clearance = 12;
+      // A fast aircraft keeps more air under it: it has less time to see the ground rise.
+      clearance = std::clamp(groundSpeed_ * 0.4f, 12.0f, 30.0f);
     } else {
       // Nothing in mind: a wide, level turn at a height that shows much of the ground, looking
       // for the route or the runway.
@@ -620,7 +621,7 @@ void VisualPilot::plan(World& world, std::vector<ScriptAction>& out) {
   if (phase_ != Phase::Approach) downwindSide_ = 0;
   // The ground remembered along the path it is turning onto keeps its clearance.
   if (clearance > 1) gamma = std::max(gamma, climbFloor(p, clearance));
-  if (clearance > 4 && height < clearance * 0.5f) gamma = std::max(gamma, 8.0f);
+  if (clearance > 4 && height < clearance * 0.6f) gamma = std::max(gamma, 10.0f);
   if (!s.alert.empty() && s.alert.find("ltitude") != std::string::npos) gamma = std::min(gamma, -3.0f);
   if (height > 120) gamma = std::min(gamma, 0.0f);
   fly(out, wantHeading, gamma);
