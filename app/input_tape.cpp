@@ -12,8 +12,8 @@
 namespace gp {
 namespace {
 constexpr const char* kMagic = "glidepath-recording";
-constexpr int kFormat = 3;
-constexpr int kOldestFormat = 2;  // 2: no "ad" actions (its ads ended by themselves)
+constexpr int kFormat = 4;
+constexpr int kOldestFormat = 2;  // 3: no zone and no checkpoints; 2: no "ad" actions either
 constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull, kFnvPrime = 0x100000001b3ull;
 
 uint64_t fnv(uint64_t h, std::string_view bytes) {
@@ -51,6 +51,27 @@ std::string settingLine(const SettingsStore::Entry& e) {
   return "setting " + j.dump();
 }
 
+// The checkpoint's words after "c ", as checkpointText writes them.
+bool parseCheckpoint(std::string_view text, Checkpoint& c) {
+  std::vector<std::string> w;
+  for (size_t pos = 0; pos <= text.size();) {
+    size_t sp = text.find(' ', pos);
+    if (sp == std::string_view::npos) sp = text.size();
+    w.emplace_back(text.substr(pos, sp - pos));
+    pos = sp + 1;
+  }
+  if (w.size() != 10) return false;
+  auto [p, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), c.stored, 16);
+  if (!parseInt(w[0], c.second) || !parseInt(w[1], c.scene) || ec != std::errc() || p != w[2].data() + w[2].size() ||
+      !parseInt(w[3], c.cash) || !parseInt(w[4], c.lives))
+    return false;
+  c.flying = w[5] != "-";
+  if (c.flying && !(parseInt(w[5], c.aircraft) && parseFloat(w[6], c.x) && parseFloat(w[7], c.y) &&
+                    parseFloat(w[8], c.z) && parseFloat(w[9], c.speed)))
+    return false;
+  return checkpointText(c) == text;  // exactly as written: no edited or cut numbers
+}
+
 bool parseSetting(std::string_view text, SettingsStore::Entry& e) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_array() || j.size() != 2 || !j[0].is_string() || j[0].get<std::string>().empty())
@@ -70,6 +91,45 @@ bool parseSetting(std::string_view text, SettingsStore::Entry& e) {
   return true;
 }
 }  // namespace
+
+uint64_t storedHash(const std::vector<SettingsStore::Entry>& entries) {
+  uint64_t h = kFnvOffset;
+  for (const auto& e : entries) {
+    h = fnv(fnv(h, e.key), std::string_view("\0", 1));
+    h = e.type == SettingsStore::Type::Int ? fnv(fnv(h, "i"), std::to_string(e.intValue)) : fnv(fnv(h, "s"), e.textValue);
+    h = fnv(h, std::string_view("\0", 1));
+  }
+  return h;
+}
+
+std::string checkpointText(const Checkpoint& c) {
+  std::string s = std::to_string(c.second) + " " + std::to_string(c.scene) + " " + hex64(c.stored) + " " +
+                  std::to_string(c.cash) + " " + std::to_string(c.lives);
+  if (!c.flying) return s + " - - - - -";
+  s += " " + std::to_string(c.aircraft);
+  for (float v : {c.x, c.y, c.z, c.speed}) s += " " + formatFloat(v);
+  return s;
+}
+
+std::string checkpointDifference(const Checkpoint& now, const Checkpoint& rec) {
+  auto both = [](const std::string& a, const std::string& b) { return a + ", recorded " + b; };
+  auto at = [](const Checkpoint& c) {
+    return "(" + formatFloat(c.x) + ", " + formatFloat(c.y) + ", " + formatFloat(c.z) + ")";
+  };
+  if (now.scene != rec.scene) return both("the scene is " + std::to_string(now.scene), std::to_string(rec.scene));
+  if (now.cash != rec.cash) return both("cash is " + std::to_string(now.cash), std::to_string(rec.cash));
+  if (now.lives != rec.lives) return both("lives are " + std::to_string(now.lives), std::to_string(rec.lives));
+  if (now.flying != rec.flying)
+    return now.flying ? "a player aircraft flies, the recording had none" : "no player aircraft, the recording had one";
+  if (now.flying && now.aircraft != rec.aircraft)
+    return both("aircraft " + std::to_string(now.aircraft) + " flies", std::to_string(rec.aircraft));
+  if (now.flying && (now.x != rec.x || now.y != rec.y || now.z != rec.z))
+    return both("the aircraft is at " + at(now), at(rec));
+  if (now.flying && now.speed != rec.speed)
+    return both("the aircraft's speed is " + formatFloat(now.speed), formatFloat(rec.speed));
+  if (now.stored != rec.stored) return "the stored values differ (" + both(hex64(now.stored), hex64(rec.stored)) + ")";
+  return "";
+}
 
 std::optional<Recording> parseRecording(std::string_view text, const std::string& file, std::string& error) {
   size_t n = 0;  // the line being read, from 1
@@ -132,6 +192,8 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
   s.aircraft = num;
   if (!field("clock", v) || !parseInt64(v, s.clockMicros) || s.clockMicros < 0)
     return fail("expected \"clock MICROSECONDS\"");
+  if (format >= 4 && (!field("zone", s.zone) || s.zone.empty()))
+    return fail("expected \"zone TZ\"");
   if (!field("api-level", v) || !parseInt(v, num) || num < 1 || num > 1000)
     return fail("expected \"api-level N\" (1..1000)");
   s.apiLevel = num;
@@ -173,6 +235,12 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
         return fail("bad frame time \"" + std::string(line.substr(2)) + "\" (a hexadecimal float from 0 to 10)");
       r.frames.push_back(std::move(current));
       current = Recording::Frame{};
+    } else if (line.substr(0, 2) == "c " && format >= 4) {
+      Checkpoint c;
+      if (r.frames.empty() || !current.actions.empty() || r.frames.back().check)
+        return fail("a checkpoint goes right after a frame");
+      if (!parseCheckpoint(line.substr(2), c)) return fail("bad checkpoint (c SECOND SCENE STORED CASH LIVES AIRCRAFT X Y Z SPEED)");
+      r.frames.back().check = c;
     } else if (line.substr(0, 2) == "a ") {
       inFrames = true;
       ScriptAction a;
@@ -215,6 +283,7 @@ bool InputTape::openForWrite(const std::string& file, const RecordingStart& star
   put("scene " + std::to_string(start.scene));
   put("aircraft " + std::to_string(start.aircraft));
   put("clock " + std::to_string(start.clockMicros));
+  put("zone " + (start.zone.empty() ? std::string("UTC") : start.zone));
   put("api-level " + std::to_string(start.apiLevel));
   put(start.ads.empty() ? std::string("ads") : "ads " + start.ads);
   for (const auto& e : start.settings) put(settingLine(e));
@@ -231,6 +300,10 @@ void InputTape::frame(float dt) {
   pending_.clear();
   put("f " + hexFloat(dt));
   ++framesWritten_;
+}
+
+void InputTape::checkpoint(const Checkpoint& c) {
+  if (out_) put("c " + checkpointText(c));
 }
 
 bool InputTape::load(const std::string& file, std::string& error) {
@@ -250,6 +323,7 @@ float InputTape::nextFrame(std::vector<ScriptAction>& actions) {
   if (done()) return 0;
   Recording::Frame& f = recording_.frames[next_++];
   actions = std::move(f.actions);
+  check_ = f.check;
   return f.dt;
 }
 

@@ -1,6 +1,8 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +31,9 @@
 #include "engine/services/app_services.h"
 #include "engine/render/components.h"
 #include "game/common/clock.h"
+#include "game/flight/heli_controller.h"
+#include "game/mission/game_manager.h"
+#include "game/progress/keys.h"
 #include "game/device/device_spec.h"
 #include "game/store/store_manager.h"
 #include "engine/settings/folder_lock.h"
@@ -65,6 +70,41 @@ class LogFile {
   std::FILE* file_ = nullptr;
   int sink_ = 0;
 };
+// The time zone the game's local times are in, as a TZ value: $TZ, else the system's zone, else
+// its offset from UTC now as a fixed zone.
+std::string localZone() {
+  if (const char* tz = std::getenv("TZ"); tz && *tz) return tz;
+  std::error_code ec;
+  const std::string target = std::filesystem::read_symlink("/etc/localtime", ec).string();
+  if (size_t at = target.find("zoneinfo/"); !ec && at != std::string::npos && at + 9 < target.size())
+    return target.substr(at + 9);
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  const long east = tm.tm_gmtoff, h = std::labs(east) / 3600, m = std::labs(east) / 60 % 60;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "<%c%02ld%02ld>%c%ld:%02ld", east < 0 ? '-' : '+', h, m, east < 0 ? '+' : '-', h, m);
+  return buf;
+}
+
+// The game's state as a recording's checkpoint keeps it.
+Checkpoint takeCheckpoint(World& world, const SettingsStore& store, int second) {
+  Checkpoint c;
+  c.second = second;
+  c.scene = world.scenes().currentIndex();
+  c.stored = storedHash(store.entries());
+  c.cash = Settings::GetInt(keys::p_Cash);
+  c.lives = Settings::GetInt(keys::health_Index);
+  const Game_Manager* gm = Game_Manager::instance;
+  if (gm && gm->player && gm->player->activeInHierarchy())
+    if (const auto* heli = gm->player->get<HeliController>()) {
+      const Vec3 p = gm->player->transform().position();
+      c.flying = true;
+      c.aircraft = Store_Manager::plane_number;
+      c.x = p.x, c.y = p.y, c.z = p.z, c.speed = heli->speed;
+    }
+  return c;
+}
 }  // namespace
 
 int runGame(const Options& options) {
@@ -101,8 +141,18 @@ int runGame(const Options& options) {
                    tape.start().scene, o.scene);
       return 2;
     }
-    if (tape.start().build != GP_VERSION)
-      logLine("Replaying a recording of glidepath " + tape.start().build + " on " GP_VERSION "; it may run differently");
+    if (tape.start().build != GP_VERSION) {
+      const std::string what = "Replaying a recording of glidepath " + tape.start().build + " on " GP_VERSION +
+                               (tape.start().format >= 4 ? "; its checkpoints say where it parts"
+                                                         : "; it may run differently (an older recording: no checkpoints)");
+      std::fprintf(stderr, "glidepath: %s\n", what.c_str());
+      logLine(what);
+    }
+    // Local times as the recording's: its time zone.
+    if (!tape.start().zone.empty()) {
+      setenv("TZ", tape.start().zone.c_str(), 1);
+      tzset();
+    }
   }
   const int startScene = replay ? tape.start().scene : o.scene;
   const std::string adText = replay ? tape.start().ads : o.ads;
@@ -219,6 +269,7 @@ int runGame(const Options& options) {
     start.scene = o.scene;
     start.aircraft = o.aircraft.value_or(Store_Manager::plane_number);
     start.clockMicros = std::chrono::duration_cast<Micros>(clockStart.time_since_epoch()).count();
+    start.zone = localZone();
     start.apiLevel = o.apiLevel.value_or(30);
     start.ads = o.ads;
     start.settings = store->entries();
@@ -287,6 +338,7 @@ int runGame(const Options& options) {
   auto last = Clock::now();
   bool wasSuspended = false;
   bool firstFrameLogged = false;
+  double nextCheck = 1;
   for (;;) {
     float dt = 1.0f / 60.0f;
     if (desktop) {
@@ -347,8 +399,16 @@ int runGame(const Options& options) {
       if (!replay) tape.action(a);
       if (checks) checks->action(a);
       if (!applyAction(a, world, input, quit, err) && !monkey) {
-        std::fprintf(stderr, "glidepath: %s: %s\n", replay ? o.replay.c_str() : "autopilot", err.c_str());
-        exitCode = 2;
+        if (replay) {
+          // The recorded input no longer fits the game: the replay has left its recording.
+          std::fprintf(stderr, "glidepath: %s:%d: the replay leaves its recording at %.2f s in scene %d \"%s\": %s\n",
+                       o.replay.c_str(), a.line, world.runTime(), world.scenes().currentIndex(),
+                       world.scenes().currentName().c_str(), err.c_str());
+          exitCode = 3;
+        } else {
+          std::fprintf(stderr, "glidepath: autopilot: %s\n", err.c_str());
+          exitCode = 2;
+        }
         break;
       }
     }
@@ -394,6 +454,22 @@ int runGame(const Options& options) {
     }
     audio->update(dt);
     tape.frame(dt);
+    // Every whole second of run time: a checkpoint recorded, or checked against the recording.
+    if (!replay && !o.record.empty() && world.runTime() + 1e-9 >= nextCheck) {
+      tape.checkpoint(takeCheckpoint(world, *store, int(std::floor(world.runTime() + 1e-9))));
+      nextCheck = std::floor(world.runTime() + 1e-9) + 1;
+    }
+    if (replay && tape.lastCheck()) {
+      const Checkpoint& want = *tape.lastCheck();
+      const std::string diff = checkpointDifference(takeCheckpoint(world, *store, want.second), want);
+      if (!diff.empty()) {
+        std::fprintf(stderr, "glidepath: %s: the replay leaves its recording at second %d in scene %d \"%s\": %s\n",
+                     o.replay.c_str(), want.second, world.scenes().currentIndex(),
+                     world.scenes().currentName().c_str(), diff.c_str());
+        exitCode = 3;
+        break;
+      }
+    }
     // Paused: make sure what the player has is on disk.
     float scale = world.time().timeScale();
     if (scale == 0 && lastScale != 0) Settings::Save();

@@ -6,8 +6,9 @@
 namespace gp {
 
 // Returns the process exit code: 0 on a normal end, 1 on a failure to start or a scene that
-// cannot be loaded, 2 on a bad script, 3 when the run's changes to the stored settings could not
-// be saved, 4 when another game plays on the same data folder.
+// cannot be loaded, 2 on a bad script or recording, 3 when the run's changes to the stored
+// settings could not be saved or when a replay leaves its recording (a checkpoint that differs, a
+// recorded action that no longer fits), 4 when another game plays on the same data folder.
 int runGame(const Options& options);
 
 }  // namespace gp

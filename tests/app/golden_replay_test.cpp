@@ -4,7 +4,8 @@
 // this test with GP_UPDATE_GOLDENS=1, which writes the traces instead of comparing them).
 //
 // What is not the game's behaviour is taken out of the traces first: the folders of the run and
-// the line that names another build than the one that recorded.
+// the line that names another build than the one that recorded. The replays run in another time
+// zone and language than the recordings were made in.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -67,7 +68,8 @@ TEST_P(GoldenReplay, SameTrace) {
   test::TempDir dir;
   auto r = test::runGame({"--headless", "--data-dir", dir.file("data"), "--replay", base + ".rec", "--trace",
                           dir.file("trace.jsonl")},
-                         {"TZ=UTC", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+                         // Recorded in UTC: the replay keeps to the recording's zone.
+                         {"TZ=<-07>7", "LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8"});
   ASSERT_EQ(r.exitCode, 0) << name << ".rec does not replay:\n" << r.output;
   const std::string got = normalised(test::readFile(dir.file("trace.jsonl")), dir.path);
   ASSERT_GT(got.size(), 0u) << "no trace";

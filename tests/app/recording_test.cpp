@@ -14,6 +14,7 @@ std::string written(test::TempDir& dir) {
   start.scene = 3;
   start.aircraft = 4;
   start.clockMicros = 1766562000123456;
+  start.zone = "Europe/Berlin";
   start.ads = "fill=never";
   start.settings = {{"p_Cash", SettingsStore::Type::Int, 50000, ""}, {"AdStatus", SettingsStore::Type::String, 0, "true"}};
   {
@@ -26,6 +27,10 @@ std::string written(test::TempDir& dir) {
     a.args = {"0.5", "-1"};
     tape.action(a);
     tape.frame(1.0f / 30);
+    Checkpoint c;
+    c.second = 1, c.scene = 3, c.stored = 0xfedcba9876543210ull, c.cash = 50000, c.lives = 30000;
+    c.flying = true, c.aircraft = 4, c.x = 1.5f, c.y = -2, c.z = 1e-3f, c.speed = 0.25f;
+    tape.checkpoint(c);
   }
   return test::readFile(dir.file("r.rec"));
 }
@@ -57,6 +62,7 @@ TEST(Recording, WhatTheTapeWritesReadsBack) {
   EXPECT_EQ(r->start.aircraft, 4);
   EXPECT_EQ(r->start.clockMicros, 1766562000123456);
   EXPECT_EQ(r->start.ads, "fill=never");
+  EXPECT_EQ(r->start.zone, "Europe/Berlin");
   ASSERT_EQ(r->start.settings.size(), 2u);
   EXPECT_EQ(r->start.settings[0].intValue, 50000);
   EXPECT_EQ(r->start.settings[1].textValue, "true");
@@ -65,11 +71,14 @@ TEST(Recording, WhatTheTapeWritesReadsBack) {
   EXPECT_EQ(r->frames[1].dt, 1.0f / 30);
   ASSERT_EQ(r->frames[1].actions.size(), 1u);
   EXPECT_EQ(r->frames[1].actions[0].verb, "stick");
+  EXPECT_FALSE(r->frames[0].check);
+  ASSERT_TRUE(r->frames[1].check);
+  EXPECT_EQ(checkpointText(*r->frames[1].check), "1 3 fedcba9876543210 50000 30000 4 1.5 -2 0.001 0.25");
 }
 
 TEST(Recording, AnythingButAWholeRecordingIsRefusedWithItsLine) {
   test::TempDir dir;
-  const std::string good = written(dir);  // 12 lines: header 7, settings 2, f, a, f, end
+  const std::string good = written(dir);  // 15 lines: header 8, settings 2, f, a, f, c, end
   ASSERT_TRUE(good.find("\nend 2 ") != std::string::npos) << good;
   const std::string cut = good.substr(0, good.find("end 2"));
   struct Case {
@@ -81,16 +90,22 @@ TEST(Recording, AnythingButAWholeRecordingIsRefusedWithItsLine) {
       {"empty", "", "r.rec:1:", "empty"},
       {"foreign", "{\"objects\": []}\n", "r.rec:1:", "not a glidepath recording"},
       {"an older format", withLine(good, 1, "glidepath-recording 1"), "r.rec:1:", "format \"1\""},
-      {"cut at a line end", cut, "r.rec:13:", "stops before its end line"},
+      {"cut at a line end", cut, "r.rec:15:", "stops before its end line"},
       {"cut inside the header", good.substr(0, good.find("aircraft")), "r.rec:4:", "aircraft"},
-      {"a frame time cut in the middle", withLine(cut, 10, "f 0x1"), "r.rec:10:", "bad frame time \"0x1\""},
-      {"a frame time out of range", withLine(good, 10, "f 0x1.4p+4"), "r.rec:10:", "bad frame time"},
-      {"a stick deflection out of float range", withLine(good, 11, "a stick 1e39 0"), "r.rec:11:", "float range"},
-      {"a stored int out of range", withLine(good, 8, "setting [\"p_Cash\",5000000000]"), "r.rec:8:", "setting"},
+      {"no time zone", withLine(good, 6, "zone"), "r.rec:6:", "zone TZ"},
+      {"a frame time cut in the middle", withLine(cut, 11, "f 0x1"), "r.rec:11:", "bad frame time \"0x1\""},
+      {"a frame time out of range", withLine(good, 11, "f 0x1.4p+4"), "r.rec:11:", "bad frame time"},
+      {"a stick deflection out of float range", withLine(good, 12, "a stick 1e39 0"), "r.rec:12:", "float range"},
+      {"a stored int out of range", withLine(good, 9, "setting [\"p_Cash\",5000000000]"), "r.rec:9:", "setting"},
       {"a scene out of range", withLine(good, 3, "scene 12"), "r.rec:3:", "scene N"},
-      {"an edited frame", withLine(good, 12, "f 0x1.111112p-6"), "r.rec:13:", "checksum"},
-      {"a frame count that does not match", withLine(good, 13, "end 3 0000000000000000"), "r.rec:13:", "counts 3"},
-      {"text after the end", good + "f 0x1.111112p-6\n", "r.rec:14:", "after the end line"},
+      {"a checkpoint cut in the middle", withLine(good, 14, "c 1 3 fedcba98"), "r.rec:14:", "bad checkpoint"},
+      {"a checkpoint's number edited", withLine(good, 14, "c 1 3 fedcba9876543210 50000 30000 4 1.50 -2 0.001 0.25"),
+       "r.rec:14:", "bad checkpoint"},
+      {"a checkpoint before any frame", withLine(good, 11, "c 1 3 fedcba9876543210 50000 30000 - - - - -"), "r.rec:11:",
+       "right after a frame"},
+      {"an edited frame", withLine(good, 13, "f 0x1.111112p-6"), "r.rec:15:", "checksum"},
+      {"a frame count that does not match", withLine(good, 15, "end 3 0000000000000000"), "r.rec:15:", "counts 3"},
+      {"text after the end", good + "f 0x1.111112p-6\n", "r.rec:16:", "after the end line"},
   };
   for (const Case& c : cases) {
     std::string err;
