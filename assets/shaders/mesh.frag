@@ -1,28 +1,44 @@
-// Sun and ambient light, material colour, texture, water shading and distance fog.
-// Built in variants (TEXTURED, ALPHA_CUTOUT, WATER) rather than branching on uniforms: software
-// rasterisers run both sides of a branch for every pixel.
-in vec3 vWorld;
-in vec3 vNormal;
+// Material colour, texture, water shading and distance fog; the light comes lit from the vertex
+// shader except on water, whose highlight needs every pixel.
+// Built in variants (TEXTURED, ALPHA_CUTOUT, WATER, PIXEL_FOG) rather than branching on uniforms:
+// software rasterisers run both sides of a branch for every pixel.
 in vec4 vColor;
 in vec2 vUv;
+#if defined(WATER) || defined(PIXEL_FOG)
+in vec3 vWorld;
+#else
+in float vFog;
+#endif
+#ifdef WATER
+in vec3 vNormal;
+#else
+in vec3 vBack;
+#endif
 
-uniform vec4 uColor;
 uniform sampler2D uTex;
-uniform int uUnlit;
+uniform vec3 uFogColor;
+#if defined(WATER) || defined(PIXEL_FOG)
 uniform vec3 uCamPos;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform int uFogOn;
+#endif
+#ifdef WATER
+uniform int uUnlit;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uSkyHorizon;
-uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform int uFogOn;
+#endif
 
 out vec4 fragColor;
 
 void main() {
-  vec4 c = vColor * uColor;
+#ifdef WATER
+  vec4 c = vColor;
+#else
+  vec4 c = vec4(gl_FrontFacing ? vColor.rgb : vBack, vColor.a);
+#endif
 #ifdef TEXTURED
   c *= texture(uTex, vUv);
 #endif
@@ -30,16 +46,18 @@ void main() {
   // Only the cutout variant may discard: a discard anywhere turns off early depth rejection.
   if (c.a < 0.04) discard;
 #endif
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  if (uUnlit == 0) {
-    float diffuse = max(dot(n, -uSunDir), 0.0);
-    c.rgb *= uAmbient + uSunColor * diffuse;
-  }
+#if defined(WATER) || defined(PIXEL_FOG)
   vec3 toCam = uCamPos - vWorld;
   float dist = length(toCam);
+#endif
 #ifdef WATER
   {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    if (uUnlit == 0) {
+      float diffuse = max(dot(n, -uSunDir), 0.0);
+      c.rgb *= uAmbient + uSunColor * diffuse;
+    }
     vec3 v = toCam / max(dist, 0.001);
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     c.rgb = mix(c.rgb, uSkyHorizon, fresnel * 0.6);
@@ -47,9 +65,13 @@ void main() {
     c.rgb += uSunColor * pow(max(dot(n, h), 0.0), 64.0) * 0.5;
   }
 #endif
+#if defined(WATER) || defined(PIXEL_FOG)
   if (uFogOn == 1) {
     float f = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
     c.rgb = mix(c.rgb, uFogColor, f);
   }
+#else
+  c.rgb = mix(c.rgb, uFogColor, vFog);
+#endif
   fragColor = c;
 }

@@ -1,5 +1,8 @@
 // Lit meshes, water and world sprites. The version line is added at load time; the waves are only
 // in the WATER variant (a software rasteriser would run them for every vertex, branch or not).
+// Outside WATER the sun, the ambient light and (unless PIXEL_FOG) the fog are worked out here, once
+// a vertex: the meshes are flat-shaded faces and small next to the fog's range, so the pixels
+// come out the same for a fraction of the work.
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -12,15 +15,34 @@ uniform vec3 uCamPos;
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
 uniform int uBillboard;
+uniform vec4 uColor;
 #ifdef WATER
 uniform float uWaveAmp;
 uniform float uTime;
+#else
+uniform int uUnlit;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+#endif
+#if !defined(WATER) && !defined(PIXEL_FOG)
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform int uFogOn;
 #endif
 
-out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+#if defined(WATER) || defined(PIXEL_FOG)
+out vec3 vWorld;
+#else
+out float vFog;
+#endif
+#ifdef WATER
+out vec3 vNormal;
+#else
+out vec3 vBack;  // the colour's light on the back of a double-sided face (vColor has the front's)
+#endif
 
 void main() {
   vec3 world;
@@ -34,6 +56,7 @@ void main() {
   } else {
     world = (uModel * vec4(aPos, 1.0)).xyz;
   }
+  vec4 c = aColor * uColor;
 #ifdef WATER
   if (uWaveAmp > 0.0) {
     float p1 = world.x * 0.08 + uTime * 1.3;
@@ -44,10 +67,23 @@ void main() {
     float dz = uWaveAmp * (0.077 * cos(p2) + 0.025 * cos(p3));
     n = normalize(vec3(-dx, 1.0, -dz));
   }
-#endif
-  vWorld = world;
   vNormal = n;
-  vColor = aColor;
+  vColor = c;
+#else
+  vec3 front = vec3(1.0), back = vec3(1.0);
+  if (uUnlit == 0) {
+    float d = dot(n, -uSunDir);
+    front = uAmbient + uSunColor * max(d, 0.0);
+    back = uAmbient + uSunColor * max(-d, 0.0);
+  }
+  vColor = vec4(c.rgb * front, c.a);
+  vBack = c.rgb * back;
+#endif
+#if defined(WATER) || defined(PIXEL_FOG)
+  vWorld = world;
+#else
+  vFog = uFogOn == 1 ? clamp((length(uCamPos - world) - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0) : 0.0;
+#endif
   vUv = aUv;
   gl_Position = uViewProj * vec4(world, 1.0);
 }

@@ -43,6 +43,7 @@ struct GlMesh {
   // corners, so a textured sprite can be drawn as a camera-facing quad.
   bool flatQuad = false;
   glm::vec2 quadMin{0.f}, quadMax{0.f};
+  float longestEdge = 0;  // of its triangles, in mesh units
 };
 
 struct Program {
@@ -131,9 +132,14 @@ class GlRenderer final : public Renderer {
   // ---- 3D ----
   void drawSky(const Frame& f);
   bool meshUniforms(Program& p, const Frame& f, const QualityLevel& q);
-  // 0 plain, 1 textured, 2 water, 3 textured world sprite (alpha cutout); kSpriteQuad: a blended,
+  // 0 plain, 1 textured, 2 water, 3 textured world sprite (alpha cutout), 4 plain and 5 textured
+  // with fog per pixel (faces too large for fog from their corners); kSpriteQuad: a blended,
   // unlit sprite on a flat quad, drawn through the particle program (drawSprite).
-  static constexpr int kSpriteQuad = 4;
+  static constexpr int kSpriteQuad = 6;
+  // Fog from the corners is off by under 1 % of its range up to this edge length in metres; the
+  // fog's start is 250 m or more, and the error of a straight line through a distance shrinks
+  // with the distance.
+  static constexpr float kVertexFogEdge = 150.f;
   int programFor(const DrawItem& it, const GlMesh& m) const;
   void drawOne(Program& p, const DrawItem& it, const GlMesh& m);
   void drawItems(const View& v, const Frame& f, const QualityLevel& q, bool sky);
@@ -153,7 +159,7 @@ class GlRenderer final : public Renderer {
 
   bool gles_ = false;
   int msaaCap_ = -1;
-  Program meshPrograms_[4];  // by programFor(): plain, textured, water, cutout
+  Program meshPrograms_[6];  // by programFor()
   Program sky_, particle_, ui_, blit_;
   GLuint emptyVao_ = 0, sceneTex_ = 0;  // single-sample scaled scenes render into sceneTex_
   std::shared_ptr<const Font> font_;

@@ -30,7 +30,8 @@ bool GlRenderer::init(const RendererConfig& cfg, std::string& error) {
   std::string dir = cfg.shaderDir.empty() ? findAssetDir() + "/shaders" : cfg.shaderDir;
   std::map<std::string, Program*> progs = {
       {"mesh", &meshPrograms_[0]}, {"mesh/textured", &meshPrograms_[1]}, {"mesh/water", &meshPrograms_[2]},
-      {"mesh/cutout", &meshPrograms_[3]}, {"sky", &sky_}, {"particle", &particle_}, {"ui", &ui_}, {"blit", &blit_}};
+      {"mesh/cutout", &meshPrograms_[3]}, {"mesh/pixel_fog", &meshPrograms_[4]},
+      {"mesh/textured_pixel_fog", &meshPrograms_[5]}, {"sky", &sky_}, {"particle", &particle_}, {"ui", &ui_}, {"blit", &blit_}};
   for (const ShaderVariant& v : shaderVariants()) {
     std::string vs, fs, key = v.name.empty() ? v.program : v.program + "/" + v.name;
     if (!loadShaderSource(dir, v.program + ".vert", gles_, vs, error, v.defines) ||
@@ -79,8 +80,9 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(3, vaos);
   glDeleteBuffers(2, bufs);
   freeTargets();
-  for (Program* p : {&meshPrograms_[0], &meshPrograms_[1], &meshPrograms_[2], &meshPrograms_[3], &sky_, &particle_,
-                     &ui_, &blit_})
+  for (Program& p : meshPrograms_)
+    if (p.id) glDeleteProgram(p.id);
+  for (Program* p : {&sky_, &particle_, &ui_, &blit_})
     if (p->id) glDeleteProgram(p->id);
 }
 

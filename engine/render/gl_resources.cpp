@@ -34,6 +34,15 @@ bool isFlatQuad(const MeshData& m, glm::vec2& lo, glm::vec2& hi) {
   return hi.x > lo.x && hi.y > lo.y;
 }
 
+float longestEdge(const MeshData& m) {
+  float longest = 0;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const glm::vec3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]], &c = m.positions[m.indices[i + 2]];
+    longest = std::max({longest, glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+  }
+  return longest;
+}
+
 }  // namespace
 
 MeshId GlRenderer::uploadMesh(const MeshData& m) {
@@ -50,6 +59,7 @@ MeshId GlRenderer::uploadMesh(const MeshData& m) {
   GlMesh g;
   g.bounds = meshBounds(m);
   g.flatQuad = isFlatQuad(m, g.quadMin, g.quadMax);
+  g.longestEdge = longestEdge(m);
   g.count = GLsizei(m.indices.size());
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);

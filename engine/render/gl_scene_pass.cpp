@@ -92,7 +92,13 @@ bool GlRenderer::meshUniforms(Program& p, const Frame& f, const QualityLevel& q)
 
 int GlRenderer::programFor(const DrawItem& it, const GlMesh& m) const {
   if (it.flags & kWater) return 2;
-  if (!texture(it.texture)) return 0;
+  const bool textured = texture(it.texture) != 0;
+  if (!(it.flags & kBillboard)) {
+    const glm::mat3 s(it.model);
+    const float scale = std::sqrt(std::max({glm::dot(s[0], s[0]), glm::dot(s[1], s[1]), glm::dot(s[2], s[2])}));
+    if (m.longestEdge * scale > kVertexFogEdge) return textured ? 5 : 4;
+  }
+  if (!textured) return 0;
   if (!(it.flags & kBillboard)) return 1;
   const bool blendedUnlit = (it.flags & kTransparent) && (it.flags & kUnlit);
   return blendedUnlit && m.flatQuad ? kSpriteQuad : 3;

@@ -13,6 +13,8 @@ const std::vector<ShaderVariant>& shaderVariants() {
       {"mesh", "textured", {"TEXTURED"}},
       {"mesh", "cutout", {"TEXTURED", "ALPHA_CUTOUT"}},
       {"mesh", "water", {"WATER"}},
+      {"mesh", "pixel_fog", {"PIXEL_FOG"}},
+      {"mesh", "textured_pixel_fog", {"TEXTURED", "PIXEL_FOG"}},
       {"sky", "", {}},
       {"particle", "", {}},
       {"ui", "", {}},

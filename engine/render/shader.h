@@ -12,7 +12,8 @@ struct ShaderVariant {
   std::string name;     // variant name, "" for the plain build
   std::vector<std::string> defines;
 };
-// Every program and variant the renderer builds (mesh as plain, textured, cutout and water).
+// Every program and variant the renderer builds (mesh as plain, textured, cutout, water, and plain
+// and textured with fog per pixel).
 const std::vector<ShaderVariant>& shaderVariants();
 
 std::string shaderPrelude(bool gles, const std::vector<std::string>& defines = {});

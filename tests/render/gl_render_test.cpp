@@ -87,6 +87,16 @@ class GlFixture {
     window->swap();
     return img;
   }
+  // One view drawn alone at the fixture's size: the colour at the middle of the frame.
+  Rgb centreOf(const View& v) {
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    renderer->beginFrame(w, h);
+    renderer->drawViews({v});
+    renderer->endFrame();
+    Image img;
+    EXPECT_TRUE(renderer->readPixels(img)) << renderer->lastError();
+    return pixel(img, w / 2, h / 2);
+  }
   std::unique_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;
   std::string skipReason;
@@ -255,18 +265,43 @@ TEST(GlWindow, SunLightsTheFacesItShinesOnInTheirVertexColour) {
     v.environment.sunColor = glm::vec3(0.7f);
     v.environment.ambient = glm::vec3(0.2f);
     v.items.push_back({box, glm::mat4(1.f), glm::vec4(1.f), 0, 0});
-    gl.renderer->beginFrame(64, 64);
-    gl.renderer->drawViews({v});
-    gl.renderer->endFrame();
-    Image img;
-    EXPECT_TRUE(gl.renderer->readPixels(img));
-    return pixel(img, 32, 32);
+    return gl.centreOf(v);
   };
   Rgb lit = centre({0.f, -1.f, 1.f}), dark = centre({0.f, -1.f, -1.f});
   EXPECT_GT(lit.r, 0.55f);
   EXPECT_LT(dark.r, 0.3f);
   EXPECT_NEAR(lit.g / lit.r, 0.5f, 0.06f);
   EXPECT_NEAR(lit.b / lit.r, 0.25f, 0.06f);
+}
+
+// Fog by distance from the camera, worked out at the corners of small faces and for every pixel of
+// a face too large for that: the ground right under the camera on one 8 km quad stays clear
+// although all its corners are deep in fog, and a box halfway into the fog is half fogged.
+TEST(GlWindow, FogFollowsTheDistanceOnSmallFacesAndHugeOnes) {
+  GlFixture gl;
+  OPEN_GL_OR_SKIP(gl, false, 64, 64, 3);  // drawn 1800 m out
+  MeshId ground = gl.renderer->uploadMesh(makePlane(8000.f, 8000.f, 1, {1.f, 0.f, 0.f, 1.f}));
+  MeshId box = gl.renderer->uploadMesh(makeBox({40, 40, 40}, glm::vec4(1.f)));
+  ASSERT_NE(ground, 0u);
+  ASSERT_NE(box, 0u);
+  auto centre = [&](View v) {
+    v.environment.fogColor = {0.f, 0.f, 1.f};
+    v.environment.fogStart = 300.f;
+    v.environment.fogEnd = 1500.f;
+    return gl.centreOf(v);
+  };
+  View down;
+  down.camera.position = {0.f, 10.f, 0.f};
+  down.camera.rotation = glm::angleAxis(glm::radians(90.f), glm::vec3(1, 0, 0));  // looking down
+  down.items.push_back({ground, glm::mat4(1.f), glm::vec4(1.f), 0, kUnlit});
+  Rgb under = centre(down);
+  EXPECT_GT(under.r, 0.9f) << "10 m away: no fog";
+  EXPECT_LT(under.b, 0.1f);
+  View ahead;
+  ahead.items.push_back({box, glm::translate(glm::mat4(1.f), {0.f, 0.f, 920.f}), glm::vec4(1.f), 0, kUnlit});
+  Rgb half = centre(ahead);  // its near face 900 m away: halfway from 300 to 1500
+  EXPECT_NEAR(half.r, 0.5f, 0.04f);
+  EXPECT_GT(half.b, 0.95f);
 }
 
 // Nearer surfaces hide farther ones drawn after them, whether the window has a depth buffer of
