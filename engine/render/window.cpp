@@ -1,5 +1,12 @@
 #include "engine/render/window.h"
 
+#include <sched.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -8,7 +15,20 @@
 
 namespace gp::render {
 
+int rasteriserThreads(int cores) { return std::clamp(cores, 1, 4); }
+
+namespace {
+
+int usableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return int(std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::create(const WindowConfig& cfg, std::string& error) {
+  if (!getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", std::to_string(rasteriserThreads(usableCores())).c_str(), 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: SDL cannot start video (") + SDL_GetError() +
             "); set DISPLAY, run under xvfb-run, or use SDL_VIDEODRIVER=offscreen";

@@ -44,6 +44,11 @@ struct PadAxes {
   float leftX = 0, leftY = 0, leftTrigger = 0, rightTrigger = 0;
 };
 
+// Workers for a software rasteriser (Mesa's llvmpipe starts one per core otherwise, and at a frame
+// cap the many burn more CPU a frame for little speed): the cores this process may run on, at most
+// 4. Window::create sets LP_NUM_THREADS to it before the context opens unless the user set it.
+int rasteriserThreads(int cores);
+
 class Window {
  public:
   // nullptr and `error` set to one line (no display, no GL context of that version, ...).

@@ -1,5 +1,7 @@
 // Offscreen GL rendering (SDL_VIDEODRIVER=offscreen, EGL pbuffer on Mesa): the sample mission
 // scene rendered to PNG in GL 3.3 core and GLES 3.0 and checked for content.
+#include <sched.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -272,6 +274,22 @@ TEST(GlWindow, SunLightsTheFacesItShinesOnInTheirVertexColour) {
   EXPECT_LT(dark.r, 0.3f);
   EXPECT_NEAR(lit.g / lit.r, 0.5f, 0.06f);
   EXPECT_NEAR(lit.b / lit.r, 0.25f, 0.06f);
+}
+
+// The software rasteriser gets a few workers unless the user chose how many.
+TEST(GlWindow, RasteriserWorkersAreTheCoresUpToFourUnlessTheUserSetThem) {
+  for (auto [cores, threads] : {std::pair{0, 1}, {1, 1}, {2, 2}, {4, 4}, {15, 4}}) EXPECT_EQ(rasteriserThreads(cores), threads);
+  for (const char* user : {static_cast<const char*>(nullptr), "7"}) {
+    if (user) setenv("LP_NUM_THREADS", user, 1);
+    else unsetenv("LP_NUM_THREADS");
+    GlFixture gl;
+    OPEN_GL_OR_SKIP(gl, false, 16, 16, 5);
+    cpu_set_t set;
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    ASSERT_NE(getenv("LP_NUM_THREADS"), nullptr);
+    EXPECT_EQ(std::string(getenv("LP_NUM_THREADS")), user ? user : std::to_string(rasteriserThreads(CPU_COUNT(&set))));
+  }
+  unsetenv("LP_NUM_THREADS");
 }
 
 // Fog by distance from the camera, worked out at the corners of small faces and for every pixel of
