@@ -385,7 +385,10 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
     status_.phase = "roll-out";
     return;
   }
-  setThrottle(out, 1);
+  // Full throttle (the top of this aircraft's slider); on the final no more than 1, the speed
+  // the short strips are sized for.
+  const float full = heli->Throttle ? heli->Throttle->maxValue : 1;
+  setThrottle(out, phase_ == Phase::Final ? std::min(full, 1.0f) : full);
 
   if (phase_ == Phase::Roll) {
     status_.phase = "take-off";
@@ -450,13 +453,15 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
     // High on the path: straight at the touchdown point, as steep as it takes.
     if (along < 0) gamma = std::min(gamma, std::max(std::atan2(1.2f - p.y, -along) / kDeg, -2 * kGlide));
     gamma = std::clamp(gamma, -kGlide * 2, 6.0f);
-    if (along > zone_.length * (1 - kTouchdown) - 60 && p.y > 2.1f) phase_ = Phase::Approach;  // went long
+    // Went long or wide of the zone, in the air or already rolling: round again.
+    if (along > zone_.length * (1 - kTouchdown) - 60 || (p.y <= 2.05f && std::fabs(lateral) > zone_.width * 0.5f))
+      phase_ = Phase::Approach;
     // Gear down when the button is offered.
     if (!heli->isLandingGear && heli->gear_anim && shown(heli->landingGear) && now_ - lastGearClick_ > 1) {
       lastGearClick_ = now_;
       emit(out, {"click", "landing_DownGear"});
     }
-    if (p.y <= 2.05f && heli->isLandingGear) {
+    if (phase_ == Phase::Final && p.y <= 2.05f && heli->isLandingGear) {
       phase_ = Phase::Rollout;
       setThrottle(out, 0);
       setStick(out, 0, 0);

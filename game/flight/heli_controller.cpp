@@ -53,6 +53,7 @@ GP_REGISTER(HeliController) {
   c.field("bend_yAxis", &HeliController::bend_yAxis);
   c.field("speed", &HeliController::speed);
   c.field("Throttle", &HeliController::Throttle);
+  c.field("throttleMax", &HeliController::throttleMax);
   c.field("engineAudio", &HeliController::engineAudio);
   c.field("x1Btn", &HeliController::x1Btn);
   c.field("xxBtn", &HeliController::xxBtn);
@@ -139,6 +140,8 @@ void HeliController::start() {
   } else if (Throttle) {
     Throttle->setValue(0);
   }
+  // The slider is the mission's, shared by the seven aircraft: the one that flies sets its top.
+  if (Throttle && throttleMax > 0) Throttle->maxValue = throttleMax;
   islanded_Success = true;
   set_if_Fly = isFly;
   world().time().targetFrameRate = 60;

@@ -47,6 +47,7 @@ class HeliController : public Component {
   Vec3 rot{0};
   float speed = 0;
   Slider* Throttle = nullptr;
+  float throttleMax = 0;  // the throttle slider's top for this aircraft (0: as the scene set it)
   AudioSource* engineAudio = nullptr;
   Rigidbody* rig = nullptr;
   float heightVal = 0;

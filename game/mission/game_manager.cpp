@@ -76,6 +76,7 @@ GP_REGISTER(Game_Manager) {
                  std::to_string(g.fuel.size()));
   });
   c.field("fuel_decrease_rate", &Game_Manager::fuel_decrease_rate);
+  c.field("fuel_endurance", &Game_Manager::fuel_endurance);
   c.field("alert_fuel", &Game_Manager::alert_fuel);
   c.field("fuel_Counter_bg", &Game_Manager::fuel_Counter_bg);
   c.field("fuel_end_text", &Game_Manager::fuel_end_text);
@@ -189,6 +190,9 @@ void Game_Manager::start() {
   show_health();
 
   th_Slider = throtle_Slider ? throtle_Slider->get<Slider>() : nullptr;
+  // The chosen aircraft's tank: a longer or shorter period for each step of the gauge.
+  if (size_t(player_number) < fuel_endurance.size() && fuel_endurance[size_t(player_number)] > 0)
+    fuel_decrease_rate *= fuel_endurance[size_t(player_number)];
   invokeRepeating("countScore", 0.2f, 0.2f);
   invokeRepeating("changeFuelImage", fuel_decrease_rate, fuel_decrease_rate);
   // The player knows the missions by number (1..6), not by build index (2..7).

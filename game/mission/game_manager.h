@@ -56,6 +56,7 @@ class Game_Manager : public Component {
   std::vector<GameObject*> fuel;
   int32_t fuel_index = 11;
   float fuel_decrease_rate = 5;
+  std::vector<float> fuel_endurance;  // per aircraft number: times the gauge's period (none: 1)
   bool isConsumeFuel = false;
   GameObject* alert_fuel = nullptr;
   bool alert_fuel_once = true;

@@ -15,6 +15,30 @@ from kit import box, clip, comp, curve, label, mesh, obj, stretch, template, twe
 AIRCRAFT = 7
 # Fast aircraft use the x5 forward multiplier (isPlane_Max).
 FAST = {3, 4, 5, 6}
+# The hangar's rating bars (speed, agility, climb, endurance) of each aircraft, as the store
+# shows them; the flight values below follow from them.
+RATINGS = [(50, 30, 40, 55), (60, 40, 60, 60), (65, 60, 70, 50), (80, 50, 80, 80), (85, 60, 80, 70),
+           (90, 85, 90, 80), (100, 85, 95, 85)]
+
+
+def flight_values(n):
+    """The HeliController values that make aircraft n fly as its bars say. The turn rate grows
+    with the speed flown (not with the x5 multiplier), so the throttle's top follows agility
+    first and speed a little; the pitch for a full stick and the ceiling follow climb; a faster
+    aircraft is offered the gear higher up. Aircraft 0 keeps the defaults the routes are sized
+    for (10 m/s at full throttle)."""
+    speed, agility, climb, _ = RATINGS[n]
+    return {"isPlane_Max": n in FAST,
+            "throttleMax": round(1 + (agility - 30) / 100 + (speed - 50) / 500, 3),
+            "bend_yAxis": int(6 + climb / 10 + 0.5),
+            "transform_y_val": 150 + climb - 40,
+            "gear_hide_height": int(20 + speed / 5)}
+
+
+def fuel_endurance(n):
+    """The fuel gauge's period for aircraft n, relative to the mission's: the tank lasts the
+    distance its endurance bar says at its own top speed (a fast aircraft five times as far)."""
+    return round(RATINGS[n][3] / RATINGS[0][3] / flight_values(n)["throttleMax"], 3)
 # The damped chase, All_camera[0], is a scene object of its own (chase_camera()): a child of the
 # aircraft would be carried by it before it eases, and would never lag behind.
 CHASE = "ChaseCamera"
@@ -168,13 +192,13 @@ def aircraft(n):
         ("gearAnim" if n == 1 else "gearAnim2"): "gear",
         "mCameraObj": "mCameraObj",
         "missionCompleteCamera": "missionCompleteCamera",
-        "isPlane_Max": n in FAST,
         "engineAudio": "engineAudio",
         "plane_fly": "plane_fly",
         "plane_audios": ["engine"],
         "player_center_object": "center",
         "Speed_particles": "Speed_particles",
         "air_particles": "air_particles",
+        **flight_values(n),
     }
     # The solid hull that meets the world: its contacts reach the crash detector on the root.
     children.append(obj("cameraHelper", [

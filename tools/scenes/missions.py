@@ -15,7 +15,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from aircraft import GEAR_HOLD, TRIGGER, chase_camera, hud_overrides, scene_overrides  # noqa: E402
+from aircraft import (AIRCRAFT, GEAR_HOLD, TRIGGER, chase_camera, fuel_endurance, hud_overrides,  # noqa: E402
+                      scene_overrides)
 from frontend import CLIPS  # noqa: E402
 from kit import absolute, comp, mesh, obj, overrides, place, scene, template, write  # noqa: E402
 from mission_ui import canvas  # noqa: E402
@@ -281,7 +282,7 @@ def manager(ms, names):
               GO_rewardedfailed="Canvas/failedDialogue/GO_rewardedfailed",
               current_level_text="Canvas/current_level_text",
               fuel=["Canvas/gamePlay/fuel_%d" % i for i in range(12)], fuel_index=11,
-              fuel_decrease_rate=ms.fuel_rate,
+              fuel_decrease_rate=ms.fuel_rate, fuel_endurance=[fuel_endurance(n) for n in range(AIRCRAFT)],
               alert_fuel="Canvas/alert_fuel", fuel_Counter_bg="Canvas/fuel_Counter_bg",
               fuel_end_text="Canvas/failedDialogue/fuel_end_text", fuel_audio="GameManager")
     pa = dict(isTime_Based=bool(ms.timer), missionTime=ms.timer or 60, players=names,
