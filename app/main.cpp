@@ -1,4 +1,5 @@
 // glidepath: the game, its headless runner and the `settings` sub-command.
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -10,6 +11,9 @@
 #include "app/settings_command.h"
 
 int main(int argc, char** argv) {
+  // Past a file size limit a write fails instead of killing the game: the store refuses the save
+  // and says so, and the last good state stays on disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "check")
     return gp::runCheckCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);

@@ -235,6 +235,22 @@ int runGame(const Options& options) {
   std::unique_ptr<SettingsStore> store =
       replay ? SettingsStore::memory(tape.start().settings) : SettingsStore::open(dataDir);
   Settings::use(store.get());
+  // What the player must know about the saves stays on the screen: progress that will not be
+  // saved, saves that fail now, a file set aside at the start (for a while).
+  const bool keptAny = !store->entries().empty();
+  auto storeNotice = [&store, keptAny](double runTime) -> std::string {
+    if (!store->readOnlyReason().empty()) return "Progress will not be saved: " + store->readOnlyReason();
+    if (store->saveFailing()) return "Progress cannot be saved now (" + store->saveProblem() + "); it is saved once the disk takes it";
+    if (!store->setAsidePath().empty() && runTime < 20)
+      return "The saves could not be used and were set aside as " + store->setAsidePath() +
+             (keptAny ? "; what could be read from them is kept" : "; a new game starts");
+    return "";
+  };
+  std::string notice;
+  auto unsavedLine = [&] {
+    std::fprintf(stderr, "glidepath: changes to the stored settings could not be saved to %s (%s)\n", dataDir.c_str(),
+                 store->saveProblem().c_str());
+  };
   // Recorded and replayed runs read a wall clock that runs with the run time from the start.
   const bool taped = replay || !o.record.empty();
   using Micros = std::chrono::microseconds;
@@ -474,6 +490,18 @@ int runGame(const Options& options) {
     float scale = world.time().timeScale();
     if (scale == 0 && lastScale != 0) Settings::Save();
     lastScale = scale;
+    // A headless run ends at the first save that fails: nobody is there to see it.
+    if (!desktop && store->saveFailing()) {
+      unsavedLine();
+      exitCode = 3;
+      break;
+    }
+    if (desktop) {
+      if (std::string now = storeNotice(world.runTime()); now != notice) {
+        notice = now;
+        desktop->setNotice(notice);
+      }
+    }
     if (o.demo) demo.frame(autopilot);
     if (app.quitRequested()) {
       if (!monkey) break;
@@ -492,7 +520,7 @@ int runGame(const Options& options) {
     }
   }
   if (!Settings::Save() && exitCode == 0) {
-    std::fprintf(stderr, "glidepath: changes to the stored settings could not be saved to %s\n", store->path().c_str());
+    unsavedLine();
     exitCode = 3;
   }
   if (monkey && !monkey->report() && exitCode == 0) exitCode = 1;

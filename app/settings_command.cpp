@@ -134,8 +134,9 @@ int runSettingsCommand(const std::vector<std::string>& args, std::ostream& out, 
   } else if (DataFolderLock::inUse(dir, &holder)) {
     err << kPrefix << "the saves in " << dir << " are " << holder << "; these values may change while it plays\n";
   }
-  std::unique_ptr<SettingsStore> store = SettingsStore::open(dir);
-  if (!store->isPersistent()) {
+  // Reading changes nothing: a damaged file is left for the game to set aside.
+  std::unique_ptr<SettingsStore> store = writes ? SettingsStore::open(dir) : SettingsStore::openReadOnly(dir);
+  if (!store->isPersistent() && (writes || !store->path().empty())) {
     err << kPrefix << "cannot use the settings in " << dir << "\n";
     return kStorage;
   }

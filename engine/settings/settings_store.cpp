@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,10 +28,12 @@ namespace fs = std::filesystem;
 
 constexpr int kFormatVersion = 1;
 constexpr const char* kFileName = "settings.db";
-constexpr const char* kMemoryOnly = "; settings are kept in memory only this run";
+constexpr const char* kMemoryOnly = "; progress will not be saved this run";
 constexpr const char* kJournalLimitPragma = "PRAGMA journal_size_limit=65536";
 
-enum class OpenStatus { Ok, Damaged, Unusable };
+// Damaged: the bytes are not a store. Refused: a store this build must not or cannot write (a
+// newer format, a read-only file or format). Unusable: the folder or the system is in the way.
+enum class OpenStatus { Ok, Damaged, Refused, Unusable };
 
 struct OpenResult {
   OpenStatus status = OpenStatus::Ok;
@@ -96,9 +99,26 @@ OpenResult checkLayout(sqlite3* db, bool* empty) {
   return {};
 }
 
+// SQLite reads the pages missing at the end of a file cut short as zeros, and a value or a key
+// there changes without a word: the file must hold exactly its pages.
+OpenResult checkSize(sqlite3* db, const std::string& path) {
+  std::string pages, pageSize;
+  int rc = queryOne(db, "PRAGMA page_count", &pages);
+  if (rc == SQLITE_OK) rc = queryOne(db, "PRAGMA page_size", &pageSize);
+  if (rc != SQLITE_OK) return failure(db, rc, "reading the size");
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};  // a URI or a file gone: nothing to compare
+  const long long expected = std::atoll(pages.c_str()) * std::atoll(pageSize.c_str());
+  if (st.st_size != expected) {
+    return {OpenStatus::Damaged, "the file has " + std::to_string(st.st_size) + " bytes, its " + pages + " pages of " +
+                                     pageSize + " take " + std::to_string(expected)};
+  }
+  return {};
+}
+
 // Checks the file and sets up its journal. `readOnly` tells whether the file may be written;
 // when setting up the journal is refused, it gets the reason and the file is only read.
-OpenResult prepareDatabase(sqlite3* db, bool readOnly, std::string* refused) {
+OpenResult prepareDatabase(sqlite3* db, const std::string& path, bool readOnly, std::string* refused) {
   sqlite3_busy_timeout(db, 5000);
   // Exclusive while opening: a file left in WAL mode is read without its shared-memory index,
   // which a read-only folder or a full disk could not hold.
@@ -109,11 +129,14 @@ OpenResult prepareDatabase(sqlite3* db, bool readOnly, std::string* refused) {
   if (rc != SQLITE_OK) return failure(db, rc, "integrity check");
   if (check != "ok") return {OpenStatus::Damaged, "integrity check failed: " + oneLine(check)};
 
+  if (OpenResult size = checkSize(db, path); size.status != OpenStatus::Ok) return size;
+
+  // What a newer format means is not known here: it is read (to carry it over), never written.
   std::string version;
   rc = queryOne(db, "PRAGMA user_version", &version);
   if (rc != SQLITE_OK) return failure(db, rc, "reading the format");
-  if (std::atoi(version.c_str()) > kFormatVersion) {
-    return {OpenStatus::Unusable, "written by a newer version (format " + version + ")"};
+  if (!readOnly && std::atoll(version.c_str()) > kFormatVersion) {
+    return {OpenStatus::Refused, "written by a newer version (format " + version + ")"};
   }
 
   bool empty = false;
@@ -125,6 +148,7 @@ OpenResult prepareDatabase(sqlite3* db, bool readOnly, std::string* refused) {
   // needs stays taken instead of being asked of the disk again each time.
   std::string mode;
   rc = queryOne(db, "PRAGMA journal_mode=PERSIST", &mode);
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return failure(db, rc, "setting the journal");
   if (rc != SQLITE_OK || mode != "persist") {
     *refused = rc != SQLITE_OK ? sqlite3_errmsg(db) : "journal mode stays " + mode;
     if (empty) return failure(db, rc, "setting the journal");
@@ -133,6 +157,14 @@ OpenResult prepareDatabase(sqlite3* db, bool readOnly, std::string* refused) {
   sqlite3_exec(db, kJournalLimitPragma, nullptr, nullptr, nullptr);
   rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failure(db, rc, "setting synchronous mode");
+  // A file SQLite opens for writing can still refuse every write (a read-only file format).
+  rc = sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string why = sqlite3_errmsg(db);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_READONLY) return {OpenStatus::Refused, "cannot be written: " + why};
+    return failure(db, rc, "starting a save");
+  }
   if (empty) {
     rc = sqlite3_exec(db,
                       "BEGIN IMMEDIATE;"
@@ -226,14 +258,15 @@ std::string probeReason(const std::string& path, int error) {
   return fs::path(path).parent_path().string() + " refuses new files: " + std::strerror(error);
 }
 
+// Opens `target` (the file's path, or a URI of it) and reads it into `values`.
 template <class Map>
-OpenResult tryOpen(const std::string& target, int flags, bool readOnly, sqlite3** out, Map& values,
-                   std::string* refused) {
+OpenResult tryOpen(const std::string& path, const std::string& target, int flags, bool readOnly, sqlite3** out,
+                   Map& values, std::string* refused) {
   values.clear();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(target.c_str(), &db, flags, nullptr);
-  OpenResult result = rc == SQLITE_OK ? prepareDatabase(db, readOnly, refused) : failure(db, rc, "opening");
-  if (result.status == OpenStatus::Ok) result = loadRows(db, target, values);
+  OpenResult result = rc == SQLITE_OK ? prepareDatabase(db, path, readOnly, refused) : failure(db, rc, "opening");
+  if (result.status == OpenStatus::Ok) result = loadRows(db, path, values);
   if (result.status != OpenStatus::Ok) {
     sqlite3_close_v2(db);
     db = nullptr;
@@ -245,41 +278,58 @@ OpenResult tryOpen(const std::string& target, int flags, bool readOnly, sqlite3*
 
 // Opens for writing; a file that can be read but not written is opened read-only, and
 // `readOnly` gets the reason. A full disk alone does not make a store read-only: the journal
-// kept from earlier commits may still give a commit the room it needs.
+// kept from earlier commits may still give a commit the room it needs. A file this build must
+// not write comes back Refused, opened read-only when it can be read, so that the caller can
+// set it aside and carry what it holds into a fresh file.
 template <class Map>
 OpenResult openDatabase(const std::string& path, sqlite3** out, Map& values, std::string* readOnly) {
   readOnly->clear();
   if (!looksLikeDatabase(path)) return {OpenStatus::Damaged, "not a database"};
   std::string refused;
   OpenResult result =
-      tryOpen(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, out, values, &refused);
+      tryOpen(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, out, values, &refused);
   std::error_code error;
   bool existing = fs::file_size(path, error) > 0 && !error;
-  if (result.status == OpenStatus::Unusable && existing) {
+  if ((result.status == OpenStatus::Unusable || result.status == OpenStatus::Refused) && existing) {
     // Read what is there: read-only, then (when even the lock file cannot be made) as a file
     // that nothing changes.
-    std::string why = result.reason;
-    result = tryOpen(fileUri(path, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, out, values, &refused);
-    if (result.status == OpenStatus::Unusable) {
-      result = tryOpen(fileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, out, values,
-                       &refused);
+    OpenResult read =
+        tryOpen(path, fileUri(path, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, out, values, &refused);
+    if (read.status == OpenStatus::Unusable) {
+      read = tryOpen(path, fileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, out, values,
+                     &refused);
     }
-    if (result.status == OpenStatus::Ok) {
+    if (read.status == OpenStatus::Ok) {
       int probe = writeProbe(path);
-      *readOnly = probe ? probeReason(path, probe) : why;
+      *readOnly = probe ? probeReason(path, probe) : result.reason;
     }
-    return result;
+    return result.status == OpenStatus::Refused ? result : read;
   }
   if (result.status != OpenStatus::Ok) return result;
   int probe = writeProbe(path);
+  const bool folderRefuses = probe == EACCES || probe == EPERM || probe == EROFS;
   if (!refused.empty()) {
     *readOnly = refused;
-  } else if (probe == EACCES || probe == EPERM || probe == EROFS) {
+  } else if (folderRefuses) {
     *readOnly = probeReason(path, probe);
   } else if (sqlite3_db_readonly(*out, "main") == 1) {
     *readOnly = "the file is read-only";
   }
+  // The folder takes a fresh file: the caller sets this one aside.
+  if (!readOnly->empty() && !folderRefuses) return {OpenStatus::Refused, *readOnly};
   return result;
+}
+
+// What stands under a store file's name when it is not a file SQLite can open without waiting:
+// "a folder", "a pipe", "a link to nothing", ...; "" for a file, a link to one, or nothing.
+std::string notAFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "";
+  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return "a link to nothing";
+  if (S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a pipe";
+  return "not a plain file";
 }
 
 std::string timestamp() {
@@ -338,36 +388,95 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& dir) {
   std::error_code error;
   fs::create_directories(dir, error);
   if (error) {
+    store->readOnly_ = "cannot create the folder " + dir + " (" + error.message() + ")";
     logLine("Cannot create settings folder " + dir + " (" + error.message() + ")" + kMemoryOnly);
     return store;
   }
   std::string path = (fs::path(dir) / kFileName).string();
+  // A journal SQLite would wait on (a pipe) or cannot use goes out of the way first.
+  for (const char* suffix : {"-journal", "-wal"}) {
+    if (std::string what = notAFile(path + suffix); !what.empty()) {
+      std::string aside = path + suffix + ".damaged-" + timestamp();
+      fs::rename(path + suffix, aside, error);
+      logLine("Stored settings journal " + path + suffix + " is " + what + "; moved it to " + aside);
+    }
+  }
 
   sqlite3* db = nullptr;
-  OpenResult result = openDatabase(path, &db, store->values_, &store->readOnly_);
-  if (result.status == OpenStatus::Damaged) {
-    std::string aside = moveAside(path, error);
-    if (aside.empty()) {
-      logLine("Stored settings file " + path + " is damaged (" + result.reason +
-              ") and could not be moved aside (" + error.message() + ")" + kMemoryOnly);
+  std::string what = notAFile(path);
+  OpenResult result = what.empty() ? openDatabase(path, &db, store->values_, &store->readOnly_)
+                                   : OpenResult{OpenStatus::Damaged, "it is " + what};
+  if (result.status == OpenStatus::Damaged || result.status == OpenStatus::Refused) {
+    // Set aside, never lost: a fresh file takes the damaged one's place, with what it held when
+    // it could still be read.
+    Map carried = result.status == OpenStatus::Refused ? store->values_ : Map{};
+    std::string aside = result.status == OpenStatus::Refused && writeProbe(path) != 0 ? "" : moveAside(path, error);
+    if (aside.empty() && result.status == OpenStatus::Refused && db) {
+      result = {};  // read-only: the reason is in readOnly_, said below
+    } else if (aside.empty()) {
+      if (db) sqlite3_close_v2(db);
+      store->values_.clear();
+      store->readOnly_ = "the file is damaged (" + result.reason + ") and cannot be moved aside";
+      logLine("Stored settings file " + path + " is damaged (" + result.reason + ") and could not be moved aside (" +
+              error.message() + ")" + kMemoryOnly);
       return store;
+    } else {
+      if (db) sqlite3_close_v2(db);
+      db = nullptr;
+      store->setAside_ = aside;
+      logLine("Stored settings file " + path + (result.status == OpenStatus::Damaged ? " is damaged (" : " cannot be used (") +
+              result.reason + "); moved it to " + aside +
+              (carried.empty() ? " and started with empty settings"
+                               : " and carried its " + std::to_string(carried.size()) + " keys into a fresh file"));
+      result = openDatabase(path, &db, store->values_, &store->readOnly_);
+      if (result.status == OpenStatus::Ok && store->readOnly_.empty()) {
+        for (auto& [key, slot] : carried) store->values_[key] = Slot{slot.value, true, std::nullopt};
+      }
     }
-    logLine("Stored settings file " + path + " is damaged (" + result.reason + "); moved it to " +
-            aside + " and started with empty settings");
-    result = openDatabase(path, &db, store->values_, &store->readOnly_);
   }
   if (result.status != OpenStatus::Ok) {
+    if (db) sqlite3_close_v2(db);
+    store->values_.clear();
+    store->readOnly_ = "the file cannot be used (" + result.reason + ")";
     logLine("Cannot use stored settings file " + path + " (" + result.reason + ")" + kMemoryOnly);
     return store;
   }
 
   store->db_ = db;
   store->path_ = path;
-  for (auto& [key, slot] : store->values_) slot.saved = slot.value;
+  for (auto& [key, slot] : store->values_)
+    if (!slot.dirty) slot.saved = slot.value;
   if (!store->readOnly_.empty()) {
     logLine("Stored settings file " + path + " cannot be written (" + store->readOnly_ +
-            "); the saved progress is read and played, but changes cannot be saved this run");
+            "); the saved progress is read and played, but progress will not be saved this run");
+  } else if (store->pendingChanges() > 0) {
+    store->flush();
   }
+  return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::openReadOnly(const std::string& dir) {
+  std::unique_ptr<SettingsStore> store = memory();
+  store->readOnly_ = "opened for reading only";
+  std::string path = (fs::path(dir) / kFileName).string();
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(path, error))) return store;  // nothing saved yet
+  store->path_ = path;
+  std::string what = notAFile(path), ignored;
+  sqlite3* db = nullptr;
+  OpenResult result = !what.empty()          ? OpenResult{OpenStatus::Damaged, "it is " + what}
+                      : !looksLikeDatabase(path) ? OpenResult{OpenStatus::Damaged, "not a database"}
+                                                 : tryOpen(path, fileUri(path, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                                           true, &db, store->values_, &ignored);
+  if (result.status == OpenStatus::Unusable)
+    result = tryOpen(path, fileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, true, &db,
+                     store->values_, &ignored);
+  if (result.status != OpenStatus::Ok) {
+    logLine("Cannot read stored settings file " + path + " (" + result.reason + ")");
+    return store;
+  }
+  store->db_ = db;
+  for (auto& [key, slot] : store->values_) slot.saved = slot.value;
   return store;
 }
 
@@ -430,7 +539,7 @@ size_t SettingsStore::pendingChanges() const {
 bool SettingsStore::flush() {
   trace::emit("flush");
   if (pendingChanges() == 0) return true;
-  if (db_ && !commit()) return false;
+  if ((db_ || !readOnly_.empty()) && !commit()) return false;
   for (auto& [key, slot] : values_) {
     slot.dirty = false;
     slot.saved = slot.value;
@@ -470,9 +579,11 @@ bool SettingsStore::commit() {
   if (rc == SQLITE_OK) {
     if (saveFailing_) logLine("Stored settings saved again to " + path_);
     saveFailing_ = false;
+    lastError_.clear();
     return true;
   }
   std::string reason = sqlite3_errmsg(db_);
+  lastError_ = reason;
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   if (!saveFailing_) {
     logLine("Cannot save stored settings to " + path_ + " (" + reason +

@@ -29,14 +29,20 @@ class SettingsStore {
     std::string textValue;  // when type == String
   };
 
-  // Opens DIR/settings.db, creating DIR (recursively) and the file as needed. A damaged file
-  // (not a database, unknown layout, failed integrity check) is renamed to
-  // settings.db.damaged-YYYYMMDD-HHMMSS and an empty store starts. When the folder or file
-  // cannot be read at all (permissions, I/O errors, a newer file format) the store lives in
-  // memory only and isPersistent() is false; a log line says why. A file that can be read but
-  // not written (a read-only folder, a full disk) is read, and a log line says that changes
-  // cannot be saved and why. Never returns null.
+  // Opens DIR/settings.db, creating DIR (recursively) and the file as needed. What cannot be
+  // used for reading and writing is set aside as settings.db.damaged-YYYYMMDD-HHMMSS and a fresh
+  // file takes its place: a damaged file (not a database, unknown layout, failed integrity
+  // check, cut short), a folder, a pipe or a link to nothing under its name, and a file this
+  // build must not write (a newer format, a read-only file), whose keys are carried into the
+  // fresh one. What cannot be set aside is read when it can be, and readOnlyReason() says why
+  // progress will not be saved; so does a log line. Never returns null.
   static std::unique_ptr<SettingsStore> open(const std::string& dir);
+
+  // DIR/settings.db as it is, for reading only: nothing is created, repaired or set aside (a
+  // running game owns the file), and every flush with changes fails. A file that cannot be read
+  // gives a store that is not persistent, with a log line; no file gives an empty one whose
+  // path() is "".
+  static std::unique_ptr<SettingsStore> openReadOnly(const std::string& dir);
 
   // A store without a file: flush() only clears the change marks.
   static std::unique_ptr<SettingsStore> memory();
@@ -74,8 +80,13 @@ class SettingsStore {
 
   // False for memory() stores and for stores whose file could not be used.
   bool isPersistent() const { return db_ != nullptr; }
-  // Why changes cannot be saved (a file opened read-only); "" when they can.
+  // Why progress will not be saved this run (a file opened read-only, no usable file at all);
+  // "" when it can be. Every flush with changes then fails.
   const std::string& readOnlyReason() const { return readOnly_; }
+  // Why the last flush failed (readOnlyReason(), or what the disk said); "" after a success.
+  std::string saveProblem() const { return readOnly_.empty() ? lastError_ : readOnly_; }
+  // Where a file that could not be used was moved at open; "" when none was.
+  const std::string& setAsidePath() const { return setAside_; }
   // Changes are waiting that the disk refused at the last flush.
   bool saveFailing() const { return saveFailing_; }
   // Keys changed since the last successful flush.
@@ -106,6 +117,8 @@ class SettingsStore {
   sqlite3* db_ = nullptr;
   std::string path_;
   std::string readOnly_;
+  std::string setAside_;
+  std::string lastError_;
 };
 
 }  // namespace gp

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/app/run_binary.h"
 
@@ -51,24 +52,53 @@ TEST(BadInput, AScriptThatFailsMidRunKeepsWhatItSet) {
   EXPECT_EQ(runGame({"settings", "get", "p_Cash", "--data-dir", d.path}).output, "777\n");
 }
 
+// Under a file size limit, whatever the signal's disposition the game inherits: the first save
+// that does not fit ends the run with status 3 (the game is not killed by SIGXFSZ, 153).
 TEST(BadInput, ASaveTheDiskRefusesShowsInTheExitStatus) {
+  for (auto disposition : {SIG_DFL, SIG_IGN}) {
+    SCOPED_TRACE(disposition == SIG_DFL ? "SIGXFSZ default" : "SIGXFSZ ignored");
+    TempDir d;
+    ASSERT_EQ(runGame({"--headless", "--scene", "0", "--seconds", "0.2", "--data-dir", d.path}).exitCode, 0);
+    // A value larger than the files may grow: the limit is inherited by the game.
+    test::writeFile(d.file("s.txt"), "at 0.1 set big \"" + std::string(256 * 1024, 'x') + "\"\n");
+    signal(SIGXFSZ, SIG_IGN);  // this process writes nothing meanwhile
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small{128 * 1024, saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    signal(SIGXFSZ, disposition);
+    auto r = runGame({"--headless", "--scene", "0", "--seconds", "0.5", "--data-dir", d.path, "--script", d.file("s.txt")});
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("changes to the stored settings could not be saved to " + d.path), std::string::npos)
+        << r.output;
+    size_t lines = 0;
+    for (size_t at = 0; (at = r.output.find("Cannot save stored settings", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_LE(lines, 1u) << r.output;
+    EXPECT_EQ(runGame({"settings", "get", "big", "--data-dir", d.path}).exitCode, 1) << "the key never reached the file";
+  }
+  signal(SIGXFSZ, SIG_DFL);
+}
+
+// Saves that cannot be kept at all (the data folder is a file, so no store can be made there):
+// the log says so, and a headless run ends at its first save with status 3 instead of playing
+// on and throwing everything away at exit with status 0.
+TEST(BadInput, ProgressThatCannotBeSavedEndsAHeadlessRunAtItsFirstSave) {
   TempDir d;
-  ASSERT_EQ(runGame({"--headless", "--scene", "0", "--seconds", "0.2", "--data-dir", d.path}).exitCode, 0);
-  // A value larger than the files may grow: the limit is inherited by the game.
-  test::writeFile(d.file("s.txt"), "at 0.1 set big \"" + std::string(256 * 1024, 'x') + "\"\n");
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small{128 * 1024, saved.rlim_max};
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  auto r = runGame({"--headless", "--scene", "0", "--seconds", "0.5", "--data-dir", d.path, "--script", d.file("s.txt")});
-  setrlimit(RLIMIT_FSIZE, &saved);
+  test::writeFile(d.file("not-a-folder"), "x");
+  auto r = runGame({"--headless", "--scene", "1", "--seconds", "60", "--data-dir", d.file("not-a-folder"), "--trace",
+                    d.file("t.jsonl")});
   EXPECT_EQ(r.exitCode, 3) << r.output;
-  EXPECT_NE(r.output.find("changes to the stored settings could not be saved"), std::string::npos) << r.output;
-  size_t lines = 0;
-  for (size_t at = 0; (at = r.output.find("Cannot save stored settings", at)) != std::string::npos; ++at) ++lines;
-  EXPECT_LE(lines, 1u) << r.output;
-  EXPECT_EQ(runGame({"settings", "get", "big", "--data-dir", d.path}).exitCode, 1) << "the key never reached the file";
+  EXPECT_NE(r.output.find("progress will not be saved this run"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("glidepath: changes to the stored settings could not be saved to " + d.file("not-a-folder")),
+            std::string::npos)
+      << r.output;
+  // The first flush is the menu's first save, in its first seconds.
+  std::string trace = test::readFile(d.file("t.jsonl"));
+  ASSERT_GT(trace.size(), 2u);
+  nlohmann::json last = nlohmann::json::parse(trace.substr(trace.rfind('\n', trace.size() - 2) + 1));
+  EXPECT_LT(last["t"].get<double>(), 10.0) << last.dump();
 }
 
 TEST(BadInput, ASceneThatCannotBeLoadedEndsAHeadlessRunWithStatusOneNamingTheFile) {

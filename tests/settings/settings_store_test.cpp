@@ -2,11 +2,14 @@
 #include "engine/settings/settings_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -17,7 +20,9 @@
 #include "engine/core/trace.h"
 #include "engine/settings/settings.h"
 #include "game/progress/keys.h"
+#include "tests/settings/in_child.h"
 #include "tests/settings/temp_dir.h"
+#include "tests/support/log_capture.h"
 
 namespace gp {
 namespace {
@@ -253,8 +258,125 @@ INSTANTIATE_TEST_SUITE_P(
                  runSql(d + "/settings.db", "CREATE TABLE settings(key TEXT, val, extra)");
                },
                "unexpected columns key,val,extra"},
-        Damage{"CorruptPages", corruptPages, "integrity check failed"}),
+        Damage{"CorruptPages", corruptPages, "integrity check failed"},
+        // One byte short: SQLite reads the missing byte as 0 and "p_Cash" 123456 as 123392.
+        Damage{"CutShort",
+               [](const std::string& d) {
+                 { SettingsStore::open(d)->setInt(keys::p_Cash, 123456); }
+                 std::filesystem::resize_file(d + "/settings.db", std::filesystem::file_size(d + "/settings.db") - 1);
+               },
+               "the file has 8191 bytes, its 2 pages of 4096 take 8192"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A store this build must not write: one flipped header byte makes the format look newer
+// (offset 60) or read-only (offset 18). It is set aside, and what it holds is carried into a
+// fresh file that takes the game's saves from then on.
+struct Refusal {
+  const char* name;
+  size_t offset;
+  char byte;
+  const char* reason;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class RefusedFile : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedFile, IsSetAsideAndItsKeysAreCarriedIntoAFreshFile) {
+  TempDir dir;
+  {
+    auto s = SettingsStore::open(dir.path);
+    s->setInt(keys::p_Cash, 123456);
+    s->setString(keys::lastTime, "2026-12-24T08:00:00");
+  }
+  std::string bytes = readFile(dir.file("settings.db"));
+  bytes[GetParam().offset] = GetParam().byte;
+  writeFile(dir.file("settings.db"), bytes);
+
+  test::LogCapture log;
+  setLogToStderr(false);
+  auto s = SettingsStore::open(dir.path);
+  setLogToStderr(true);
+  ASSERT_EQ(log.lines.size(), 1u);
+  const std::string& line = log.lines[0];
+  EXPECT_NE(line.find(" cannot be used (" + std::string(GetParam().reason)), std::string::npos) << line;
+  EXPECT_NE(line.find("carried its 2 keys into a fresh file"), std::string::npos) << line;
+  ASSERT_TRUE(s->isPersistent());
+  EXPECT_EQ(s->readOnlyReason(), "");
+  EXPECT_TRUE(readFile(s->setAsidePath()) == bytes) << "the refused file is kept as it was";
+  EXPECT_EQ(s->getInt(keys::p_Cash), 123456);
+  EXPECT_EQ(s->getString(keys::lastTime), "2026-12-24T08:00:00");
+  s->setInt(keys::p_Cash, 100);
+  ASSERT_TRUE(s->flush());
+  s.reset();
+  auto again = SettingsStore::open(dir.path);
+  EXPECT_EQ(again->getInt(keys::p_Cash), 100);
+  EXPECT_EQ(again->getString(keys::lastTime), "2026-12-24T08:00:00");
+  EXPECT_EQ(again->setAsidePath(), "") << "the fresh file is used as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedFile,
+                         ::testing::Values(Refusal{"NewerFormat", 60, '\x40', "written by a newer version"},
+                                           Refusal{"ReadOnlyFormat", 18, '\x03', "the file is read-only"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A folder, a link to nothing or a pipe under the file's name: set aside at once (a pipe is never
+// opened: that would wait for a writer for ever), and a fresh file saves. In a child with an
+// alarm, so that a hang fails the test instead of stalling the run.
+TEST(SettingsStore, SomethingOtherThanAFileUnderItsNameIsSetAside) {
+  struct Case {
+    const char* name;
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"folder", "it is a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+      {"dangling link", "it is a link to nothing",
+       [](const std::string& p) { std::filesystem::create_symlink(p + ".gone/settings.db", p); }},
+      {"pipe", "it is a pipe", [](const std::string& p) { mkfifo(p.c_str(), 0600); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.make(dir.file("settings.db"));
+    std::string report = test::inChild([&]() -> std::string {
+      alarm(20);
+      test::LogCapture log;
+      auto s = SettingsStore::open(dir.path);
+      if (!s->isPersistent() || !s->readOnlyReason().empty()) return "no fresh file: " + s->readOnlyReason();
+      if (log.lines.size() != 1 || log.count(std::string("is damaged (") + c.what + "); moved it to") != 1)
+        return "expected one line saying so, got " + (log.lines.empty() ? std::string("none") : log.lines[0]);
+      auto type = std::filesystem::symlink_status(s->setAsidePath()).type();
+      if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular)
+        return "what stood there is not kept aside as it was";
+      s->setInt(keys::p_Cash, 5);
+      if (!s->flush()) return "the fresh file does not save";
+      s.reset();
+      return SettingsStore::open(dir.path)->getInt(keys::p_Cash) == 5 ? "" : "the save is not read back";
+    });
+    EXPECT_EQ(report, "");
+  }
+}
+
+// When nothing can be set aside (a read-only folder) and nothing read, progress is not saved,
+// and every flush with changes says so by failing.
+TEST(SettingsStore, ADamagedFileThatCannotBeSetAsideIsNeverSavedToSilently) {
+  TempDir dir;
+  writeFile(dir.file("settings.db"), "garbage\n" + std::string(3000, '\x5a'));
+  ASSERT_EQ(chmod(dir.path.c_str(), 0555), 0);
+  std::string report = test::inChild([&]() -> std::string {
+    if (std::string why = test::dropRoot(); !why.empty()) return why;
+    test::LogCapture log;
+    auto s = SettingsStore::open(dir.path);
+    if (s->readOnlyReason().find("cannot be moved aside") == std::string::npos)
+      return "readOnlyReason: " + s->readOnlyReason();
+    if (log.count("progress will not be saved this run") != 1) return "no line saying progress will not be saved";
+    s->setInt(keys::p_Cash, 1);
+    if (s->flush() || !s->saveFailing()) return "a flush claimed success";
+    return "";
+  });
+  chmod(dir.path.c_str(), 0755);
+  EXPECT_EQ(report, "");
+}
 
 TEST(SettingsStore, AFileOfTheEarlierJournalFormatIsReadAndKept) {
   TempDir dir;
@@ -317,8 +439,12 @@ TEST(SettingsStore, UnusableFolderFallsBackToMemoryWithALogLine) {
   EXPECT_FALSE(s->isPersistent());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("Cannot create settings folder"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("progress will not be saved this run"), std::string::npos) << lines[0];
+  EXPECT_NE(s->readOnlyReason(), "");
   s->setInt(keys::SFX, 1);
   EXPECT_EQ(s->getInt(keys::SFX), 1);
+  EXPECT_FALSE(s->flush()) << "nothing is saved: the flush says so";
+  EXPECT_TRUE(s->saveFailing());
   EXPECT_EQ(readFile(dir.file("plain-file")), "x");
 }
 

@@ -87,8 +87,8 @@ TEST(SettingsStoreDisk, AFolderThatCannotBeWrittenStillGivesTheSavedProgress) {
     if (!store->isPersistent()) return "fell back to memory: " + (log.lines.empty() ? "" : log.lines[0]);
     if (store->getInt(keys::level_Unlocked) != 4 || store->getInt(keys::p_Cash) != 1234) return "progress not read";
     if (store->readOnlyReason().empty()) return "not marked read-only";
-    if (log.lines.size() != 1 || log.count("changes cannot be saved") != 1 || log.count("Permission denied") != 1)
-      return "expected one line saying why changes cannot be saved, got " + std::to_string(log.lines.size()) +
+    if (log.lines.size() != 1 || log.count("progress will not be saved") != 1 || log.count("Permission denied") != 1)
+      return "expected one line saying why progress will not be saved, got " + std::to_string(log.lines.size()) +
              (log.lines.empty() ? "" : ": " + log.lines[0]);
     store->setInt(keys::p_Cash, 1);
     for (int i = 0; i < 5; ++i)
