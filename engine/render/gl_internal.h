@@ -160,7 +160,8 @@ class GlRenderer final : public Renderer {
   bool gles_ = false;
   int msaaCap_ = -1;
   Program meshPrograms_[6];  // by programFor()
-  Program sky_, particle_, ui_, blit_;
+  Program sky_, particle_, ui_, uiPlain_, blit_;  // uiPlain_: untextured UI quads
+  Program* uiBound_ = nullptr;
   GLuint emptyVao_ = 0, sceneTex_ = 0;  // single-sample scaled scenes render into sceneTex_
   std::shared_ptr<const Font> font_;
   TextureId fontTex_ = 0;

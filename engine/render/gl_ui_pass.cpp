@@ -17,9 +17,7 @@ void GlRenderer::drawUi(const UiList& ui) {
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   enableAlphaBlend();
-  if (!use(ui_)) return;
-  glUniform2f(ui_["uScreen"], float(frameW_), float(frameH_));
-  glUniform1i(ui_["uTex"], 0);
+  uiBound_ = nullptr;
   glBindVertexArray(uiVao_);
   uiVerts_.clear();
   batchTex_ = 0;
@@ -88,9 +86,22 @@ void GlRenderer::flushUi() {
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
-  // Untextured quads read a white texel (uiBatch): one shader without a branch for every quad.
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture(batchTex_));
+  // Untextured quads (batched under the white texel, uiBatch) go through the program that reads
+  // no texture: half the cost of a blended pixel on a software rasteriser.
+  Program& p = batchTex_ == whiteTex_ ? uiPlain_ : ui_;
+  if (&p != uiBound_) {
+    if (!use(p)) {
+      uiVerts_.clear();
+      return;
+    }
+    uiBound_ = &p;
+    glUniform2f(p["uScreen"], float(frameW_), float(frameH_));
+    glUniform1i(p["uTex"], 0);
+  }
+  if (&p == &ui_) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture(batchTex_));
+  }
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVerts_.size() * sizeof(UiVertex)), uiVerts_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVerts_.size()));

@@ -18,6 +18,7 @@ const std::vector<ShaderVariant>& shaderVariants() {
       {"sky", "", {}},
       {"particle", "", {}},
       {"ui", "", {}},
+      {"ui", "plain", {"UNTEXTURED"}},
       {"blit", "", {}}};
   return v;
 }
