@@ -1,7 +1,7 @@
 // A real mission through the desktop host (game step, UI, scene building, GL draw) at 1280x720
 // offscreen, uncapped, from its start view: frames per second and CPU time per frame (all
 // threads: llvmpipe rasterises on its own) at quality 0 and 5, for each of the six missions
-// (build indices 2..7).
+// (build indices 2..7); and the clear-and-swap floor of the same window.
 //   SDL_VIDEODRIVER=offscreen GP_ASSET_DIR=build/assets build/glidepath_bench --benchmark_filter=Desktop
 //     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // tools/bench_desktop.sh adds the binary's own figures: first frame, peak memory, idle menu.
@@ -20,6 +20,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/components.h"
 #include "engine/render/renderer.h"
+#include "engine/render/window.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -93,5 +94,34 @@ BENCHMARK(DesktopMissionFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+// The floor under every mission's frame: a 1280x720 window of the same kind that only clears and
+// swaps, on the same host and driver (tools/bench_desktop.sh prints each mission's rate beside it).
+void DesktopClearAndSwap(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  render::WindowConfig wc;
+  wc.vsync = false;
+  wc.hidden = true;
+  std::string err;
+  std::unique_ptr<render::Window> window = render::Window::create(wc, err);
+  if (!window) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  auto frame = [&] {
+    glViewport(0, 0, window->drawableWidth(), window->drawableHeight());
+    glClearColor(0.4f, 0.6f, 0.9f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window->swap();
+    glFinish();
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  double cpu0 = processCpuSeconds();
+  for (auto _ : state) frame();
+  double cpu = processCpuSeconds() - cpu0;
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["cpu_ms_per_frame"] = cpu * 1e3 / double(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(DesktopClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

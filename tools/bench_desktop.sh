@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Desktop figures in one run, offscreen (SDL_VIDEODRIVER=offscreen; llvmpipe without a GPU), 1280x720:
-#   each mission's frames per second and CPU time per frame at quality 0 and 5 (glidepath_bench,
-#   uncapped), each mission's scene load, launch to the first splash frame, each mission's peak
+#   the clear-and-swap floor and each mission's frames per second (and its share of the floor's)
+#   and CPU time per frame at quality 0 and 5 (glidepath_bench, uncapped), each mission's scene load, launch to the first splash frame, each mission's peak
 #   memory (at its start and in flight), CPU use while the menu idles (capped).
 # Usage: tools/bench_desktop.sh [BUILD_DIR] [RUNS]      (defaults: build 5). Prints medians.
 set -euo pipefail
@@ -11,9 +11,21 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 export GP_ASSET_DIR=${GP_ASSET_DIR:-$BUILD/assets}
 [ -x "$BUILD/glidepath" ] || { echo "bench_desktop: no $BUILD/glidepath; build first" >&2; exit 1; }
 
-echo "== mission frames from the start view, uncapped (median of $RUNS; scene N is mission N-1);" \
-  "then the sample scene at level 5 with and without 4x MSAA"
-"$BUILD/glidepath_bench" --benchmark_filter='DesktopMissionFrame|RenderMissionFrame/quality:5/gles:0' \
+echo "== the clear-and-swap floor and each mission's frames from the start view, uncapped (median of $RUNS;" \
+  "scene N is mission N-1), with the mission's rate as a share of the floor's"
+"$BUILD/glidepath_bench" --benchmark_filter='DesktopClearAndSwap|DesktopMissionFrame' \
+  --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
+  python3 -c '
+import json, sys
+runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("aggregate_name") == "median"]
+floor = next((b["fps"] for b in runs if b["run_name"].startswith("DesktopClearAndSwap")), 0)
+for b in runs:
+    name, fps, cpu = b["run_name"].split("/min_time")[0], b["fps"], b["cpu_ms_per_frame"]
+    share = f"  {100 * fps / floor:5.1f} % of the floor" if floor and "Mission" in name else ""
+    print(f"{name:42} {fps:8.1f} fps  {cpu:6.2f} ms CPU a frame{share}")
+' || true
+echo "== the sample scene at level 5 with and without 4x MSAA"
+"$BUILD/glidepath_bench" --benchmark_filter='RenderMissionFrame/quality:5/gles:0' \
   --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median" || true
 echo "== scene load to the end of its first frame, headless (median of 5)"
 "$BUILD/glidepath_bench" --benchmark_filter='BM_LoadMissionScene' 2>/dev/null | grep -E "median" || true
