@@ -187,6 +187,7 @@ void Monkey::checkStored() {
   inRange(keys::level_played, 0, 6);
   for (int n = 1; n <= 6; ++n) inRange(keys::planeKey(n), 0, 1);
   inRange(keys::SkipLevel, 0, 3);
+  for (int m = 1; m <= 6; ++m) inRange(keys::bestLandingKey(m), 0, 33);
   inRange(keys::health_Index, 0, INT32_MAX);
   inRange(keys::p_Cash, 0, INT32_MAX);
 }

@@ -5,13 +5,18 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/ui.h"
+#include "game/flight/heli_controller.h"
 #include "game/mission/game_manager.h"
+#include "game/progress/keys.h"
 
 namespace gp {
 namespace {
-constexpr float kGroundHold = 2;  // an aircraft on its gear is held at this height
-constexpr float kEps = 0.005f;
+constexpr float kGroundHold = 2;    // an aircraft on its gear is held at this height
+constexpr float kContact = 0.1f;    // the gear on the ground: within this of the hold
+constexpr float kAirborne = 0.3f;   // in the air: the wheels higher than this
+constexpr float kReadoutPerSpeed = 600 / 1.35f;  // the SPEED readout per unit of speed
 
 std::string fixed(float v, int decimals, const char* unit) {
   char buf[48];
@@ -20,6 +25,31 @@ std::string fixed(float v, int decimals, const char* unit) {
 }
 void set(Text* t, const std::string& s) {
   if (t) t->setText(s);
+}
+void lightStars(const std::vector<GameObject*>& stars, int lit) {
+  for (size_t i = 0; i < stars.size(); ++i)
+    if (stars[i]) stars[i]->setActive(int(i) < lit);
+}
+// The zone's box: its centre, and its long axis with its length and width (world units).
+struct ZoneBox {
+  Vec3 centre{0}, axis{0, 0, 1};
+  float length = 0, width = 0;
+};
+ZoneBox zoneBox(GameObject* zone, const Vec3& fallback) {
+  ZoneBox z;
+  z.centre = zone ? zone->transform().position() : fallback;
+  BoxCollider* box = zone ? zone->get<BoxCollider>() : nullptr;
+  if (!box) return z;
+  const Transform& t = zone->transform();
+  z.centre += t.rotation() * (box->center * t.lossyScale());
+  const Vec3 size = glm::abs(box->size * t.lossyScale());
+  const bool alongZ = size.z >= size.x;
+  z.axis = t.rotation() * (alongZ ? Vec3(0, 0, 1) : Vec3(1, 0, 0));
+  z.axis.y = 0;
+  z.axis = glm::length(z.axis) > 0 ? glm::normalize(z.axis) : Vec3(0, 0, 1);
+  z.length = alongZ ? size.z : size.x;
+  z.width = alongZ ? size.x : size.z;
+  return z;
 }
 }  // namespace
 
@@ -30,15 +60,48 @@ GP_REGISTER(Landing_Report) {
   c.field("speedText", &Landing_Report::speedText);
   c.field("distanceText", &Landing_Report::distanceText);
   c.field("gradeText", &Landing_Report::gradeText);
+  c.field("stars", &Landing_Report::stars).optional();
 }
 
-const char* Landing_Report::grade(float sink, float distance, float zoneLength) {
-  if (distance > zoneLength * 0.5f) return "Long";
-  if (sink <= 1.5f) return distance <= zoneLength * 0.3f ? "Perfect" : "Good";
-  if (sink <= 3) return "Good";
-  if (sink <= 5) return "Firm";
-  return "Hard";
+GP_REGISTER(Landing_Best) {
+  c.field("mission", &Landing_Best::mission);
+  c.field("text", &Landing_Best::text);
+  c.field("stars", &Landing_Best::stars);
+  c.field("panel", &Landing_Best::panel).optional();
 }
+
+// ---- the grade ----------------------------------------------------------------------------
+
+const char* LandingGrade::sinkWord(int rank) {
+  static const char* const words[] = {"Hard", "Firm", "Good", "Perfect"};
+  return words[rank < 0 ? 0 : rank > 3 ? 3 : rank];
+}
+
+std::string LandingGrade::text() const {
+  std::string s = sinkWord(sinkRank);
+  if (isShort) s += " - short";
+  if (isLong) s += " - long";
+  if (offCentre) s += " - off centre";
+  return s;
+}
+
+LandingGrade Landing_Report::grade(float sink, float along, float across, float zoneLength, float zoneWidth) {
+  LandingGrade g;
+  g.isShort = along < -zoneLength * 0.5f;
+  g.isLong = along > zoneLength * 0.5f;
+  g.offCentre = std::fabs(across) > zoneWidth * 0.25f;
+  const bool middle = std::fabs(along) <= zoneLength * 0.3f && std::fabs(across) <= zoneWidth * 0.125f;
+  g.sinkRank = sink <= 1.5f ? (middle ? 3 : 2) : sink <= 3 ? 2 : sink <= 5 ? 1 : 0;
+  const bool inZone = !g.isShort && !g.isLong && !g.offCentre;
+  g.stars = inZone && g.sinkRank == 3 ? 3 : inZone && g.sinkRank == 2 ? 2 : 1;
+  return g;
+}
+
+float Landing_Report::readoutOf(float metresPerSecond, int exspeed) {
+  return metresPerSecond / (10.0f * float(exspeed > 0 ? exspeed : 1)) * kReadoutPerSpeed;
+}
+
+// ---- watching the aircraft ------------------------------------------------------------------
 
 void Landing_Report::update() {
   GameObject* plane = aircraft;
@@ -47,35 +110,71 @@ void Landing_Report::update() {
   const Vec3 p = plane->transform().position();
   const float dt = time().deltaTime;
   if (havePrev_ && dt > 0 && !shown_) {
-    // Coming down onto the ground hold: the motion of the last frame in the air counts.
-    if (p.y <= kGroundHold + kEps && prev_.y > kGroundHold + kEps) {
-      touchedDown = true;
-      sink = std::max(0.0f, -velocity_.y);
-      groundSpeed = glm::length(Vec2(velocity_.x, velocity_.z));
-      Vec3 centre = zone ? zone->transform().position() : p;
-      if (BoxCollider* box = zone ? zone->get<BoxCollider>() : nullptr)
-        centre += zone->transform().rotation() * (box->center * zone->transform().lossyScale());
-      distance = glm::length(Vec2(p.x - centre.x, p.z - centre.z));
+    const float wheels = p.y - kGroundHold;
+    if (wheels > kAirborne) airborne_ = true;
+    if (airborne_ && wheels <= kContact) {  // the gear meets the ground: the last frame's motion counts
+      airborne_ = false;
+      touchdown(*plane, p);
     }
     velocity_ = (p - prev_) / dt;
   }
   prev_ = p;
   havePrev_ = true;
-  if (Game_Manager::isComplete && !Game_Manager::isFailed && !shown_) show();
+  if (Game_Manager::isComplete && !Game_Manager::isFailed && !shown_) show(plane);
 }
 
-void Landing_Report::show() {
+void Landing_Report::touchdown(GameObject&, const Vec3& p) {
+  touchedDown = true;
+  sink = std::max(0.0f, -velocity_.y);
+  const Vec2 ground(velocity_.x, velocity_.z);
+  groundSpeed = glm::length(ground);
+  const ZoneBox z = zoneBox(zone, p);
+  // The landing direction: along the zone's axis the way the aircraft moved.
+  Vec2 axis(z.axis.x, z.axis.z);
+  if (glm::dot(axis, ground) < 0) axis = -axis;
+  const Vec2 d(p.x - z.centre.x, p.z - z.centre.z);
+  along = glm::dot(d, axis);
+  across = axis.y * d.x - axis.x * d.y;  // right of the line, looking along the landing (x right, z ahead)
+}
+
+void Landing_Report::show(GameObject* plane) {
   shown_ = true;
-  if (!touchedDown) return;
-  float length = 0;
-  if (BoxCollider* box = zone ? zone->get<BoxCollider>() : nullptr) {
-    Vec3 size = glm::abs(box->size * zone->transform().lossyScale());
-    length = std::max(size.x, size.z);
+  if (!touchedDown && plane) {  // never seen coming down: it stands on the zone now
+    velocity_.y = 0;
+    touchdown(*plane, plane->transform().position());
   }
-  set(sinkText, "Touchdown " + fixed(sink, 1, "m/s down"));
-  set(speedText, "Ground speed " + fixed(groundSpeed, 1, "m/s"));
-  set(distanceText, "From the zone's centre " + fixed(distance, 0, "m"));
-  set(gradeText, std::string("Landing: ") + grade(sink, distance, length));
+  if (!touchedDown) return;
+  const ZoneBox z = zoneBox(zone, prev_);
+  const LandingGrade g = grade(sink, along, across, z.length, z.width);
+  int exspeed = 1;
+  if (plane)
+    if (auto* heli = plane->get<HeliController>()) exspeed = heli->isPlane_Exspeed;
+  char where[120];
+  std::snprintf(where, sizeof where, "Touched down %.0f m %s the zone's centre, %.0f m %s of its line",
+                double(std::fabs(along)), along < 0 ? "short of" : "past", double(std::fabs(across)),
+                across < 0 ? "left" : "right");
+  set(sinkText, "Sink " + fixed(sink, 1, "m/s"));
+  set(speedText, "Speed " + std::to_string(int(std::lround(readoutOf(groundSpeed, exspeed)))));
+  set(distanceText, where);
+  set(gradeText, "Landing: " + g.text());
+  lightStars(stars, g.stars);
+  const int m = world().scenes().currentIndex() - 1;
+  if (const char* key = keys::bestLandingKey(m); key && g.code() > Settings::GetInt(key)) {
+    Settings::SetInt(key, g.code());
+    Settings::Save();
+  }
+}
+
+// ---- the best landing on a mission tile ---------------------------------------------------
+
+void Landing_Best::refresh() {
+  const char* key = keys::bestLandingKey(mission);
+  const int code = key ? Settings::GetInt(key) : 0;
+  const int stars_ = code / 10, rank = code % 10;
+  if (panel) panel->setActive(stars_ > 0);
+  if (stars_ <= 0) return;
+  if (text) text->setText(std::string("Best: ") + LandingGrade::sinkWord(rank));
+  lightStars(stars, stars_);
 }
 
 }  // namespace gp

@@ -11,6 +11,7 @@ const bool kRangesDeclared = [] {
   Settings::setRange(level_played, 0, 6);
   for (int n = 1; n <= 6; ++n) Settings::setRange(planeKey(n), 0, 1);
   Settings::setRange(SkipLevel, 0, 3);
+  for (int m = 1; m <= 6; ++m) Settings::setRange(bestLandingKey(m), 0, 33);
   Settings::setRange(isLevelSelectionEnable, 0, 1);
   // "SFX" and "BackgroundSound" have none: their readers take anything but exactly 1 as off.
   return true;

@@ -18,6 +18,15 @@ inline constexpr const char* plane_5 = "plane_5";
 inline constexpr const char* plane_6 = "plane_6";
 inline constexpr const char* lastTime = "lastTime";  // string: time of the last timed life bonus
 
+// Each mission's best landing (1..6): 10 x its stars (1..3) + its sink grade (0 hard .. 3
+// perfect); 0 or absent before the first.
+inline constexpr const char* best_landing_1 = "best_landing_1";
+inline constexpr const char* best_landing_2 = "best_landing_2";
+inline constexpr const char* best_landing_3 = "best_landing_3";
+inline constexpr const char* best_landing_4 = "best_landing_4";
+inline constexpr const char* best_landing_5 = "best_landing_5";
+inline constexpr const char* best_landing_6 = "best_landing_6";
+
 // Flow between scenes.
 inline constexpr const char* SkipLevel = "SkipLevel";  // 0 idle, 1 asked, 2 skip, 3 video failed
 inline constexpr const char* isLevelSelectionEnable = "isLevelSelectionEnable";
@@ -50,10 +59,18 @@ constexpr const char* planeKey(int n) {
   return n >= 1 && n <= 6 ? planes[n - 1] : nullptr;
 }
 
+// The best-landing key of mission m (1..6), or nullptr.
+constexpr const char* bestLandingKey(int m) {
+  constexpr const char* best[] = {best_landing_1, best_landing_2, best_landing_3,
+                                  best_landing_4, best_landing_5, best_landing_6};
+  return m >= 1 && m <= 6 ? best[m - 1] : nullptr;
+}
+
 // Every key above, for tools and checks.
 inline constexpr const char* all[] = {
     health_Index, p_Cash, level_Unlocked, level_played, plane_1, plane_2, plane_3, plane_4,
-    plane_5, plane_6, lastTime, SkipLevel, isLevelSelectionEnable, Demo, Failed, EnterShop, SFX,
+    plane_5, plane_6, lastTime, best_landing_1, best_landing_2, best_landing_3, best_landing_4,
+    best_landing_5, best_landing_6, SkipLevel, isLevelSelectionEnable, Demo, Failed, EnterShop, SFX,
     BackgroundSound, AdStatus, Removeads, LoadfbBanner, DestroyefbBanner, LoadfbBannerMedium,
     DestroyefbBannerMedium, FB_Inter, FB_InterDestroye, admob_Vidnet, vidnet, bannertype};
 

@@ -231,8 +231,20 @@ def levels_panel():
         kids.append(label("level_percent_%d" % b, "0 %", -70, -220 - 34 * b, 100, 30, 20, TOP_RIGHT))
     for n in range(1, 7):
         x = -430 + 115 * (n - 1)
+        # Under the tile: the mission's best landing, its stars and grade (Landing_Best), once flown.
+        tile = "%s/levelsDialogue/level%d_Button/best_holder/best" % (t, n)
+        best = obj("best", [rect(0, -78, 110, 50)],
+                   [box("star_slot_%d" % i, -26 + 26 * i, 10, 20, 20, [1, 1, 1, 0.2], sprite="dot") for i in range(3)] +
+                   [box("star_%d" % i, -26 + 26 * i, 10, 20, 20, [1, 0.8, 0.15, 1], sprite="dot", active=False)
+                    for i in range(3)] +
+                   [label("grade", "", 0, -14, 120, 24, 15, colour=[0.85, 0.92, 1, 1])], active=False)
         kids.append(button("level%d_Button" % n, x, 60, 104, 104, str(n), size=34,
-                           children=[obj("open", [rect(0, -40, 80, 12), image([0.3, 0.85, 0.4, 1])])],
+                           children=[obj("open", [rect(0, -40, 80, 12), image([0.3, 0.85, 0.4, 1])]),
+                                     obj("best_holder", [rect(0, 0, 104, 104),
+                                                         comp("Landing_Best", mission=n, panel=tile,
+                                                              text=tile + "/grade",
+                                                              stars=[tile + "/star_%d" % i for i in range(3)])],
+                                         [best])],
                            click=bind(t, "level%d_Button" % n)))
         kids.append(obj("lock_%d" % n, [rect(x, 60, 104, 104), image([0, 0, 0, 0.65])],
                         padlock(0, 8) + [obj("caption", [rect(0, -34, 104, 24), text("LOCKED", 16)])]))

@@ -31,12 +31,17 @@ def round_button(name, op, x, y, d, caption, colour, anchor, press=None, size=20
 
 
 def landing_report_rows():
-    """The landing just made, below the rewards (filled by Landing_Report)."""
+    """The landing just made, below the rewards (filled by Landing_Report): sink and speed, where
+    it touched down, the grade with its stars."""
     grey = [0.8, 0.88, 1, 1]
-    return [label("landing_sink", "", -150, -104, 290, 30, 20, colour=grey),
-            label("landing_speed", "", 150, -104, 290, 30, 20, colour=grey),
-            label("landing_distance", "", -150, -138, 290, 30, 20, colour=grey),
-            label("landing_grade", "", 150, -138, 290, 30, 22, colour=[1, 0.85, 0.3, 1])]
+    stars = [box("landing_star_%d" % i, 200 + 30 * i, -168, 24, 24, [1, 0.8, 0.15, 1], sprite="dot", active=False)
+             for i in range(3)]
+    slots = [box("landing_star_slot_%d" % i, 200 + 30 * i, -168, 24, 24, [1, 1, 1, 0.15], sprite="dot")
+             for i in range(3)]
+    return [label("landing_sink", "", -150, -100, 290, 30, 20, colour=grey),
+            label("landing_speed", "", 150, -100, 290, 30, 20, colour=grey),
+            label("landing_distance", "", 0, -134, 600, 30, 18, colour=grey),
+            label("landing_grade", "", -60, -168, 460, 30, 22, colour=[1, 0.85, 0.3, 1])] + slots + stars
 
 
 def dialog(name, title, w, h, children, colour=CARD, title_colour=INK, active=False, accent=BLUE, comps=()):

@@ -294,7 +294,9 @@ def manager(ms, names):
     report = {k: "Canvas/completeDialogue/landing_" + v for k, v in
               dict(sinkText="sink", speedText="speed", distanceText="distance", gradeText="grade").items()}
     return obj("GameManager", [comp("Game_Manager", **gm), comp("plane_activator", **pa), warning,
-                               comp("Landing_Report", zone="LandingZone", **report)])
+                               comp("Landing_Report", zone="LandingZone",
+                                    stars=["Canvas/completeDialogue/landing_star_%d" % i for i in range(3)],
+                                    **report)])
 
 
 def bird_strike(ms):
