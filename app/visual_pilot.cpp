@@ -56,11 +56,13 @@ float field(const std::string& name, int i, float fallback) {
 }
 
 // What a drawn object is to the pilot, from its mesh.
-enum class Kind { None, Self, Zone, Runway, ApproachLights, Gate, Collectible, Indicator };
+enum class Kind { None, Self, Zone, Runway, ApproachLight, Papi, Gate, Collectible, Indicator };
 Kind kindOf(const std::string& mesh, const GameObject& g) {
   if (startsWith(mesh, "zone_paint")) return Kind::Zone;
   if (startsWith(mesh, "runway:")) return Kind::Runway;
-  if (startsWith(mesh, "approach") || startsWith(mesh, "papi")) return Kind::ApproachLights;
+  // The approach lights' bars and the PAPI's units are plain boxes: known by where they stand.
+  if (startsWith(g.name(), "papi_")) return Kind::Papi;
+  if (g.name() == "bar" && g.parent() && startsWith(g.parent()->name(), "approach_")) return Kind::ApproachLight;
   if (startsWith(mesh, "gate:")) return Kind::Gate;
   if (startsWith(mesh, "star:")) return Kind::Collectible;
   if (mesh == "arrow" && g.name() == "direction_arrow") return Kind::Indicator;
@@ -256,7 +258,14 @@ Sight VisualPilot::see(World& world, float noiseScale) {
         }
         case Kind::Gate: s.gates.push_back(thing); break;
         case Kind::Collectible: s.collectibles.push_back(thing); break;
-        case Kind::ApproachLights: s.approachLights.push_back(thing); break;
+        case Kind::ApproachLight: s.approachLights.push_back(thing); break;
+        case Kind::Papi: {
+          // White over red on the right path; dark from behind.
+          const Color& c = mr->color;
+          if (c.r > 0.7f && c.g > 0.7f) ++s.papiWhite, ++s.papiLit;
+          else if (c.r > 0.7f && c.g < 0.4f) ++s.papiLit;
+          break;
+        }
         case Kind::Indicator: {
           const Vec2 a = eye.cam->worldToScreen(centre), b2 = eye.cam->worldToScreen(centre + Vec3(m[2]) * 3.0f);
           s.indicator = true;
@@ -446,7 +455,13 @@ void VisualPilot::fly(std::vector<ScriptAction>& out, float wantHeading, float g
 
 void VisualPilot::plan(World& world, std::vector<ScriptAction>& out) {
   t_ = world.time().time;
-  if (phase_ == Phase::Done) return;
+  if (phase_ == Phase::Done) {
+    // The landing report may fill in a moment after the panel shows.
+    if (status_.landed && status_.grade.empty())
+      for (Component* c : UiSystem::drawList(world))
+        if (auto* t = dynamic_cast<Text*>(c); t && c->gameObject().name() == "landing_grade") status_.grade = t->text();
+    return;
+  }
   // Take in the frame every twentieth of a second; act on what was seen a reaction time ago.
   if (t_ + 1e-9 >= nextLook_) {
     nextLook_ = t_ + kLookEvery;
@@ -571,6 +586,8 @@ void VisualPilot::plan(World& world, std::vector<ScriptAction>& out) {
       status_.phase = "search";
       if (searchSince_ < 0) searchSince_ = t_;
       wantHeading = t_ - searchSince_ < 6 ? heading_ : heading_ + 25;
+      // The direction indicator's tip, where it shows one, then a runway in view.
+      if (s.indicator) wantHeading = heading_ - std::clamp(s.indicatorAngle, -60.0f, 60.0f);
       if (!s.runways.empty()) wantHeading = headingOf(s.runways.front().position - p);
       gamma = std::atan2(45 - height, std::max(groundSpeed_ * 6, 60.0f)) / kDeg;
     }

@@ -47,6 +47,9 @@ struct Sight {
     float length = 0, width = 0;
   };
   std::vector<Thing> gates, collectibles, zones, runways, approachLights;
+  // The PAPI's units in view showing a colour, and how many of them white (two on its path). Read,
+  // not flown by: its path is steeper than the final this pilot flies (see the README).
+  int papiLit = 0, papiWhite = 0;
   bool indicator = false;
   float indicatorAngle = 0;  // the direction arrow on the screen, degrees counter-clockwise from up
   std::vector<Vec3> ground;  // where the lines of sight through the screen meet the ground

@@ -85,6 +85,26 @@ TEST(VisualPilotSight, JudgesWhereAThingIsFromItsSizeOnTheScreen) {
   EXPECT_NE(noisy.gates[0].position, seen);
 }
 
+TEST(VisualPilotSight, ReadsThePapiAndTheApproachLights) {
+  SightFixture f;
+  auto unit = [](const char* name, float x, const char* colour, bool active = true) {
+    return std::string(R"({"name":")") + name + R"(","active":)" + (active ? "true" : "false") + R"(,"position":[)" +
+           std::to_string(x) + R"(,0,300],"scale":[5,2,1],"components":[{"type":"MeshRenderer","fields":{"mesh":"box","color":)" +
+           colour + "}}]}";
+  };
+  f.scene(unit("papi_0", 20, "[1,1,0.94,1]") + "," + unit("papi_1", 28, "[1,1,0.94,1]") + "," +
+          unit("papi_2", 36, "[1,0.1,0.06,1]") + "," + unit("papi_3", 44, "[0.12,0.12,0.12,1]") + "," +
+          unit("papi_hidden", 52, "[1,1,0.94,1]", false) +
+          R"(,{"name":"approach_0","position":[0,2,200],"children":[{"name":"bar","scale":[10,1,2],
+              "components":[{"type":"MeshRenderer","fields":{"mesh":"box"}}]}]},
+             {"name":"bar","position":[0,2,220],"components":[{"type":"MeshRenderer","fields":{"mesh":"box"}}]})");
+  VisualPilot pilot(1);
+  const Sight s = pilot.see(*f.world, 0);
+  EXPECT_EQ(s.papiLit, 3) << "the dark unit is seen from behind";
+  EXPECT_EQ(s.papiWhite, 2);
+  EXPECT_EQ(s.approachLights.size(), 1u) << "a bar is an approach light only under its post";
+}
+
 // The proof on the real scenes, small enough for CI: missions 1 and 4 with aircraft 0, three
 // seeds each; landed with at least half of the collectibles.
 class VisualPilotFlies : public ::testing::TestWithParam<std::pair<int, int>> {};
