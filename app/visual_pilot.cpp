@@ -183,7 +183,7 @@ Sight VisualPilot::see(World& world, float noiseScale) {
     if (v == "MISSION COMPLETE") s.complete = true;
     else if (v == "MISSION FAILED") s.failed = true;
     else if (n == "speedText") s.speed = int(std::lround(std::atoi(v.c_str()) * (1 + noise(0.015f * k))));
-    else if (n == "heightText") s.height = float(std::atof(v.c_str())) + noise(0.3f * k);
+    else if (n == "heightText") s.height = float(std::atof(v.c_str()));  // a number, read as shown
     else if (n == "warning_text") s.warning = v;
     else if (n == "landing_grade") s.grade = v;
     else if (n == "fuel_end_text" || n == "Wrong_Landing" || n == "time_end_text") s.failure = v;
@@ -538,7 +538,16 @@ void VisualPilot::plan(World& world, std::vector<ScriptAction>& out) {
   if (phase_ == Phase::Rollout) {
     setThrottle(out, inZone || along < 0 ? 0 : 0.3f);
     setStick(out, 0, 0);
-    if (!braking_ && inZone && py <= 2.15f) {
+    // The brake waits for the wheels on the runway (HEIGHT reads nothing): braked to a stop while
+    // still a little in the air, the aircraft would hang there.
+    const bool onWheels = s.height >= 0 ? s.height < 0.05f : py <= 2.05f;
+    // Rolled out of the zone's far end: up and round again.
+    if (!braking_ && haveZone_ && glm::dot(p - zone_.position, axis_) > zone_.length * 0.5f) {
+      phase_ = Phase::Approach;
+      setThrottle(out, 1);
+      return;
+    }
+    if (!braking_ && inZone && onWheels) {
       const bool main = std::find(s.controls.begin(), s.controls.end(), "BreakButton") != s.controls.end();
       const bool near = std::find(s.controls.begin(), s.controls.end(), "brakeObj") != s.controls.end();
       if (main || near) {
