@@ -147,12 +147,14 @@ void Slider::updateVisuals() {
     }
   }
   if (fill) {
+    // A filled image shows the value by its fill over the whole track; any other by its width.
+    auto* img = fill->get<Image>();
+    const bool filled = img && img->type == Image::Filled;
     if (auto* rt = fill->get<RectTransform>()) {
       rt->anchorMin[axis] = 0;
-      rt->anchorMax[axis] = n;
+      rt->anchorMax[axis] = filled ? 1 : n;
     }
-    if (auto* img = fill->get<Image>())
-      if (img->type == Image::Filled) img->fillAmount = n;
+    if (filled) img->fillAmount = n;
   }
 }
 

@@ -1,6 +1,8 @@
 // The one scene loader, its entry point on "SliderMgr", and the consent screen's component.
 #include "game/frontend/splash_manager.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/core/log.h"
@@ -82,17 +84,28 @@ Routine SplashManager::LoadNextLevel() {
     }
     if (loadDone()) {
       world().setTimeScale(1);
+      if (loadingSlider) loadingSlider->setValue(1);
       if (!removed_) gameObject().destroy();
       removed_ = true;
       co_return;
     }
-    if (loadingSlider) loadingSlider->setValue(world().scenes().progress());
+    if (loadingSlider) loadingSlider->setValue(waitShare() + (1 - waitShare()) * world().scenes().progress());
     co_await Wait(0.01);
   }
 }
 
+float SplashManager::waitShare() const {
+  return (splash_scene ? float(delay_time) : minimum_time) > 0 ? kWaitShare : 0;
+}
+
 void SplashManager::update() {
+  if (!started_ && !removed_ && loadingSlider) {
+    const float wait = splash_scene ? float(delay_time) : minimum_time;
+    waited_ += world().time().deltaTime;
+    if (wait > 0) loadingSlider->setValue(kWaitShare * std::min(1.0f, waited_ / wait));
+  }
   if (!removed_ && loadDone()) {
+    if (loadingSlider) loadingSlider->setValue(1);  // the last frame it is drawn in: full
     removed_ = true;
     gameObject().destroy();
   }

@@ -39,6 +39,10 @@ class SplashManager : public Component {
   bool loadDone() const;
   bool loadFailed() const;
   void showFailure();
+  // The bar: the wait before the load fills most of it, the load the rest, full when done.
+  static constexpr float kWaitShare = 0.9f;
+  float waitShare() const;
+  float waited_ = 0;
   bool started_ = false;
   bool removed_ = false;
   int index_ = -1;  // the build index this screen is loading

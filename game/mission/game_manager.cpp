@@ -453,6 +453,9 @@ void Game_Manager::showFailed() {
     if (!plane_activator::is_missionTimeOver) show(fuel_end_text, true);
   } else if (collisionDetect::isWaterDetected || collisionDetect::environment_collision) {
     show(Wrong_Landing, true);
+    // The banner says which: the water, or something solid.
+    if (Text* t = Wrong_Landing ? Wrong_Landing->get<Text>() : nullptr)
+      t->setText(collisionDetect::isWaterDetected ? "Landed in water" : "Crashed");
   }
   if (sound()) {
     sound()->flySound_Pause();

@@ -50,6 +50,12 @@ GP_REGISTER(animateArrow) {
 
 GP_REGISTER(disable_this) {}
 
+GP_REGISTER(shown_with) {
+  c.field("panel", &shown_with::panel).optional();
+  c.field("camera", &shown_with::camera).optional();
+  c.field("objects", &shown_with::objects);
+}
+
 GP_REGISTER(rig) {
   c.field("targetItem", &rig::targetItem);
   c.field("rotationRate", &rig::rotationRate);
@@ -180,6 +186,15 @@ void rig::fixedUpdate() {
   if (in.touchCount() != 1) return;
   if (t.phase == TouchPhase::Moved && targetItem)
     targetItem->transform().rotate(kUp, t.deltaPosition.x * rotationRate, Space::World);
+}
+
+// --- shown_with
+
+void shown_with::update() {
+  const bool on = (panel || camera) && (!panel || panel->activeInHierarchy()) &&
+                  (!camera || (camera->enabled() && camera->gameObject().activeInHierarchy()));
+  for (GameObject* o : objects)
+    if (o && o->activeSelf() != on) o->setActive(on);
 }
 
 }  // namespace gp

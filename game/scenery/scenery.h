@@ -10,6 +10,7 @@
 
 namespace gp {
 
+class Camera;
 class SpriteRenderer;
 
 // Follows `waypoints`, steering with the unnormalised offset to the current point.
@@ -92,6 +93,17 @@ class disable_this : public Component {
 
  private:
   Routine hideLater();
+};
+
+// Shows `objects` while `panel` is shown (and `camera`, when set, is on) and hides them
+// otherwise: a backdrop that belongs to one panel of a menu, a cockpit seen only from its seat.
+class shown_with : public Component {
+  GP_COMPONENT(shown_with, Component)
+ public:
+  GameObject* panel = nullptr;
+  Camera* camera = nullptr;
+  std::vector<GameObject*> objects;
+  void update() override;
 };
 
 // Turns `targetItem` about the world vertical with a single finger's sideways movement, while

@@ -56,6 +56,20 @@ TEST_P(AircraftTemplate, PlacesWithTheHudAndStartsDisabled) {
   EXPECT_NE(h->anim_Gear_btn, nullptr);
   EXPECT_NE(h->anim_Gear_btn->state("landing_gear_btn_blink"), nullptr);
   EXPECT_NE(f.world->find("flight_hud/joyStick")->get<Aircraft_Handle>(), nullptr);
+
+  // The cockpit frame and panel: drawn while the cockpit camera is on, and from no other.
+  GameObject* cockpit = plane->find("cockpit");
+  ASSERT_NE(cockpit, nullptr);
+  EXPECT_GE(cockpit->getAllInChildren<MeshRenderer>(true).size(), 4u);
+  EXPECT_FALSE(cockpit->activeSelf());
+  h->setEnabled(true);
+  f.step();
+  for (size_t i = 1; i <= h->All_camera.size(); ++i) {
+    h->switchCamera();
+    f.step();
+    EXPECT_EQ(cockpit->activeSelf(), h->All_camera[h->camera_Index]->gameObject().name() == "Camera1")
+        << "camera " << h->camera_Index;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Aircraft, AircraftTemplate, ::testing::Range(0, 7));

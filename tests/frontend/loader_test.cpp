@@ -58,6 +58,23 @@ TEST_F(LoaderTest, SplashWaitsItsDelayThenTheLoadingScreenCarriesTheMenuIn) {
   EXPECT_EQ(world->time().timeScale(), 1);
 }
 
+// The splash's bar fills as the wait goes by (most of it), then with the load (the rest).
+TEST_F(LoaderTest, SplashBarFillsOverTheWaitAndTheLoad) {
+  world->scenes().loadScene(0);
+  Slider* bar = world->find("SplashScreen")->get<Slider>();
+  float last = bar->value(), seen = 0;
+  for (int i = 0; i < 60 * 9 && world->findAny("SplashScreen"); ++i) {
+    step();
+    if (!world->findAny("SplashScreen")) break;
+    EXPECT_GE(bar->value(), last) << "never goes back, frame " << i;
+    last = bar->value();
+    if (i == 60 * 7 / 2) seen = last;
+  }
+  EXPECT_NEAR(seen, 0.45f, 0.05f) << "half way through the wait, half full";
+  EXPECT_GT(last, 0.95f) << "all but full in the last frames of the load";
+  EXPECT_EQ(scene(), 1);
+}
+
 TEST_F(LoaderTest, ZeroDelaySplashLoadsAtOnce) {
   load({{"name", "Splash"},
         {"objects", {{{"name", "S"},

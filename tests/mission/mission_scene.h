@@ -32,7 +32,7 @@ inline nlohmann::json missionScene(int buildIndex = 3) {
                     {"fields", {{"fuel_counter_bg", "Canvas/fuel_Counter_bg"}, {"count_down_text", "Canvas/fuel_Counter_bg/count_down_text"}}}}}));
   ch.back()["children"] = json::array({text("count_down_text")});
   ch.push_back(ui("fuel_end_text", false));
-  ch.push_back(ui("Wrong_Landing", false));
+  ch.push_back(text("Wrong_Landing", false));
   ch.push_back(ui("time_end_text", false));
   ch.push_back(text("life_Health"));
   ch.push_back(text("cashEarned"));

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
 #include "game/mission/collision_detect.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/objectives.h"
@@ -153,6 +154,23 @@ TEST_F(CrashTest, FailedScreenLogsTheFlagsAsTrueAndFalse) {
   EXPECT_NE(std::find(log.begin(), log.end(), "WaterDetected:  True"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "environment_collision:  False"), log.end());
   EXPECT_TRUE(f.world->findAny("Wrong_Landing")->activeSelf());
+}
+
+// The banner says what happened: down in the water (a ditch, the sea), or into something solid.
+TEST(CrashBanner, SaysWaterOrCrash) {
+  for (bool water : {true, false}) {
+    Fixture f;
+    Settings::SetInt(keys::level_played, 5);
+    f.load(missionScene(3), 3);
+    f.step();
+    collisionDetect::isWaterDetected = water;
+    collisionDetect::environment_collision = !water;
+    Game_Manager::isFailed = true;
+    f.step();
+    GameObject* banner = f.world->findAny("Wrong_Landing");
+    EXPECT_TRUE(banner->activeSelf());
+    EXPECT_EQ(banner->get<Text>()->text(), water ? "Landed in water" : "Crashed");
+  }
 }
 
 }  // namespace

@@ -181,5 +181,32 @@ TEST(FingerRig, IgnoresTwoFingersAndMisses) {
   }
 }
 
+// A backdrop shown with its panel only; a cockpit shown only while its camera is on.
+TEST(ShownWith, FollowsItsPanelOrItsCamera) {
+  Fixture f;
+  f.load(json::parse(R"({"name":"S","objects":[
+      {"name":"menu"},{"name":"plane"},{"name":"cam","components":[{"type":"Camera","enabled":false}]},
+      {"name":"cockpit","active":false},
+      {"name":"backdrop","components":[{"type":"shown_with","fields":{"panel":"menu","objects":["plane"]}}]},
+      {"name":"seat","components":[{"type":"shown_with","fields":{"camera":"cam","objects":["cockpit"]}}]}]})"));
+  GameObject* menu = f.world->find("menu");
+  GameObject* plane = f.world->find("plane");
+  GameObject* cockpit = f.world->findAny("cockpit");
+  Camera* cam = f.world->find("cam")->get<Camera>();
+  f.step();
+  EXPECT_TRUE(plane->activeSelf());
+  EXPECT_FALSE(cockpit->activeSelf());
+  menu->setActive(false);
+  cam->setEnabled(true);
+  f.step();
+  EXPECT_FALSE(plane->activeSelf()) << "the panel went: so does its backdrop";
+  EXPECT_TRUE(cockpit->activeSelf()) << "seen from its seat";
+  cam->gameObject().setActive(false);
+  menu->setActive(true);
+  f.step();
+  EXPECT_FALSE(cockpit->activeSelf()) << "a camera on a hidden object sees nothing";
+  EXPECT_TRUE(plane->activeSelf());
+}
+
 }  // namespace
 }  // namespace gp::test

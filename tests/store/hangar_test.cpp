@@ -6,6 +6,7 @@
 
 #include "app/layout_checks.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui.h"
 #include "game/store/store_manager.h"
 #include "tests/support/fixture.h"
 
@@ -61,6 +62,28 @@ TEST(Hangar, TurntableMarkAndArrowsFollowThumbnailsAndArrows) {
     EXPECT_EQ(h.shown("Previous_player"), s.previous);
     EXPECT_EQ(h.shown("Next_player"), s.next);
   }
+}
+
+// Aircraft 5 and 6 are never sold: their thumbnails say so (the buy button still answers with
+// the store's alert). The menu's flying backdrop stays with the main menu, out of the hangar.
+TEST(Hangar, ThumbnailsMarkTheAircraftNeverSoldAndTheBackdropStaysInTheMenu) {
+  Hangar h;
+  for (int k = 0; k < 7; ++k) {
+    GameObject* thumb = h.f.world->findAny("plane" + std::to_string(k) + "_click");
+    ASSERT_NE(thumb, nullptr);
+    GameObject* soon = thumb->find("coming_soon");
+    EXPECT_EQ(soon && soon->activeInHierarchy(), k >= 5) << "thumbnail " << k;
+    if (soon) EXPECT_EQ(soon->get<Text>()->text(), "COMING SOON");
+  }
+  EXPECT_FALSE(h.shown("static_plane")) << "not in the hangar";
+  ASSERT_TRUE(UiSystem::scriptClick(*h.f.world, "plane5_click"));
+  h.f.stepSeconds(0.2);
+  ASSERT_TRUE(UiSystem::scriptClick(*h.f.world, "buy_plane"));
+  h.f.step();
+  EXPECT_TRUE(h.shown("alert_cash")) << "the store's own answer to BUY";
+  ASSERT_TRUE(UiSystem::scriptClick(*h.f.world, "storeToMenu"));
+  h.f.stepSeconds(2);
+  EXPECT_TRUE(h.shown("static_plane")) << "back in the main menu";
 }
 
 TEST(Hangar, SelectLiesOverNoControlOfTheMissionSelection) {

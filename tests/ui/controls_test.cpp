@@ -211,5 +211,25 @@ TEST(UiSlider, WholeNumbersAndScriptedValues) {
   EXPECT_FALSE(UiSystem::scriptSlider(*f.world, "handle", 1));
 }
 
+// The bar shows the value once: a filled image by its fill over the whole track, any other by
+// its width; never both, which would draw the square of the value (a rating of 50 as a quarter).
+TEST(UiSlider, ItsFillShowsTheValueOnce) {
+  for (int type : {int(Image::Simple), int(Image::Filled)}) {
+    UiFixture f;
+    f.load(sliderScene(false));
+    f.step();
+    Image* fill = f.obj("fill").get<Image>();
+    fill->type = type;
+    Slider* s = f.obj("throttle").get<Slider>();
+    for (float v : {5.0f, 2.5f, 10.0f, 0.0f}) {
+      s->setValue(v);
+      f.step();
+      const float width = UiSystem::rectOf(f.obj("fill")).w / UiSystem::rectOf(f.obj("fillArea")).w;
+      const float drawn = width * (type == Image::Filled ? fill->fillAmount : 1);
+      EXPECT_NEAR(drawn, v / 10, 1e-4f) << "image type " << type << ", value " << v;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gp::test

@@ -124,6 +124,24 @@ def yoke():
                pos=[0, 0.75, 2.1], scale=[0.5, 0.08, 0.05])
 
 
+def cockpit():
+    """What the cockpit camera (Camera1, 1.2 up and 1.5 forward) sees of its own aircraft, drawn
+    only while that camera is on (inside the hull, the airframe's own faces point away from it):
+    the instrument panel with its glare shield and four round dials, the sills and the canopy's
+    front pillars either side."""
+    dark, frame, dial = (0.12, 0.13, 0.15, 1), (0.22, 0.23, 0.26, 1), [0.75, 0.8, 0.85, 1]
+    parts = [obj("panel", [mesh("box", dark)], pos=[0, 0.86, 2.4], scale=[1.2, 0.34, 0.08]),
+             obj("glare_shield", [mesh("box", frame)], pos=[0, 1.05, 2.3], scale=[1.3, 0.05, 0.28])]
+    parts += [obj("dial_%d" % k, [comp("SpriteRenderer", sprite="dot", size=[0.09, 0.09], color=dial)],
+                  pos=[x, 0.88, 2.34]) for k, x in enumerate((-0.42, -0.14, 0.14, 0.42))]
+    for side, x in (("left", -0.62), ("right", 0.62)):
+        parts += [obj("sill_" + side, [mesh("box", frame)], pos=[x, 0.95, 1.8], scale=[0.08, 0.08, 1.1]),
+                  obj("pillar_" + side, [mesh("box", frame)], pos=[x * 0.95, 1.45, 2.28], rot=[-20, 0, 0],
+                      scale=[0.04, 1.0, 0.04])]
+    return [obj("cockpit", children=parts, active=False),
+            obj("cockpit_view", [comp("shown_with", camera="Camera1", objects=["cockpit"])])]
+
+
 def gear(n):
     """The gear object: one child per leg at its hinge, folding into the airframe. Aircraft 1 raises
     with GearRaise and lowers with ladingGear; the others play aircraft_landing_Gear forwards to
@@ -169,7 +187,7 @@ def instruments(n):
 
 
 def aircraft(n):
-    children = propellers(n) + [
+    children = propellers(n) + cockpit() + [
         yoke(), instruments(n),
         gear(n),
         obj("engineAudio", [comp("AudioSource", clip="engine", loop=True, mute=True, playOnAwake=True)]),

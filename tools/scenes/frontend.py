@@ -104,6 +104,7 @@ MM = "Canvas/Main_Menu"
 # stays out of both, at every window shape from 4:3 to 21:9; titles sit below the banner.
 TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, TOP = (0, 1), (1, 1), (0, 0), (0.5, 1)
 CASH_COLOUR, LIVES_COLOUR = [1, 0.85, 0.3, 1], [0.45, 1, 0.55, 1]
+NOT_SOLD = (5, 6)  # shown in the hangar, never sold
 NAMES = ["SPARROW", "KESTREL", "TWIN HERON", "MERLIN", "ARROW JET", "STORM JET", "ATLAS"]
 BARS = ["SPEED", "AGILITY", "CLIMB", "ENDURANCE"]
 GREEN_BUTTON = (0.2, 0.7, 0.3, 1)
@@ -167,7 +168,10 @@ def store_panel():
     # show is marked.
     items = [button("plane%d_click" % k, -450 + 150 * k, 0, 140, 64, NAMES[k], size=17, comps=(),
                     click=[bind(s, "plane%d_click" % k)],
-                    children=[box("selected", 0, -38, 120, 8, CASH_COLOUR, active=k == 0)]) for k in range(7)]
+                    children=[box("selected", 0, -38, 120, 8, CASH_COLOUR, active=k == 0)] + (
+                        # Never sold (the buy button says so too): marked on the thumbnail.
+                        [label("coming_soon", "COMING SOON", 0, -20, 136, 20, 13, colour=CASH_COLOUR)]
+                        if k in NOT_SOLD else [])) for k in range(7)]
     cash = balance("cash", "cash_1", TOP_LEFT)
     lives = balance("lives", "life_cash_Store", TOP_RIGHT)
     return panel("store_obj", "store_anim", [
@@ -364,6 +368,9 @@ def menu_scene():
                                  scale=[5, 0.4, 5])] + aircraft, pos=[0, 0, 0]),
         obj("static_plane", [comp("MeshRenderer", mesh="aircraft_0")], display_parts(0, gear=False),
             pos=[3.5, 1.5, 2], rot=[-5, -30, 0]),
+        # The flying aircraft is the main menu's backdrop: hidden with that panel, so it never
+        # stands in the hangar's turntable or behind the mission selection.
+        obj("backdrop", [comp("shown_with", panel=MM + "/menu", objects=["static_plane"])]),
         sound_player(["music"]),
     ] + ads_objects() + [
         obj("Canvas", [comp("Canvas"), stretch()], [
