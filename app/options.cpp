@@ -27,7 +27,8 @@ const char* usageText() {
          "  --ads OPTIONS        fill=always|never,rewarded=finished|skipped|failed,delay=SECONDS\n"
          "  --clock-offset S     shift the wall clock the game reads\n"
          "  --api-level N        the operating system API level the game sees (default 30)\n"
-         "  --quality N          rendering quality level 0..5 (overrides the API level's choice)\n"
+         "  --quality N|auto     rendering quality level 0..5 (overrides the API level's choice), or auto:\n"
+         "                       from the API level's choice, down while frames are slow, up with room\n"
          "  --screenshot T FILE  write a PNG of the frame at game time T (repeatable)\n"
          "  --windowed | --fullscreen | --resolution WxH   window mode (remembered)\n"
          "  --gles               use an OpenGL ES 3.0 context\n"
@@ -142,11 +143,16 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--quality") {
       int n;
       if (!value(v)) return false;
-      if (!parseInt(v, n) || n < 0 || n > 5) {
-        error = "--quality: bad level \"" + v + "\" (0..5)";
+      if (v == "auto") {
+        o.qualityAuto = true;
+        o.quality.reset();
+      } else if (!parseInt(v, n) || n < 0 || n > 5) {
+        error = "--quality: bad level \"" + v + "\" (0..5 or auto)";
         return false;
+      } else {
+        o.quality = n;
+        o.qualityAuto = false;
       }
-      o.quality = n;
     } else if (a == "--resolution") {
       if (!value(v)) return false;
       size_t x = v.find('x');

@@ -28,6 +28,7 @@ struct Options {
   int demo = 0;                 // 1..6: that mission flown by the autopilot with progress lines
   std::optional<int> apiLevel;
   std::optional<int> quality;
+  bool qualityAuto = false;  // --quality auto: the level follows the frame time (AdaptiveQuality)
   std::vector<std::pair<double, std::string>> screenshots;  // game time, file
   std::optional<bool> fullscreen;
   std::optional<std::pair<int, int>> resolution;

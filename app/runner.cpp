@@ -30,6 +30,7 @@
 #include "engine/services/ad_layer.h"
 #include "engine/services/app_services.h"
 #include "engine/render/components.h"
+#include "engine/render/quality.h"
 #include "game/common/clock.h"
 #include "game/flight/heli_controller.h"
 #include "game/mission/game_manager.h"
@@ -332,6 +333,8 @@ int runGame(const Options& options) {
   // --quality wins over the API level's choice.
   Device_Spec::qualityOverride = o.quality;
   if (o.quality) QualitySettings::setLevel(world, *o.quality);
+  std::optional<render::AdaptiveQuality> adaptiveQuality;
+  if (desktop && o.qualityAuto) adaptiveQuality.emplace(1.0 / 60);
 
   // The aircraft a player would have chosen in the store: held in memory only, nothing granted.
   if (o.aircraft) Store_Manager::plane_number = *o.aircraft;
@@ -512,6 +515,14 @@ int runGame(const Options& options) {
     if (o.autopilot && autopilot.status().finished && world.runTime() > autopilot.status().finishedAt + 2) break;
     if (o.visualPilot && visual.status().finished && world.runTime() > visual.status().finishedAt + 2) break;
     if (o.seconds && world.runTime() + 1e-9 >= *o.seconds) break;
+    if (adaptiveQuality) {
+      const int level = QualitySettings::level(world);
+      const int to = adaptiveQuality->frame(level, std::chrono::duration<double>(Clock::now() - last).count(), dt);
+      if (to != level) {
+        QualitySettings::setLevel(world, to);
+        logLine("Quality level " + std::to_string(to) + (to < level ? ": frames too slow" : ": frames with room"));
+      }
+    }
     // The frame-rate target is a cap, so per-frame rates turn as designed on fast displays.
     if (desktop && world.time().targetFrameRate > 0) {
       auto frame = std::chrono::duration<double>(1.0 / world.time().targetFrameRate);

@@ -36,6 +36,31 @@ inline constexpr int kMaxQuality = 5;
 inline int clampQuality(int level) { return std::clamp(level, kMinQuality, kMaxQuality); }
 inline const QualityLevel& quality(int level) { return kQualityTable[clampQuality(level)]; }
 
+// "--quality auto": the level follows the frame time. Fed each frame's working time (the frame
+// without the wait for the frame-rate cap), smoothed over about a quarter of a second, it steps
+// the level down when that has stayed over the target for 2 s, and back up when it has stayed
+// under 60 % of the target (room for the next level's extra cost) for 5 s.
+class AdaptiveQuality {
+ public:
+  static constexpr double kDownAfter = 2.0, kUpAfter = 5.0, kRoom = 0.6, kSmoothing = 0.25;
+  explicit AdaptiveQuality(double targetSeconds) : target_(targetSeconds) {}
+  // The level drawn at now, this frame's working time and real duration in seconds: the level to
+  // draw at from the next frame.
+  int frame(int level, double work, double dt) {
+    smoothed_ += (work - smoothed_) * std::min(1.0, dt / kSmoothing);
+    slow_ = smoothed_ > target_ ? slow_ + dt : 0;
+    fast_ = smoothed_ < target_ * kRoom ? fast_ + dt : 0;
+    int to = level;
+    if (slow_ >= kDownAfter && level > kMinQuality) to = level - 1;
+    if (fast_ >= kUpAfter && level < kMaxQuality) to = level + 1;
+    if (to != level) slow_ = fast_ = 0, smoothed_ = target_ * (kRoom + 1) / 2;  // judge the new level afresh
+    return to;
+  }
+
+ private:
+  double target_, smoothed_ = 0, slow_ = 0, fast_ = 0;
+};
+
 // The particle density cut: keeps an even share of a batch, floor(n * density) of n particles.
 inline bool keepParticle(int index, float density) {
   return int((index + 1) * double(density)) > int(index * double(density));

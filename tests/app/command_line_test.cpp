@@ -36,6 +36,7 @@ TEST(CommandLine, OptionsAcceptValidAndNameTheBadOne) {
       {{"--seconds"}, false, "--seconds needs a value"},
       {{"--seconds", "-1"}, false, "--seconds"},
       {{"--quality", "6"}, false, "--quality"},
+      {{"--quality", "automatic"}, false, "0..5 or auto"},
       {{"--resolution", "800"}, false, "--resolution"},
       {{"--screenshot", "1"}, false, "--screenshot"},
       {{"--frobnicate"}, false, "--frobnicate"},
@@ -57,6 +58,10 @@ TEST(CommandLine, OptionsAcceptValidAndNameTheBadOne) {
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.scene, 3);
   EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+  Options autoLevel;
+  ASSERT_TRUE(parseOptions({"--quality", "2", "--quality", "auto"}, autoLevel, err));
+  EXPECT_TRUE(autoLevel.qualityAuto);
+  EXPECT_FALSE(autoLevel.quality) << "auto starts from the API level's choice";
   EXPECT_EQ(o.resolution->first, 800);
   ASSERT_EQ(o.screenshots.size(), 1u);
   EXPECT_EQ(o.screenshots[0].second, "a.png");

@@ -144,6 +144,29 @@ TEST(QualityTable, LevelsGrowInCostAndLevelZeroIsCheap) {
   EXPECT_EQ(&quality(6), &quality(5));
 }
 
+// --quality auto at a 60 fps target: frames over it for 2 s step the level down, one level each
+// 2 s while they stay slow; a slow frame now and then does not; frames under 60 % of it for 5 s
+// step it back up, at most to 5.
+TEST(AdaptiveQuality, DownAfterTwoSlowSecondsUpAfterFiveWithRoom) {
+  const double dt = 1.0 / 60;
+  AdaptiveQuality adaptive(dt);
+  int level = 5;
+  auto run = [&](double seconds, double work) {
+    for (int i = 0; i < int(seconds * 60 + 0.5); ++i) level = adaptive.frame(level, work, dt);
+    return level;
+  };
+  for (int i = 0; i < 600; ++i) level = adaptive.frame(level, i % 30 == 0 ? 0.05 : 0.012, dt);
+  EXPECT_EQ(level, 5) << "a slow frame each half second";
+  EXPECT_EQ(run(1.5, 0.025), 5);
+  EXPECT_EQ(run(1.0, 0.025), 4);
+  EXPECT_EQ(run(2.2, 0.025), 3);
+  EXPECT_EQ(run(20, 0.025), 0) << "no lower than 0";
+  EXPECT_EQ(run(4.5, 0.012), 0) << "under the target but without room: stays";
+  EXPECT_EQ(run(4.5, 0.005), 0);
+  EXPECT_EQ(run(1.0, 0.005), 1);
+  EXPECT_EQ(run(60, 0.005), 5) << "no higher than 5";
+}
+
 TEST(MipmapLevels, HalfSizeAveragesBlocksAndRoundsSidesDown) {
   auto grey = [](int w, int h, std::vector<int> v) {
     Image img{w, h, {}};
