@@ -155,6 +155,9 @@ class GlRenderer final : public Renderer {
   // ---- UI ----
   void uiBatch(TextureId tex, bool clipped, const Rect& clip);
   void pushUiQuad(const UiQuad& q);
+  // An untextured quad on the very rect of the untextured quad pushed just before it (a panel on
+  // a full-screen tint) is blended into that one: one blended pass over those pixels, not two.
+  bool mergeUiQuad(const UiQuad& q);
   void flushUi();
 
   bool gles_ = false;
@@ -183,6 +186,8 @@ class GlRenderer final : public Renderer {
   bool useTarget_ = false, resolved_ = false;
   std::vector<QuadVertex> quadVerts_;
   std::vector<UiVertex> uiVerts_;
+  size_t lastPlainEnd_ = SIZE_MAX;  // uiVerts_'s size just after the last untextured quad, if still last
+  Rect lastPlainRect_;
   TextureId batchTex_ = 0;
   bool batchClipped_ = false;
   Rect batchClip_;

@@ -27,7 +27,7 @@ void GlRenderer::drawUi(const UiList& ui) {
     if (const UiQuad* qd = std::get_if<UiQuad>(&item)) {
       current_.uiQuads++;
       uiBatch(qd->texture, qd->clipped, qd->clip);
-      pushUiQuad(*qd);
+      if (!mergeUiQuad(*qd)) pushUiQuad(*qd);
     } else {
       const UiText& t = std::get<UiText>(item);
       current_.texts++;
@@ -59,6 +59,25 @@ void GlRenderer::uiBatch(TextureId tex, bool clipped, const Rect& clip) {
   batchTex_ = tex;
   batchClipped_ = clipped;
   batchClip_ = clip;
+}
+
+bool GlRenderer::mergeUiQuad(const UiQuad& q) {
+  const bool plain = batchTex_ == whiteTex_ && q.rotationDegrees == 0.f;
+  const bool onLast = plain && lastPlainEnd_ == uiVerts_.size() && q.rect.x == lastPlainRect_.x &&
+                      q.rect.y == lastPlainRect_.y && q.rect.w == lastPlainRect_.w && q.rect.h == lastPlainRect_.h;
+  if (!onLast) {
+    if (plain) {
+      lastPlainEnd_ = uiVerts_.size() + 6;
+      lastPlainRect_ = q.rect;
+    }
+    return false;
+  }
+  // The two blends in one: a1 c1 + (1 - a1) (a0 c0 + (1 - a0) d) = a c + (1 - a) d.
+  const glm::vec4 below = uiVerts_.back().color, above = q.color;
+  const float a = above.a + (1 - above.a) * below.a;
+  const glm::vec3 c = a > 0 ? (above.a * glm::vec3(above) + (1 - above.a) * below.a * glm::vec3(below)) / a : glm::vec3(0);
+  for (size_t i = uiVerts_.size() - 6; i < uiVerts_.size(); ++i) uiVerts_[i].color = glm::vec4(c, a);
+  return true;
 }
 
 void GlRenderer::pushUiQuad(const UiQuad& q) {
@@ -106,6 +125,7 @@ void GlRenderer::flushUi() {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVerts_.size() * sizeof(UiVertex)), uiVerts_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVerts_.size()));
   uiVerts_.clear();
+  lastPlainEnd_ = SIZE_MAX;
 }
 
 }  // namespace gp::render::gl

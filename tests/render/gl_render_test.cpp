@@ -253,6 +253,51 @@ TEST(GlWindow, OverlayViewportAndClipRect) {
   EXPECT_EQ(gl.renderer->lastFrame().views, 2);
 }
 
+// Translucent untextured quads stacked on one rect (a panel on a full-screen tint, drawn as one
+// blend) come out as the two blends one over the other would; a glyph between two such quads
+// keeps them apart, and a quad on another rect is its own.
+TEST(GlWindow, StackedTranslucentQuadsBlendAsTheyWouldOneByOne) {
+  GlFixture gl;
+  OPEN_GL_OR_SKIP(gl, false, 64, 64, 5);
+  View sky;  // pure red under the UI
+  sky.environment.skyTop = sky.environment.skyHorizon = sky.environment.skyBottom = {1.f, 0.f, 0.f};
+  UiList ui;
+  auto quad = [&](Rect r, glm::vec4 c) {
+    UiQuad q;
+    q.rect = r;
+    q.color = c;
+    ui.add(q);
+  };
+  const glm::vec4 tint{0.f, 0.f, 1.f, 0.25f}, panel{0.f, 1.f, 0.f, 0.5f};
+  quad({0, 0, 64, 32}, tint);  // bottom half: tint, then panel
+  quad({0, 0, 64, 32}, panel);
+  quad({0, 32, 64, 32}, tint);  // top half: tint, a text, panel, and a smaller quad on top
+  UiText t;
+  t.text = ".";
+  t.rect = {0, 60, 4, 4};
+  t.size = 4;
+  ui.add(t);
+  quad({0, 32, 64, 32}, panel);
+  quad({32, 32, 32, 32}, panel);
+  gl.renderer->beginFrame(64, 64);
+  gl.renderer->drawViews({sky});
+  gl.renderer->drawUi(ui);
+  gl.renderer->endFrame();
+  Image img;
+  ASSERT_TRUE(gl.renderer->readPixels(img));
+  auto over = [](glm::vec3 d, glm::vec4 c) { return glm::vec3(c) * c.a + d * (1 - c.a); };
+  const glm::vec3 once = over(over({1, 0, 0}, tint), panel), twice = over(once, panel);
+  auto expectNear = [](Rgb got, glm::vec3 want, const char* where) {
+    EXPECT_NEAR(got.r, want.r, 0.02f) << where;
+    EXPECT_NEAR(got.g, want.g, 0.02f) << where;
+    EXPECT_NEAR(got.b, want.b, 0.02f) << where;
+  };
+  expectNear(pixel(img, 16, 16), once, "bottom left");
+  expectNear(pixel(img, 48, 16), once, "bottom right");
+  expectNear(pixel(img, 16, 40), once, "top left");
+  expectNear(pixel(img, 48, 40), twice, "top right: the smaller quad over the panel");
+}
+
 // The face toward the camera is lit by a sun that shines on it and only ambient-lit by one behind
 // the box: normals reach the shader facing outward. The vertex colour's channels keep their ratios.
 TEST(GlWindow, SunLightsTheFacesItShinesOnInTheirVertexColour) {
