@@ -198,7 +198,6 @@ void RunChecks::adsOverControls(World& world, const AdLayer& ads) {
 
 void RunChecks::findSources(World& world) {
   sources_.clear();
-  loopClips_.clear();
   std::vector<const AudioSource*> music;
   for (GameObject* root : world.roots())
     for (PlaySound* p : root->getAllInChildren<PlaySound>(true))
@@ -213,7 +212,7 @@ void RunChecks::findSources(World& world) {
       s.object = &g;
       for (const AudioSource* a : g.getAll<AudioSource>()) {
         s.music |= std::find(music.begin(), music.end(), a) != music.end();
-        loopClips_.push_back(a->clip);
+        loopClips_.insert(a->clip);
       }
       s.aircraft = g.getInParent<HeliController>() != nullptr;
       sources_.push_back(s);
@@ -231,7 +230,7 @@ void RunChecks::sound(World& world) {
   const bool paused = Game_Manager::instance && Game_Manager::isPause;
   // A source's own clip starting is judged below by what is heard; the rest are one-shot cues.
   for (const std::string& clip : cues_)
-      if (std::find(loopClips_.begin(), loopClips_.end(), clip) == loopClips_.end())
+      if (!loopClips_.count(clip))
         fail(world, "the cue \"" + clip + "\" plays with effects off");
   if (effects && music && !paused) return;
   for (const Source& s : sources_) {

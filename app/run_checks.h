@@ -20,6 +20,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ class RunChecks {
   std::map<int, bool> owned_;
   // The scene's audio sources, found again when the scene or its object count changes.
   std::vector<Source> sources_;
-  std::vector<std::string> loopClips_;  // the sources' own clips
+  std::set<std::string> loopClips_;  // the sources' own clips, of every scene so far
   int sourcesScene_ = -2;
   size_t sourcesObjects_ = 0;
   int sourcesLoads_ = -1;

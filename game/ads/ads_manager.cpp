@@ -249,6 +249,13 @@ void AdsManager::Show_FBIntertial() {
 void AdsManager::Hide_FBIntertial() {
   if (called("Hide_FBIntertial")) setFlag(keys::FB_InterDestroye);
 }
+void AdsManager::Cancel_FBIntertial() {
+  called("Cancel_FBIntertial", false);
+  if (Settings::GetInt(keys::FB_Inter) == 0) return;
+  Settings::SetInt(keys::FB_Inter, 0);
+  Settings::SetInt(keys::admob_Vidnet, 0);
+  Settings::Save();
+}
 
 // ---- video network --------------------------------------------------------------------------
 

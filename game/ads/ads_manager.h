@@ -52,6 +52,9 @@ class AdsManager : public Component {
   void Hide_FBBannerRectangle();
   void Show_FBIntertial();
   void Hide_FBIntertial();
+  // Withdraws an interstitial request the host has not served yet ("FB_Inter" and its
+  // fallback mark back to 0): a resume in the frame after the pause asked for one.
+  void Cancel_FBIntertial();
   // Video network.
   void Inilize_Vidnet();
   void Show_Vidnet_intertial();

@@ -384,6 +384,7 @@ void Game_Manager::hidePauseAds() {
     if (AdsManager* ads = AdsManager::Instance(world())) {
       ads->hide_AdmobBannerMedium();
       ads->Hide_AdmobInterstitial();
+      ads->Cancel_FBIntertial();  // asked for by the pause a frame ago, not yet on screen
     }
   });
 }

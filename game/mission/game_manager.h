@@ -137,6 +137,7 @@ class Game_Manager : public Component {
   bool handleBackKey();
   void backResume();
   void hidePauseAds();
+  void soundFuelWarning();
   void showComplete();
   void showFailed();
   void playGameplayClip();

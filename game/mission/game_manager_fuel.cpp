@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/ui/ui.h"
 #include "game/ads/ads_manager.h"
+#include "game/frontend/audio_settings.h"
 #include "game/mission/flight_link.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/mission_flags.h"
@@ -22,7 +23,7 @@ void Game_Manager::changeFuelImage() {
       continue;
     }
     if (fuel_index == 1 && alert_fuel_once && !end_fuel_once) {
-      if (fuel_audio) fuel_audio->setMute(false);
+      soundFuelWarning();
       fuel_index += 1;
       end_fuel_once = true;
       alert_fuel_once = false;
@@ -52,12 +53,16 @@ void Game_Manager::bonus_fuel_granted(int amount) {
 }
 
 void Game_Manager::close_fuel_bonus() {
-  if (fuel_audio) fuel_audio->setMute(false);
+  soundFuelWarning();
   invoke("active_gameplay", 2);
   show(alert_fuel, false);
   show(fuel_Counter_bg, true);
 }
 
 void Game_Manager::active_gameplay() { end_fuel_once = false; }
+
+void Game_Manager::soundFuelWarning() {
+  if (fuel_audio) fuel_audio->setMute(MyAudioSettings::soundEffects != 1);  // an effect like any other
+}
 
 }  // namespace gp

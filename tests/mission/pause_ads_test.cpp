@@ -65,6 +65,20 @@ TEST_P(PauseAdsResume, AResumeBeforeThePauseAdsCancelsThem) {
   EXPECT_EQ(f.ads.fullScreen(), nullptr);
 }
 
+// The pause asks for its interstitial at 0.2 s and the host serves it on its next frame: a resume
+// in that frame withdraws the request, so nothing opens in flight.
+TEST_P(PauseAdsResume, AResumeTheFrameAfterThePauseAdsWithdrawsTheirInterstitial) {
+  pauseByBackKey();
+  for (int i = 0; i < 60 && f.adCalls("PauseAndExit") == 0; ++i) f.frames(1);
+  ASSERT_EQ(f.adCalls("PauseAndExit"), 1);
+  ASSERT_EQ(f.ads.fullScreen(), nullptr) << "the host has not served it yet";
+  resume();
+  for (int i = 0; i < 60; ++i) {
+    f.frames(1);
+    ASSERT_EQ(f.ads.fullScreen(), nullptr) << "frame " << i << " after the resume";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Resumes, PauseAdsResume, ::testing::Values(Resume::BackKey, Resume::Button),
                          [](const auto& i) { return i.param == Resume::BackKey ? "BackKey" : "Button"; });
 

@@ -24,6 +24,7 @@
 #include "game/flight/aircraft_handle.h"
 #include "game/flight/heli_controller.h"
 #include "game/flight/mission_link.h"
+#include "game/frontend/audio_settings.h"
 #include "game/mission/collision_detect.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/plane_activator.h"
@@ -304,6 +305,26 @@ TEST_P(MissionContent, FirstGateInViewAtTheStartAndTheZoneAheadOnTheApproach) {
 
 // The low-fuel warning loops muted from the start; the offer of more fuel makes it heard and the
 // refill silences it again, as the backend plays it.
+TEST(LowFuelWarningInAMission, SilentWithEffectsOff) {
+  auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
+  Fixture f;
+  f.world->services().audio = audio.get();
+  PhysicsSystem physics{*f.world};
+  Settings::SetInt(keys::level_played, 6);
+  MyAudioSettings::soundEffects = 0;
+  f.world->scenes().loadScene(3);
+  f.stepSeconds(1);
+  Game_Manager& gm = *Game_Manager::instance;
+  ASSERT_NE(gm.fuel_audio, nullptr);
+  gm.fuel_index = 2;
+  gm.isConsumeFuel = true;
+  gm.changeFuelImage();
+  ASSERT_TRUE(gm.alert_fuel && gm.alert_fuel->activeInHierarchy()) << "the offer is shown";
+  EXPECT_TRUE(gm.fuel_audio->mute) << "the warning is an effect";
+  gm.close_fuel_bonus();  // the countdown instead of the video
+  EXPECT_TRUE(gm.fuel_audio->mute);
+}
+
 TEST(LowFuelWarningInAMission, HeardAtTheOfferAndSilencedByTheRefill) {
   auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());  // outlives the world
   Fixture f;
