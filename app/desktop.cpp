@@ -62,6 +62,13 @@ class WindowHost final : public DesktopHost {
  private:
   void drawAds();
   void drawToast();
+  void drawFocus(World& world);
+  // Menus are driven by keys and the pad while no flight control is there to take them.
+  bool navigating(World& world);
+  // A navigation key or pad button: true when it was taken as a focus move or press.
+  bool navKey(World& world, const std::string& binding, const std::string& name, bool pad, bool down,
+              std::vector<ScriptAction>& actions);
+  void padStickNav(World& world, Vec2 stick, float dt, std::vector<ScriptAction>& actions);
   void drawNotice();
   void showHints(World& world);
   // Every bound key and pad button goes through here: a binding ("press:NAME", "back",
@@ -82,6 +89,13 @@ class WindowHost final : public DesktopHost {
   bool mouseDown_ = false;
   bool stickFromControls_ = false;
   bool wantScreenshot_ = false;
+  bool pointerLast_ = false;           // the last input was the mouse or a finger: no focus ring
+  int navFrame_ = -1;                  // the frame `navigating_` was worked out for
+  bool navigating_ = false;
+  int frame_ = 0;
+  std::string padNavHeld_;             // the direction the pad's stick holds in a menu
+  float padNavWait_ = 0;               // seconds until that direction repeats
+  std::vector<std::string> navDown_;   // keys and buttons whose press went to navigation
   std::string toast_;                          // a confirmation drawn over the frame for a while
   std::chrono::steady_clock::time_point toastUntil_;
   std::string notice_;                         // a warning kept across the top of the frame
@@ -202,6 +216,7 @@ bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<Script
             if (e.button != 0) break;
             const Vec2 p = toScreen(e.x, e.y);
             if (down) {
+              pointerLast_ = true;
               if (adPress(p, actions)) break;
               if (ads_ && ads_->click(p)) break;
               touch("begin", 0, p);
@@ -225,6 +240,7 @@ bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<Script
             // Finger ids 1.. so they never clash with the mouse's finger 0.
             int id = 1 + int(e.finger & 0xffff);
             Vec2 p(e.x * float(w), float(h) - e.y * float(h));
+            if (e.type == T::FingerDown) pointerLast_ = true;
             if (e.type == T::FingerDown && (adPress(p, actions) || (ads_ && ads_->click(p)))) break;
             touch(e.type == T::FingerDown ? "begin" : e.type == T::FingerUp ? "end" : "move", id, p);
             break;
@@ -237,21 +253,92 @@ bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<Script
               actions.push_back({0, 0, "key", {e.name, down ? "down" : "up"}});
             else
               input.key(e.name, down);
+            std::string bound;
+            for (auto& [k, act] : bindings_.keys)
+              if (sameName(k, e.name)) bound = act;
+            if (navKey(world, bound, e.name, false, down, actions)) break;
             for (auto& [k, act] : bindings_.keys)
               if (sameName(k, e.name)) playerAction(world, act, down, actions);
             break;
           }
           case T::PadDown:
-          case T::PadUp:
+          case T::PadUp: {
+            const bool down = e.type == T::PadDown;
+            std::string bound;
             for (auto& [b, act] : bindings_.buttons)
-              if (b == e.name) playerAction(world, act, e.type == T::PadDown, actions);
+              if (b == e.name) bound = act;
+            if (navKey(world, bound, e.name, true, down, actions)) break;
+            for (auto& [b, act] : bindings_.buttons)
+              if (b == e.name) playerAction(world, act, down, actions);
             break;
+          }
         }
       },
       imgui_.get());
   input.setScreenSize(w, h);
   if (ads_) ads_->setScreenSize(float(w), float(h));
   return !window_->quitRequested();
+}
+
+bool WindowHost::navigating(World& world) {
+  if (navFrame_ != frame_) {
+    navFrame_ = frame_;
+    // The flight panel is there to take the keys while its throttle or pause button could be
+    // pressed (a dialog over it covers both).
+    auto live = [&](const char* name) {
+      Selectable* c = UiSystem::findControl(world, name);
+      return c && UiSystem::reachable(world, *c);
+    };
+    navigating_ = !live("throtle_Slider") && !live("onPauseClick");
+  }
+  return navigating_;
+}
+
+bool WindowHost::navKey(World& world, const std::string& binding, const std::string& name, bool pad, bool down,
+                        std::vector<ScriptAction>& actions) {
+  const std::string id = (pad ? "pad:" : "key:") + name;
+  auto was = std::find(navDown_.begin(), navDown_.end(), id);
+  if (!down) {
+    // A release goes where its press went.
+    if (was == navDown_.end()) return false;
+    navDown_.erase(was);
+    return true;
+  }
+  // The keys and pad buttons that steer move the focus; Return, Space and pad A press it; pad B
+  // goes back.
+  std::string verb;
+  if (binding == "stick_up" || name == "dpup") verb = "up";
+  if (binding == "stick_down" || name == "dpdown") verb = "down";
+  if (binding == "stick_left" || name == "dpleft") verb = "left";
+  if (binding == "stick_right" || name == "dpright") verb = "right";
+  if ((!pad && (sameName(name, "Return") || sameName(name, "Keypad Enter") || sameName(name, "Space"))) ||
+      (pad && name == "a"))
+    verb = "press";
+  if (pad && name == "b") verb = "back";
+  if (verb.empty() || !navigating(world)) return false;
+  pointerLast_ = false;
+  navDown_.push_back(id);
+  if (verb == "back")
+    actions.push_back({0, 0, "back", {}});
+  else
+    actions.push_back({0, 0, "nav", {verb}});
+  return true;
+}
+
+void WindowHost::padStickNav(World& world, Vec2 stick, float dt, std::vector<ScriptAction>& actions) {
+  std::string dir;
+  if (std::fabs(stick.x) > 0.6f || std::fabs(stick.y) > 0.6f)
+    dir = std::fabs(stick.x) > std::fabs(stick.y) ? (stick.x > 0 ? "right" : "left") : (stick.y > 0 ? "up" : "down");
+  if (dir.empty() || !navigating(world)) {
+    padNavHeld_.clear();
+    return;
+  }
+  // One step as the stick tips over, then again while it is held.
+  if (dir == padNavHeld_ && (padNavWait_ -= dt) > 0) return;
+  padNavWait_ = dir == padNavHeld_ ? 0.18f : 0.45f;
+  padNavHeld_ = dir;
+  pointerLast_ = false;
+  actions.push_back({0, 0, "nav", {dir}});
 }
 
 void WindowHost::playerAction(World& world, const std::string& name, bool down, std::vector<ScriptAction>& actions) {
@@ -296,7 +383,8 @@ void WindowHost::applyControls(World& world, float dt, std::vector<ScriptAction>
   float throttle = (held("throttle_up") ? 1.0f : 0.0f) - (held("throttle_down") ? 1.0f : 0.0f);
   if (const render::PadAxes pad = window_->padAxes(); pad.connected) {
     float ax = pad.leftX, ay = -pad.leftY;
-    if (std::fabs(ax) > 0.15f || std::fabs(ay) > 0.15f) stick += Vec2(ax, ay);
+    padStickNav(world, Vec2(ax, ay), dt, actions);
+    if (padNavHeld_.empty() && (std::fabs(ax) > 0.15f || std::fabs(ay) > 0.15f)) stick += Vec2(ax, ay);
     float rt = pad.rightTrigger, lt = pad.leftTrigger;
     if (rt > 0.2f || lt > 0.2f) throttle += rt - lt;
   }
@@ -317,6 +405,7 @@ void WindowHost::applyControls(World& world, float dt, std::vector<ScriptAction>
 }
 
 void WindowHost::draw(World& world) {
+  ++frame_;  // the world has stepped: whether keys navigate is worked out again
   int w = width(), h = height();
   renderer_->setQuality(QualitySettings::level(world));
   imgui_->newFrame();
@@ -324,6 +413,7 @@ void WindowHost::draw(World& world) {
   world.drawGUI();
   scene_->draw(world, w, h);
   imgui_->render();
+  drawFocus(world);
   drawAds();  // house ads cover everything, the GUI included
   drawToast();
   drawNotice();
@@ -344,6 +434,26 @@ void WindowHost::draw(World& world) {
       toastUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
     }
   }
+}
+
+// A ring around the focused control while keys or the pad drive the menus.
+void WindowHost::drawFocus(World& world) {
+  UiSystem* ui = world.services().ui;
+  if (pointerLast_ || !ui || !navigating(world)) return;
+  Selectable* c = ui->focused(world);
+  if (!c) return;
+  const Rect r = UiSystem::rectOf(c->gameObject());
+  const float t = std::max(3.0f, float(height()) * 0.005f), gap = t;
+  const float x0 = r.x - gap - t, y0 = r.y - gap - t, w = r.w + 2 * (gap + t), h = r.h + 2 * (gap + t);
+  const glm::vec4 colour{1.0f, 0.86f, 0.25f, 1.0f};
+  render::UiList list;
+  for (const Rect& side : {Rect{x0, y0, w, t}, Rect{x0, y0 + h - t, w, t}, Rect{x0, y0, t, h}, Rect{x0 + w - t, y0, t, h}}) {
+    render::UiQuad q;
+    q.rect = {side.x, side.y, side.w, side.h};
+    q.color = colour;
+    list.add(q);
+  }
+  renderer_->drawUi(list);
 }
 
 void WindowHost::drawToast() {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/resources.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/services/ad_layer.h"
@@ -44,12 +46,20 @@ const char* splitWords(const std::string& line, std::vector<std::string>& out, b
   }
   return nullptr;
 }
+std::optional<NavDirection> navDirection(const std::string& w) {
+  if (w == "up") return NavDirection::Up;
+  if (w == "down") return NavDirection::Down;
+  if (w == "left") return NavDirection::Left;
+  if (w == "right") return NavDirection::Right;
+  return std::nullopt;
+}
 struct VerbShape {
   const char* verb;
   int args;
 };
 constexpr VerbShape kVerbs[] = {{"click", 1}, {"press", 1},  {"release", 1}, {"back", 0},  {"touch", 4}, {"slider", 2},
-                                {"stick", 2}, {"key", 2},    {"toggle", 2},  {"set", 2},   {"quit", 0},  {"ad", 1}};
+                                {"stick", 2}, {"key", 2},    {"toggle", 2},  {"set", 2},   {"quit", 0},  {"ad", 1},
+                                {"nav", 1}};
 // Fills `a` from the action's words and checks their shape.
 bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a, std::string& error) {
   auto fail = [&](const std::string& what) {
@@ -81,6 +91,8 @@ bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a
     if (a.args[1] != "true" && a.args[1] != "false") return fail("toggle NAME true|false");
   } else if (a.verb == "ad") {
     if (!parseAdEnd(a.args[0])) return fail("ad close|skip|finished|failed");
+  } else if (a.verb == "nav") {
+    if (!navDirection(a.args[0]) && a.args[0] != "press") return fail("nav up|down|left|right|press");
   } else if (a.verb == "set") {
     int v;
     if (a.args[0].empty()) return fail("set KEY VALUE: KEY must not be empty");
@@ -247,6 +259,14 @@ bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& 
       input.setVirtualStick(glm::clamp(v, Vec2(-1), Vec2(1)));
   } else if (a.verb == "key") {
     input.key(a.args[0], a.args[1] == "down");
+  } else if (a.verb == "nav") {
+    // Like a key: with nothing to focus it does nothing.
+    if (UiSystem* ui = world.services().ui) {
+      if (auto d = navDirection(a.args[0]))
+        ui->navigate(world, *d);
+      else
+        ui->navPress(world);
+    }
   } else if (a.verb == "toggle") {
     if (!UiSystem::scriptToggle(world, a.args[0], a.args[1] == "true"))
       return fail("no visible toggle named \"" + a.args[0] + "\"");

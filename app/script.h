@@ -9,6 +9,7 @@
 //   stick X Y                                   hold the on-screen joystick (stick 0 0 lets go)
 //   key NAME down|up                            a key
 //   toggle NAME true|false                      a UI toggle, as a tap would
+//   nav up|down|left|right|press                 key and pad navigation: move the focus, press it
 //   set KEY VALUE                               a stored int, or a string when VALUE is quoted
 //   ad close|skip|finished|failed               how the full-screen ad on show ends
 //   quit                                        end the run (exit 0)

@@ -9,6 +9,8 @@ namespace gp {
 
 GP_REGISTER(Selectable) {
   c.field("interactable", &Selectable::interactable);
+  c.field("navigable", &Selectable::navigable);
+  c.field("focusFirst", &Selectable::focusFirst);
   c.field("normalColor", &Selectable::normalColor);
   c.field("pressedColor", &Selectable::pressedColor);
   c.field("disabledColor", &Selectable::disabledColor);

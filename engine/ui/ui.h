@@ -133,6 +133,10 @@ class Selectable : public Component {
   GP_COMPONENT(Selectable, Component)
  public:
   bool interactable = true;
+  // Keys and pads may focus it (the flight controls are driven by their own bindings instead).
+  bool navigable = true;
+  // The panel's main action: focused first when its panel comes up (PLAY, START, CONTINUE).
+  bool focusFirst = false;
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -284,7 +288,10 @@ class PointerTarget {
   ~PointerTarget() = default;
 };
 
-// Routes touches to the topmost control under them, and drives controls for scripts.
+enum class NavDirection { Up, Down, Left, Right };
+
+// Routes touches to the topmost control under them, and drives controls for scripts and for
+// key and pad navigation (one focused control, moved by direction and pressed).
 class UiSystem {
  public:
   // Movement (pixels) after which a press on a button inside a scroll view becomes its drag.
@@ -316,6 +323,21 @@ class UiSystem {
   // Screen rect of any object under a canvas: its RectTransform's, or its parent's.
   static Rect rectOf(const GameObject& g);
 
+  // Key and pad navigation. The focus is a control a finger could press now (navigable, usable,
+  // not under anything); when the one last focused is not, it falls to the topmost shown
+  // control marked focusFirst, else to the first in reading order. nullptr: nothing to focus.
+  Selectable* focused(World& world) const;
+  // Moves the focus to the nearest focusable control in that direction (a focused slider steps
+  // its value along its own axis instead); false when nothing moved.
+  bool navigate(World& world, NavDirection d);
+  // Presses the focused control as a tap would (a button clicks, a toggle flips); false when
+  // nothing is focused.
+  bool navPress(World& world);
+  // Focuses `c` (a click by the mouse moves the focus there too).
+  void setFocus(Selectable* c);
+  // The controls a key could focus now, in draw order.
+  static std::vector<Selectable*> focusable(World& world);
+
   // Script actions. Each returns false when no visible object of that name has the control.
   static bool scriptClick(World& world, std::string_view name);    // press and release inside
   static bool scriptPress(World& world, std::string_view name);    // pointer down, held
@@ -345,6 +367,7 @@ class UiSystem {
   // A finger gone without an end: its control is released outside, its screen image cancelled.
   void letGo(const Held& h);
   std::vector<Held> held_;
+  ObjectRef focus_;  // the control last focused; may be hidden or gone
   std::vector<Target> targets_;
   std::vector<int> heldThisFrame_;
 };

@@ -2,6 +2,7 @@
 // its parents to the first control, which then gets that finger's drags and its release. Also
 // the draw list for the renderer and the script actions.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/core/services.h"
@@ -70,6 +71,9 @@ Selectable* firstSelectable(GameObject* g) {
       if (s->isActiveAndEnabled()) return s;
   return nullptr;
 }
+
+// Keys and pads focus buttons, toggles and sliders, not scroll views.
+bool focusKind(const Selectable& s) { return s.navigable && s.usable() && !dynamic_cast<const ScrollRect*>(&s); }
 
 ScrollRect* enclosingScroll(const Selectable& c) {
   for (GameObject* g = c.gameObject().parent(); g; g = g->parent())
@@ -256,7 +260,10 @@ void UiSystem::process(World& world) {
       }
       held_.push_back(n);
       index = held_.size() - 1;
-      if (n.control) n.control->pointerDown(n.start);
+      if (n.control) {
+        if (focusKind(*n.control)) setFocus(n.control);  // keys go on from where the finger was
+        n.control->pointerDown(n.start);
+      }
     }
 
     Held& h = held_[index];
@@ -304,6 +311,111 @@ void UiSystem::process(World& world) {
         }
     }
   }
+}
+
+// ---- Key and pad navigation --------------------------------------------------------------------
+
+namespace {
+
+std::vector<Selectable*> focusableIn(const std::vector<Drawn>& list) {
+  std::vector<Selectable*> out;
+  for (const Drawn& d : list) {
+    Selectable* s = firstSelectable(&d.graphic->gameObject());
+    if (!s || !focusKind(*s) || std::find(out.begin(), out.end(), s) != out.end()) continue;
+    if (controlIn(list, centerOf(*s)) == s) out.push_back(s);
+  }
+  return out;
+}
+
+Selectable* focusOn(GameObject* g) {
+  if (!g) return nullptr;
+  for (Selectable* s : g->getAll<Selectable>())
+    if (focusKind(*s)) return s;
+  return nullptr;
+}
+
+// The focus now: the stored one while it can be focused, else the panel's first.
+Selectable* effectiveFocus(const std::vector<Selectable*>& candidates, GameObject* stored) {
+  if (Selectable* s = focusOn(stored); s && std::find(candidates.begin(), candidates.end(), s) != candidates.end())
+    return s;
+  Selectable* first = nullptr;
+  for (Selectable* s : candidates)
+    if (s->focusFirst) first = s;  // the topmost
+  if (first) return first;
+  // Reading order: top row first, then left to right.
+  Selectable* best = nullptr;
+  Vec2 bestAt{0};
+  for (Selectable* s : candidates) {
+    const Vec2 c = centerOf(*s);
+    if (!best || c.y > bestAt.y + 1 || (std::abs(c.y - bestAt.y) <= 1 && c.x < bestAt.x)) best = s, bestAt = c;
+  }
+  return best;
+}
+
+Vec2 unitOf(NavDirection d) {
+  switch (d) {
+    case NavDirection::Up: return {0, 1};
+    case NavDirection::Down: return {0, -1};
+    case NavDirection::Left: return {-1, 0};
+    case NavDirection::Right: return {1, 0};
+  }
+  return {0, 0};
+}
+}  // namespace
+
+std::vector<Selectable*> UiSystem::focusable(World& world) { return focusableIn(collect(world)); }
+
+Selectable* UiSystem::focused(World& world) const { return effectiveFocus(focusable(world), focus_.get()); }
+
+void UiSystem::setFocus(Selectable* c) { focus_ = c ? &c->gameObject() : nullptr; }
+
+bool UiSystem::navigate(World& world, NavDirection d) {
+  const std::vector<Selectable*> candidates = focusable(world);
+  Selectable* from = effectiveFocus(candidates, focus_.get());
+  if (!from) return false;
+  setFocus(from);
+  const Vec2 dir = unitOf(d);
+  // A slider takes the steps along its own axis: a twentieth of its range (whole numbers: at
+  // least one).
+  if (auto* slider = dynamic_cast<Slider*>(from)) {
+    const bool along = slider->direction == Slider::BottomToTop ? dir.y != 0 : dir.x != 0;
+    if (along) {
+      float step = (slider->maxValue - slider->minValue) / 20;
+      if (slider->wholeNumbers) step = std::max(1.0f, std::round(step));
+      const float before = slider->value();
+      slider->setValue(std::clamp(before + step * (dir.x + dir.y), slider->minValue, slider->maxValue));
+      return slider->value() != before;
+    }
+  }
+  // The nearest control whose centre lies that way, a sideways offset counting double.
+  const Vec2 at = centerOf(*from);
+  Selectable* best = nullptr;
+  float bestScore = 0;
+  for (Selectable* s : candidates) {
+    if (s == from) continue;
+    const Vec2 delta = centerOf(*s) - at;
+    const float ahead = glm::dot(delta, dir);
+    if (ahead < 1) continue;
+    const float score = ahead + 2 * std::abs(glm::dot(delta, Vec2(dir.y, -dir.x)));
+    if (!best || score < bestScore) best = s, bestScore = score;
+  }
+  if (!best) return false;
+  setFocus(best);
+  return true;
+}
+
+bool UiSystem::navPress(World& world) {
+  Selectable* c = focused(world);
+  if (!c) return false;
+  setFocus(c);
+  if (auto* b = dynamic_cast<Button*>(c)) {
+    b->click();
+  } else if (!dynamic_cast<Slider*>(c)) {
+    const Vec2 p = centerOf(*c);
+    c->pointerDown(p);
+    if (c->pressed()) c->pointerUp(p, true);
+  }
+  return true;
 }
 
 // ---- Script actions ----------------------------------------------------------------------------

@@ -389,3 +389,84 @@ TEST(DesktopHost, ASessionAtTheDeskRecordedInAWindowReplaysHeadlessToTheSameTrac
 
 }  // namespace
 }  // namespace gp
+
+namespace gp {
+namespace {
+using test::DesktopRun;
+
+void pushKeyEvent(SDL_Keycode key, bool down) {
+  SDL_Event e = keyEvent(key, down);
+  SDL_PushEvent(&e);
+}
+
+// Pixels of the focus ring's colour in the band just above a control (image rows top first).
+int ringPixels(const render::Image& img, const Rect& r) {
+  int n = 0;
+  for (int y = std::max(0, int(r.y + r.h)); y < std::min(img.height, int(r.y + r.h) + 14); ++y)
+    for (int x = std::max(0, int(r.x) - 14); x < std::min(img.width, int(r.x + r.w) + 14); ++x) {
+      const uint8_t* p = &img.rgba[size_t(((img.height - 1 - y) * img.width + x) * 4)];
+      n += p[0] > 240 && p[1] > 200 && p[1] < 235 && p[2] < 90;
+    }
+  return n;
+}
+
+TEST(DesktopHost, ArrowsReturnAndThePadDriveTheMenuWithAFocusRing) {
+  DesktopRun run;
+  OPEN_OR_SKIP(run, 640, 360);
+  std::vector<std::string> sent;
+  run.onAction = [&](const ScriptAction& a) { sent.push_back(actionText(a)); };
+  run.world().scenes().loadScene(1);
+  run.frames(30);
+  const Rect play = UiSystem::rectOf(*run.world().findAny("play"));
+  EXPECT_GT(ringPixels(run.shot(), play), 50) << "PLAY is focused and ringed";
+  pushKeyEvent(SDLK_DOWN, true);
+  pushKeyEvent(SDLK_DOWN, false);
+  run.frames(2);
+  EXPECT_EQ(run.f->ui.focused(run.world())->gameObject().name(), "store_View");
+  EXPECT_LT(ringPixels(run.shot(), play), 10) << "the ring moved off PLAY";
+  // The pad: D-pad up back to PLAY, A presses it.
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  run.frames(3);
+  for (auto [button, frames] : {std::pair{SDL_CONTROLLER_BUTTON_DPAD_UP, 2}, std::pair{SDL_CONTROLLER_BUTTON_A, 2}}) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    run.frames(frames);
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    run.frames(frames);
+  }
+  run.frames(60 * 5);
+  EXPECT_TRUE(run.world().findAny("store_obj") && run.world().findAny("store_obj")->activeInHierarchy())
+      << "PLAY pressed: the store is open";
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "nav down"), sent.end());
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "nav up"), sent.end());
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "nav press"), sent.end()) << "recorded as the player's actions";
+  // Return presses the store's focused SELECT.
+  pushKeyEvent(SDLK_RETURN, true);
+  pushKeyEvent(SDLK_RETURN, false);
+  run.frames(90);
+  EXPECT_TRUE(run.world().findAny("levelsDialogue")->activeInHierarchy());
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+}
+
+TEST(DesktopHost, InFlightTheArrowsAndSpaceKeepTheirFlightBindings) {
+  DesktopRun run;
+  OPEN_OR_SKIP(run, 320, 240);
+  ASSERT_TRUE(run.startMission());
+  std::vector<std::string> sent;
+  run.onAction = [&](const ScriptAction& a) { sent.push_back(actionText(a)); };
+  run.frames(3);
+  pushKeyEvent(SDLK_UP, true);
+  pushKeyEvent(SDLK_SPACE, true);
+  run.frames(3);
+  pushKeyEvent(SDLK_UP, false);
+  pushKeyEvent(SDLK_SPACE, false);
+  run.frames(3);
+  for (const std::string& s : sent) EXPECT_EQ(s.rfind("nav", 0), std::string::npos) << s;
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "press BreakButton"), sent.end());
+}
+
+}  // namespace
+}  // namespace gp

@@ -58,8 +58,10 @@ TEST(AdInput, UnderAFullScreenAdNoControlIsReached) {
                "\nat 6 quit\n",
            {"--scene", "2", "--ads", "delay=2"});
     EXPECT_EQ(run.result.exitCode, c.exitCode) << run.result.output;
-    if (c.exitCode == 2) EXPECT_NE(run.result.output.find("script.txt:4: \"onResumeClick\" is under the full-screen ad"),
-                                   std::string::npos) << run.result.output;
+    if (c.exitCode == 2) {
+      EXPECT_NE(run.result.output.find("script.txt:4: \"onResumeClick\" is under the full-screen ad"), std::string::npos)
+          << run.result.output;
+    }
     EXPECT_FALSE(find(run.trace, active("pauseDialogue", false))) << "still paused";
   }
 }

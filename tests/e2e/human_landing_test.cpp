@@ -218,7 +218,9 @@ TEST(HumanLanding, TheSpeedDialReadsAsTheSpeedReadoutOverTheAircraftsRange) {
       const float sweep = meter->topSpeedAngle - meter->stopAngle;
       EXPECT_GT(sweep, 180) << "a dial, not a flicker";
       EXPECT_NEAR(meter->needleAngle(), meter->scaleAngle(readout), sweep * 0.02f) << "readout " << readout;
-      if (speed > 1.3f) EXPECT_NEAR(meter->needleAngle(), meter->topSpeedAngle, sweep * 0.03f);
+      if (speed > 1.3f) {
+        EXPECT_NEAR(meter->needleAngle(), meter->topSpeedAngle, sweep * 0.03f);
+      }
     }
   }
 }

@@ -142,7 +142,7 @@ def menu_panel():
     # The menu column left of the centre; the links along the bottom left.
     return panel("menu", "menu_anim", [
         label("menu_title", "GLIDEPATH", -160, 170, 620, 100, 80),
-        button("play", -160, 40, 320, 90, "PLAY", GREEN_BUTTON, click=bind(t, "play")),
+        button("play", -160, 40, 320, 90, "PLAY", GREEN_BUTTON, click=bind(t, "play"), first=True),
         button("store_View", -160, -60, 320, 70, "STORE", click=bind(t, "store_View")),
         button("setting", -160, -145, 320, 70, "SETTINGS", click=bind(t, "setting")),
         button("more", 95, 50, 150, 56, "MORE", anchor=BOTTOM_LEFT, click=bind(t, "more")),
@@ -182,13 +182,13 @@ def store_panel():
         button("Next_player", 200, 30, 90, 90, ">", click=bind(s, "Next_player")),
         obj("price_container", [rect(-150, -150, 260, 56), image([0.1, 0.1, 0.1, 0.8])],
             [icon("price_icon", "cash", -100, 0, 36), obj("plane_Price", [rect(20, 0, 200, 56), text("0", 32)])]),
-        button("buy_plane", -150, -225, 240, 66, "BUY", GREEN_BUTTON, click=bind(s, "buy_plane")),
+        button("buy_plane", -150, -225, 240, 66, "BUY", GREEN_BUTTON, click=bind(s, "buy_plane"), first=True),
         label("owned", "OWNED", -150, -150, 260, 56, 32, active=False),
         # Where the price and the owned badge stand (never shown with it): over the mission
         # selection's price line, clear of its START and its other buttons, so a double click on
         # SELECT starts nothing.
         button("select_level_dialogue", -150, -150, 240, 66, "SELECT", GREEN_BUTTON,
-               active=False, click=bind(s, "select_level_dialogue")),
+               active=False, click=bind(s, "select_level_dialogue"), first=True),
         button("Show_ad_life_dialogue", -170, -112, 220, 48, "+ LIVES", anchor=TOP_RIGHT,
                click=bind(s, "Show_ad_life_dialogue")),
         button("buy_Coins_From_View_add", 320, -112, 200, 48, "+ CASH", anchor=TOP_LEFT,
@@ -222,7 +222,7 @@ def levels_panel():
         label("level_Number_Text", "1", -190, -95, 80, 50, 40),
         # START left of the centre and lower than the store's SELECT: a double click on SELECT
         # never lands on it.
-        button("load_level", -330, -230, 260, 76, "START", GREEN_BUTTON, click=bind(t, "load_level")),
+        button("load_level", -330, -230, 260, 76, "START", GREEN_BUTTON, click=bind(t, "load_level"), first=True),
         obj("start_disable", [rect(-330, -230, 260, 76), image([0.3, 0.3, 0.3, 1], raycast=True)],
             [obj("caption", [stretch(), text("LOCKED", 30)])], active=False),
         button("unlock_video", -40, -230, 260, 76, "UNLOCK (VIDEO)",
@@ -258,7 +258,7 @@ def levels_panel():
         clip("show", 0.05, [curve("video_panel", "active", [[0, 1], [0.05, 1]])])])], [
         obj("video_panel", [rect(-150, 30, 600, 300), image([0.1, 0.1, 0.2, 0.95], raycast=True)], [
             label("video_caption", "Watch a video to open the next mission", 0, 80, 560, 50, 26),
-            button("watch_video", -120, -60, 200, 70, "WATCH", click=bind(t, "watch_video")),
+            button("watch_video", -120, -60, 200, 70, "WATCH", click=bind(t, "watch_video"), first=True),
             button("close_videoPanel", 120, -60, 200, 70, "CLOSE", click=bind(t, "close_videoPanel")),
         ], active=False)]))
     return panel("levelsDialogue", "levels_anim", kids)
@@ -294,7 +294,7 @@ def quit_panel():
             box("card_bar", 0, 144, 560, 12, [0.75, 0.2, 0.2, 1])]),
         label("quit_caption", "Leave the game?", -120, 60, 500, 70, 44),
         button("yesButton", -240, -60, 200, 70, "YES", (0.75, 0.2, 0.2, 1), click=bind(t, "yesButton")),
-        button("noButton", 0, -60, 200, 70, "NO", click=bind(t, "noButton")),
+        button("noButton", 0, -60, 200, 70, "NO", click=bind(t, "noButton"), first=True),
     ])
 
 
@@ -303,7 +303,7 @@ def overlays():
     return [
         obj("ad_life_dialogue", [rect(0, 0, 640, 320), image([0.12, 0.1, 0.2, 0.97], raycast=True)], [
             label("ad_life_caption", "Not enough lives. Watch a video for 10000?", 0, 80, 600, 60, 26),
-            button("buy_life_From_View_add", -130, -60, 220, 70, "WATCH", click=bind(s, "buy_life_From_View_add")),
+            button("buy_life_From_View_add", -130, -60, 220, 70, "WATCH", click=bind(s, "buy_life_From_View_add"), first=True),
             button("close_ad_life_dialogue", 130, -60, 220, 70, "CLOSE", click=bind(s, "close_ad_life_dialogue")),
         ], active=False),
         obj("temploading", [stretch(), image([0, 0, 0, 0.6], raycast=True)],

@@ -228,13 +228,16 @@ def bind(target, op, arg=None):
 
 
 def button(name, x, y, w, h, caption=None, colour=(0.16, 0.45, 0.85, 1), *, click=(), press=None,
-           anchor=(0.5, 0.5), sprite=None, size=26, children=(), active=True, comps=()):
+           anchor=(0.5, 0.5), sprite=None, size=26, children=(), active=True, comps=(), first=False):
     """A button with its caption (its name when none is given). `click` is a binding or a list of
-    them; `press` = (down binding, up binding) binds press and release instead."""
+    them; `press` = (down binding, up binding) binds press and release instead. `first` marks its
+    panel's main action, which keys and pads focus first."""
     if press:
         ev = dict(onPress=[press[0]], onRelease=[press[1]])
     else:
         ev = dict(onClick=[click] if isinstance(click, dict) else list(click))
+    if first:
+        ev["focusFirst"] = True
     kids = [obj("caption", [stretch(), text(caption if caption is not None else name, size)])] + list(children)
     return obj(name, [rect(x, y, w, h, anchor), image(list(colour), sprite, raycast=True), comp("Button", **ev)]
                + list(comps), kids, active=active)

@@ -170,11 +170,11 @@ def canvas(m, cfg, hud):
     kids = [
         game_play(m, cfg, hud),
         dialog("instructionBG", "HOW TO FLY", 760, 460, howto + [
-            button("InstructionClose", 0, -170, 260, 72, "START", GREEN, click=bind(GM, "InstructionClose"))],
+            button("InstructionClose", 0, -170, 260, 72, "START", GREEN, click=bind(GM, "InstructionClose"), first=True)],
             accent=GREEN),
         # The buttons narrow enough to stay left of the rectangle's corner at 4:3.
         dialog("pauseDialogue", "PAUSED", 520, 440, [
-            button("onResumeClick", 0, 70, 260, 72, "RESUME", GREEN, click=bind(GM, "onResumeClick")),
+            button("onResumeClick", 0, 70, 260, 72, "RESUME", GREEN, click=bind(GM, "onResumeClick"), first=True),
             button("onRestartClick", 0, -20, 260, 72, "RESTART", click=bind(GM, "onRestartClick")),
             button("onMenuClick", 0, -110, 260, 72, "MENU", GREY, click=bind(GM, "onMenuClick"))]),
         dialog("completeDialogue", "MISSION COMPLETE", 640, 560, star_slots + stars + [
@@ -182,23 +182,23 @@ def canvas(m, cfg, hud):
             label("cashEarned", "0", -120, -56, 260, 44, 34, colour=[1, 0.85, 0.3, 1]),
             label("life_caption", "LIFE BONUS", 120, -20, 260, 36, 22, colour=[0.8, 0.9, 1, 1]),
             label("lifeCash", "0", 120, -56, 260, 44, 34, colour=[0.5, 1, 0.6, 1])] + landing_report_rows() + [
-            button("Continue", -140, -215, 240, 72, "CONTINUE", GREEN, click=bind(GM, "Continue")),
+            button("Continue", -140, -215, 240, 72, "CONTINUE", GREEN, click=bind(GM, "Continue"), first=True),
             button("onNextClick", 140, -215, 240, 72, "NEXT", click=bind(GM, "onNextClick"))], accent=GREEN),
         dialog("failedDialogue", "MISSION FAILED", 640, 480, [
             label("fuel_end_text", "Out of fuel", 0, 100, 560, 44, 30, colour=[1, 0.7, 0.4, 1], active=False),
             label("Wrong_Landing", "Crashed", 0, 100, 560, 44, 30, colour=[1, 0.7, 0.4, 1], active=False),
             label("time_end_text", "Time is over", 0, 100, 560, 44, 30, colour=[1, 0.7, 0.4, 1], active=False),
-            button("onRestartClick", -140, 10, 240, 72, "RESTART", GREEN, click=bind(GM, "onRestartClick")),
+            button("onRestartClick", -140, 10, 240, 72, "RESTART", GREEN, click=bind(GM, "onRestartClick"), first=True),
             button("onMenuClick", 140, 10, 240, 72, "MENU", GREY, click=bind(GM, "onMenuClick")),
             button("skipLevel", 0, -90, 420, 64, "SKIP MISSION (VIDEO)", AMBER, size=22, click=bind(GM, "skipLevel")),
             label("GO_rewardedfailed", "", 0, -170, 560, 40, 22, colour=[1, 0.6, 0.5, 1])], accent=RED),
         dialog("Alert", "NOT ENOUGH LIVES", 620, 400, [
             label("alert_text", "This mission's entry price is more than your life balance.", 0, 40, 580, 40, 22),
-            button("Bonus_health", -140, -90, 250, 72, "WATCH VIDEO", AMBER, size=22, click=bind(GM, "Bonus_health")),
+            button("Bonus_health", -140, -90, 250, 72, "WATCH VIDEO", AMBER, size=22, click=bind(GM, "Bonus_health"), first=True),
             button("onMenuClick", 140, -90, 250, 72, "MENU", GREY, click=bind(GM, "onMenuClick"))], accent=AMBER),
         dialog("alert_fuel", "LOW FUEL", 600, 380, [
             label("fuel_offer_text", "Watch a video to refill the tank?", 0, 40, 560, 40, 26),
-            button("Bonus_fuel", -140, -80, 250, 72, "REFILL (VIDEO)", AMBER, size=22, click=bind(GM, "Bonus_fuel")),
+            button("Bonus_fuel", -140, -80, 250, 72, "REFILL (VIDEO)", AMBER, size=22, click=bind(GM, "Bonus_fuel"), first=True),
             button("close_fuel_bonus", 140, -80, 250, 72, "NO THANKS", GREY, size=22,
                    click=bind(GM, "close_fuel_bonus"))],
             accent=AMBER),
@@ -218,7 +218,7 @@ def canvas(m, cfg, hud):
             label("landing_hard", hard_landing(m, cfg), 0, -72, 660, 36, 22, colour=[1, 0.72, 0.3, 1],
                   active=bool(hard_landing(m, cfg))),
             button("LandingInstructionClose", 0, -130, 260, 72, "GOT IT", GREEN,
-                   click=bind("LandingInstructions", "LandingInstructionClose"))], accent=AMBER),
+                   click=bind("LandingInstructions", "LandingInstructionClose"), first=True)], accent=AMBER),
         # Always shown: the life balance and the mission number; the timer when the mission has one.
         # The life balance (the text the mission manager writes) with the lives icon and colour of
         # the menu and the store; narrow enough to stay clear of the fuel gauge at 4:3.
