@@ -57,12 +57,15 @@ class WindowHost final : public DesktopHost {
   int height() const override;
   GuiBackend* gui() const override;
   void setNotice(const std::string& text) override { notice_ = text; }
+  std::string message() const override { return toast_; }
+  void errorBox(const std::string& text) override { render::showErrorBox("Glidepath", text); }
   void showMessage(const std::string& text, double seconds) override;
 
  private:
   void drawAds();
   void drawToast();
   void drawFocus(World& world);
+  void showToast(const std::string& text, double seconds);
   // Menus are driven by keys and the pad while no flight control is there to take them.
   bool navigating(World& world);
   // A navigation key or pad button: true when it was taken as a focus move or press.
@@ -133,6 +136,7 @@ bool WindowHost::init(const Options& o, const std::string& configDir, std::strin
   }
   if (o.fullscreen) wc.fullscreen = *o.fullscreen;
   wc.gles = o.gles;
+  wc.iconPath = assetDir() + "/icons/io.glidepath.glidepath-64.png";
   // A level below full render scale draws into the renderer's own target: the window's depth
   // buffer would go unused (a later change of level switches to the target if it needs one).
   wc.depth = render::quality(o.quality.value_or(5)).renderScale >= 1.f;
@@ -144,6 +148,7 @@ bool WindowHost::init(const Options& o, const std::string& configDir, std::strin
   }
   // The font atlas bakes on its own thread while the window and GL context open.
   render::RendererConfig rc;
+  rc.fontPath = render::findUiFont();
   std::future<std::shared_ptr<render::Font>> font = std::async(std::launch::async, [path = rc.fontPath] {
     std::string err;  // a font that fails loads again in the renderer, which reports why
     return std::shared_ptr<render::Font>(render::Font::load(path, err));
@@ -181,10 +186,25 @@ bool WindowHost::init(const Options& o, const std::string& configDir, std::strin
   bindings_ = Bindings::defaults();
   if (fs::exists(configPath_)) {
     std::string err;
-    if (!Bindings::load(configPath_, bindings_, err)) {
+    std::vector<std::string> problems;
+    if (!Bindings::load(configPath_, bindings_, err, &problems)) {
       logLine("Key bindings: " + err + "; using the defaults");
       bindings_ = Bindings::defaults();
     }
+    // Names SDL does not know would never match a key or a button.
+    std::erase_if(bindings_.keys, [&](const auto& k) {
+      if (render::keyNameKnown(k.first)) return false;
+      problems.push_back("unknown key \"" + k.first + "\" (for " + k.second + ")");
+      return true;
+    });
+    std::erase_if(bindings_.buttons, [&](const auto& b) {
+      if (render::padButtonKnown(b.first)) return false;
+      problems.push_back("unknown pad button \"" + b.first + "\" (for " + b.second + ")");
+      return true;
+    });
+    for (const std::string& p : problems) logLine("Key bindings " + configPath_ + ": " + p);
+    if (!problems.empty())
+      showToast("bindings.json: " + problems.front() + (problems.size() > 1 ? " (and more in the log)" : ""), 6);
   } else {
     bindings_.save(configPath_);
   }
@@ -259,6 +279,16 @@ bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<Script
             if (navKey(world, bound, e.name, false, down, actions)) break;
             for (auto& [k, act] : bindings_.keys)
               if (sameName(k, e.name)) playerAction(world, act, down, actions);
+            break;
+          }
+          case T::PadAdded:
+          case T::PadRemoved: {
+            const bool added = e.type == T::PadAdded;
+            // On the screen only: a log line would be traced, and a replay has no pad to plug in.
+            showToast(std::string(added ? "Controller connected" : "Controller disconnected") +
+                          (e.name.empty() ? "" : " (" + e.name + ")"),
+                      2.5);
+            if (!added) padNavHeld_.clear();
             break;
           }
           case T::PadDown:
@@ -382,9 +412,9 @@ void WindowHost::applyControls(World& world, float dt, std::vector<ScriptAction>
   if (held("stick_down")) stick.y -= 1;
   float throttle = (held("throttle_up") ? 1.0f : 0.0f) - (held("throttle_down") ? 1.0f : 0.0f);
   if (const render::PadAxes pad = window_->padAxes(); pad.connected) {
-    float ax = pad.leftX, ay = -pad.leftY;
-    padStickNav(world, Vec2(ax, ay), dt, actions);
-    if (padNavHeld_.empty() && (std::fabs(ax) > 0.15f || std::fabs(ay) > 0.15f)) stick += Vec2(ax, ay);
+    const Vec2 raw(pad.leftX, -pad.leftY);
+    padStickNav(world, bindings_.stick.invertY ? Vec2(raw.x, -raw.y) : raw, dt, actions);
+    if (padNavHeld_.empty()) stick += bindings_.stick.apply(raw);
     float rt = pad.rightTrigger, lt = pad.leftTrigger;
     if (rt > 0.2f || lt > 0.2f) throttle += rt - lt;
   }
@@ -454,6 +484,12 @@ void WindowHost::drawFocus(World& world) {
     list.add(q);
   }
   renderer_->drawUi(list);
+}
+
+void WindowHost::showToast(const std::string& text, double seconds) {
+  toast_ = text;
+  toastUntil_ = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 void WindowHost::drawToast() {

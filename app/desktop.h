@@ -23,14 +23,31 @@ struct Image;
 struct FrameStats;
 }
 
+// How the pad's left stick drives the on-screen stick.
+struct StickOptions {
+  bool invertY = false;
+  float deadZone = 0.15f;    // 0..0.9 of the travel ignored at the centre
+  float sensitivity = 1.0f;  // 0.25..3: the deflection past the dead zone is scaled by it
+  // A stick reading (-1..1, y up) as the on-screen stick takes it.
+  Vec2 apply(Vec2 raw) const;
+};
+
 // Key and gamepad bindings: action names to key names (SDL key names) or controller buttons.
 struct Bindings {
   std::vector<std::pair<std::string, std::string>> keys;     // key name → action
   std::vector<std::pair<std::string, std::string>> buttons;  // controller button → action
+  StickOptions stick;
   static Bindings defaults();
-  // Reads a JSON file {"keys": {"W": "throttle_up", ...}, "gamepad": {"a": "press:boost"}}.
-  static bool load(const std::string& path, Bindings& out, std::string& error);
+  // Reads a JSON file {"keys": {"W": "throttle_up", ...}, "gamepad": {"a": "press:boost"},
+  // "stick": {"invert_y": false, "dead_zone": 0.15, "sensitivity": 1}}. An action the file does
+  // not bind keeps its default keys (and buttons); an unknown action name or a stick option out
+  // of range is left out (clamped) with a line in `problems`.
+  static bool load(const std::string& path, Bindings& out, std::string& error,
+                   std::vector<std::string>* problems = nullptr);
   bool save(const std::string& path) const;
+  // Actions a binding may name: the stick's and throttle's directions, back, fullscreen,
+  // screenshot, fps, and press:NAME for any control.
+  static bool knownAction(const std::string& action);
 };
 
 class DesktopHost {
@@ -71,6 +88,11 @@ class DesktopHost {
   // The message alone on the screen until the player closes the window, presses a key or
   // clicks, or `seconds` pass; the --screenshot files asked for show it.
   virtual void showMessage(const std::string& text, double seconds) = 0;
+  // The confirmation on the screen now ("Screenshot saved to ...", "Controller connected"), or "".
+  virtual std::string message() const = 0;
+  // A fatal start-up error in a message box of the desktop (as well as the log line), for a
+  // player who started the game from a menu and sees no terminal; works before init.
+  virtual void errorBox(const std::string& text) = 0;
   // House ads drawn over the frame; they take the clicks that land on them.
   void setAds(DesktopAdLayer* ads) { ads_ = ads; }
   std::string screenshotDir;

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::puts("glidepath " GP_VERSION);
+    std::puts("glidepath " GP_VERSION " (commit " GP_COMMIT ")");
     return 0;
   }
   return gp::runGame(options);

@@ -83,7 +83,7 @@ std::string localZone() {
   std::tm tm{};
   localtime_r(&now, &tm);
   const long east = tm.tm_gmtoff, h = std::labs(east) / 3600, m = std::labs(east) / 60 % 60;
-  char buf[40];
+  char buf[96];  // room for any two longs, so the compiler sees nothing cut
   std::snprintf(buf, sizeof buf, "<%c%02ld%02ld>%c%ld:%02ld", east < 0 ? '-' : '+', h, m, east < 0 ? '+' : '-', h, m);
   return buf;
 }
@@ -116,15 +116,26 @@ int runGame(const Options& options) {
     std::fflush(stdout);
     o.headless = true;
   }
+  // A window needs a display: without one a run would play where nobody sees it and never end.
+  if (!o.headless && !displayAvailable()) {
+    std::fprintf(stderr,
+                 "glidepath: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); play on a "
+                 "desktop or under xvfb-run, or use --headless, --demo N or SDL_VIDEODRIVER=offscreen\n");
+    return 1;
+  }
   if (!o.trace.empty() && !trace::openFile(o.trace)) {
     std::fprintf(stderr, "glidepath: cannot write the trace file %s\n", o.trace.c_str());
     return 1;
   }
   if (assetDir().empty()) {
-    std::fprintf(stderr,
-                 "glidepath: the game's assets were not found (looked in $GP_ASSET_DIR, %s, %s); "
-                 "build them with ./run.sh or set GP_ASSET_DIR\n",
-                 GP_BUILD_ASSET_DIR, GP_INSTALL_ASSET_DIR);
+    const std::string what = std::string("the game's assets were not found (looked in $GP_ASSET_DIR, ") +
+                             GP_BUILD_ASSET_DIR + ", " + GP_INSTALL_ASSET_DIR +
+                             "); build them with ./run.sh or set GP_ASSET_DIR";
+    std::fprintf(stderr, "glidepath: %s\n", what.c_str());
+    if (!o.headless) {
+      std::string ignored;
+      if (auto host = DesktopHost::create(ignored)) host->errorBox("Glidepath cannot start: " + what);
+    }
     return 1;
   }
   // Inputs: the script and the autopilot, or a recording replayed in their place; a replay
@@ -166,6 +177,10 @@ int runGame(const Options& options) {
       return 2;
     }
   }
+#if !GP_ADS
+  // Built without ads: the layer never fills, so nothing is shown and no video reward offered.
+  adOptions.fill = false;
+#endif
   setWallClockOffset(o.clockOffset);
   Script script;
   if (!o.script.empty()) {
@@ -221,6 +236,7 @@ int runGame(const Options& options) {
     desktop = DesktopHost::create(err);
     if (!desktop || !desktop->init(o, defaultConfigDir(), err)) {
       std::fprintf(stderr, "glidepath: %s\n", err.c_str());
+      if (desktop) desktop->errorBox("Glidepath cannot start: " + err);
       return 1;
     }
   } else if (!o.screenshots.empty()) {

@@ -18,15 +18,17 @@ bool hasScenes(const std::string& d) { return !d.empty() && fs::exists(fs::path(
 
 std::string locate() {
   if (const char* env = std::getenv("GP_ASSET_DIR"); env && *env && hasScenes(env)) return env;
-  for (const char* d : {GP_BUILD_ASSET_DIR, GP_INSTALL_ASSET_DIR, "assets"})
-    if (hasScenes(d)) return d;
-  // Next to the executable: ../share/glidepath (relocated installs).
+  // Next to the executable first: assets/ beside it (a build tree), ../share/glidepath (an
+  // install, staged or relocated); then the install prefix. The build tree's own path only
+  // serves a build-tree run, which finds it beside itself.
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    fs::path p = exe.parent_path().parent_path() / "share" / "glidepath";
-    if (hasScenes(p.string())) return p.string();
+    for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share" / "glidepath"})
+      if (hasScenes(p.string())) return p.string();
   }
+  for (const char* d : {GP_INSTALL_ASSET_DIR, "assets"})
+    if (hasScenes(d)) return d;
   return {};
 }
 }  // namespace

@@ -12,6 +12,10 @@
 namespace gp::render {
 
 inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The UI font of this machine: $GP_FONT when it names a file, else what fontconfig gives for
+// DejaVu Sans (another TrueType sans when it is not installed), else kDefaultFontPath. Desktop
+// module only (fontconfig).
+std::string findUiFont();
 
 struct GlyphQuad {
   Rect rect;  // pixels

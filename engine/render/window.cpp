@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <stb_image.h>
 
 #include "engine/core/log.h"
 #include "engine/render/imgui_layer.h"
@@ -29,6 +30,11 @@ int usableCores() {
 
 std::unique_ptr<Window> Window::create(const WindowConfig& cfg, std::string& error) {
   if (!getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", std::to_string(rasteriserThreads(usableCores())).c_str(), 0);
+  // Read when video starts; a class set by the player's environment wins.
+  if (!cfg.windowClass.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", cfg.windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", cfg.windowClass.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: SDL cannot start video (") + SDL_GetError() +
             "); set DISPLAY, run under xvfb-run, or use SDL_VIDEODRIVER=offscreen";
@@ -81,6 +87,16 @@ std::unique_ptr<Window> Window::create(const WindowConfig& cfg, std::string& err
   }
   w->fullscreen_ = cfg.fullscreen;
   w->setVsync(cfg.vsync);
+  if (!cfg.iconPath.empty()) {
+    int iw = 0, ih = 0, n = 0;
+    if (unsigned char* px = stbi_load(cfg.iconPath.c_str(), &iw, &ih, &n, 4)) {
+      if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px, iw, ih, 32, iw * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(w->window_, icon);
+        SDL_FreeSurface(icon);
+      }
+      stbi_image_free(px);
+    }
+  }
   return w;
 }
 
@@ -158,7 +174,11 @@ void Window::pollEvents(const EventCallback& onEvent, ImGuiLayer* gui) {
         default: break;
       }
     }
-    if (e.type == SDL_CONTROLLERDEVICEADDED && gamepads_ && !pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+    if (gamepads_ && (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED)) {
+      WindowEvent out;
+      if (padPlugged(e, out) && onEvent) onEvent(out);
+      continue;
+    }
     // What the GUI takes (a press on one of its windows and the drag after it) is not input.
     if (gui && gui->processEvent(e)) continue;
     WindowEvent out;
@@ -166,12 +186,42 @@ void Window::pollEvents(const EventCallback& onEvent, ImGuiLayer* gui) {
   }
 }
 
+bool Window::padPlugged(const SDL_Event& e, WindowEvent& out) {
+  auto* open = static_cast<SDL_GameController*>(pad_);
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    // `which` is the device index here; a pad already open comes again as added at start-up.
+    if (open) return false;
+    pad_ = SDL_GameControllerOpen(e.cdevice.which);
+    if (!pad_) {
+      logLine(std::string("Controller: cannot open it: ") + SDL_GetError());
+      return false;
+    }
+    const char* name = SDL_GameControllerName(static_cast<SDL_GameController*>(pad_));
+    out.type = WindowEvent::Type::PadAdded;
+    out.name = name ? name : "";
+    return true;
+  }
+  // Removed: `which` is the instance id.
+  if (!open || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open)) != e.cdevice.which) return false;
+  const char* name = SDL_GameControllerName(open);
+  out.type = WindowEvent::Type::PadRemoved;
+  out.name = name ? name : "";
+  SDL_GameControllerClose(open);
+  pad_ = nullptr;
+  openFirstPad();
+  return true;
+}
+
+void Window::openFirstPad() {
+  for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+    if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
+}
+
 void Window::enableGamepads() {
   if (gamepads_) return;
   gamepads_ = true;
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
-    if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
+  openFirstPad();
 }
 
 PadAxes Window::padAxes() const {
@@ -185,6 +235,16 @@ PadAxes Window::padAxes() const {
   a.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
   a.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
   return a;
+}
+
+bool showErrorBox(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
+bool keyNameKnown(const std::string& name) { return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN; }
+
+bool padButtonKnown(const std::string& name) {
+  return SDL_GameControllerGetButtonFromString(name.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }

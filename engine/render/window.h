@@ -6,6 +6,7 @@
 #include <string>
 
 struct SDL_Window;  // opaque here: SDL stays inside the engine
+union SDL_Event;
 
 namespace gp::render {
 
@@ -21,6 +22,10 @@ struct WindowConfig {
   bool fullscreen = false;  // desktop fullscreen
   bool gles = false;        // OpenGL ES 3.0 instead of OpenGL 3.3 core
   bool hidden = false;
+  // The window's icon (a PNG; none when empty or unreadable) and its class for the desktop
+  // (X11 WM_CLASS, the Wayland app id), which the desktop entry's StartupWMClass names.
+  std::string iconPath;
+  std::string windowClass = "io.glidepath.glidepath";
   // A depth buffer in the window itself. Without one the renderer draws the scene into its own
   // target at every level; levels with a render scale below 1 do that anyway.
   bool depth = true;
@@ -28,13 +33,14 @@ struct WindowConfig {
 
 // One input event of the window, in its own units.
 struct WindowEvent {
-  enum class Type { MouseDown, MouseUp, MouseMove, MouseWheel, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, PadDown, PadUp };
+  enum class Type { MouseDown, MouseUp, MouseMove, MouseWheel, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, PadDown, PadUp, PadAdded, PadRemoved };
   Type type = Type::MouseMove;
   int button = 0;        // mouse: 0 left, 1 right, 2 any other
   float x = 0, y = 0;    // mouse: window units from the top left; finger: 0..1 of the window from
                          // the top left; wheel: y is the steps turned
   long long finger = 0;  // touch finger id
-  std::string name;      // key: its key name ("Left", "W", "Space"); pad: its button ("a", "back")
+  std::string name;      // key: its key name ("Left", "W", "Space"); pad: its button ("a", "back");
+                         // pad added or removed: the controller's name
 };
 using EventCallback = std::function<void(const WindowEvent&)>;
 
@@ -48,6 +54,12 @@ struct PadAxes {
 // cap the many burn more CPU a frame for little speed): the cores this process may run on, at most
 // 4. Window::create sets LP_NUM_THREADS to it before the context opens unless the user set it.
 int rasteriserThreads(int cores);
+
+// Whether SDL knows a key name ("Space", "F11") or a controller button name ("a", "dpup").
+// A modal error box of the desktop; false when there is no desktop to show it on.
+bool showErrorBox(const std::string& title, const std::string& text);
+bool keyNameKnown(const std::string& name);
+bool padButtonKnown(const std::string& name);
 
 class Window {
  public:
@@ -81,7 +93,8 @@ class Window {
   bool gles() const { return gles_; }
   std::string glVersion() const;   // GL_VERSION of the context
   std::string glRenderer() const;  // GL_RENDERER: the driver ("llvmpipe (LLVM 15.0.6, 256 bits)")
-  // Opens the first game controller now and the first one plugged in later.
+  // Opens the first game controller now, and later the first one plugged in while none is open;
+  // an unplugged one is closed and another already there takes its place.
   void enableGamepads();
   PadAxes padAxes() const;
   SDL_Window* sdlWindow() const { return window_; }
@@ -89,6 +102,9 @@ class Window {
 
  private:
   Window() = default;
+  // A controller plugged in or out; true with `out` filled when the open pad changed.
+  bool padPlugged(const SDL_Event& e, WindowEvent& out);
+  void openFirstPad();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   void* pad_ = nullptr;      // SDL_GameController

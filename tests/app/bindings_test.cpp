@@ -24,15 +24,67 @@ TEST(Bindings, SavedDefaultsReadBackAndABadFileIsRefused) {
 
   test::writeFile(d.file("edited.json"), R"({"keys": {"Q": "press:hold"}, "gamepad": {"a": "press:landing_DownGear"}})");
   ASSERT_TRUE(Bindings::load(d.file("edited.json"), back, err));
-  ASSERT_EQ(back.keys.size(), 1u);
   // A file from an earlier version names the hold button by its old name.
   EXPECT_EQ(back.keys[0], (std::pair<std::string, std::string>{"Q", "press:btnHoldPress"}));
-  ASSERT_EQ(back.buttons.size(), 1u);
   EXPECT_EQ(back.buttons[0], (std::pair<std::string, std::string>{"a", "press:landing_DownGear"}));
 
   test::writeFile(d.file("bad.json"), R"({"keys": {"Q": 3}})");
   EXPECT_FALSE(Bindings::load(d.file("bad.json"), back, err));
   EXPECT_NE(err.find("bad.json"), std::string::npos);
+}
+
+// A file may bind only some actions: the others keep their default keys and buttons; an action
+// name the game does not know is left out with a line naming it; stick options are clamped.
+TEST(Bindings, APartialFileKeepsTheDefaultsAndUnknownNamesAreNamed) {
+  test::TempDir d;
+  test::writeFile(d.file("b.json"), R"({"keys": {"Q": "press:hold", "Space": "spcae_brake"},
+      "stick": {"invert_y": true, "dead_zone": 0.95, "sensitvity": 2}})");
+  Bindings b;
+  std::string err;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(Bindings::load(d.file("b.json"), b, err, &problems)) << err;
+  auto boundTo = [](const auto& list, const std::string& key) {
+    for (const auto& [k, a] : list)
+      if (k == key) return a;
+    return std::string();
+  };
+  EXPECT_EQ(boundTo(b.keys, "Q"), "press:btnHoldPress");
+  EXPECT_EQ(boundTo(b.keys, "H"), "") << "hold is bound in the file: its default key is not added";
+  EXPECT_EQ(boundTo(b.keys, "W"), "throttle_up") << "not in the file: the default";
+  EXPECT_EQ(boundTo(b.keys, "Space"), "press:BreakButton") << "the unknown action dropped: the default again";
+  EXPECT_EQ(boundTo(b.buttons, "a"), "press:boostButton") << "no gamepad section: all the defaults";
+  EXPECT_TRUE(b.stick.invertY);
+  EXPECT_FLOAT_EQ(b.stick.deadZone, 0.9f);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_NE(problems[0].find("unknown action \"spcae_brake\" for the key \"Space\""), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("dead_zone"), std::string::npos) << problems[1];
+  EXPECT_NE(problems[2].find("unknown stick option \"sensitvity\""), std::string::npos) << problems[2];
+  // Saved and read back: the same bindings and stick.
+  ASSERT_TRUE(b.save(d.file("again.json")));
+  Bindings back;
+  problems.clear();
+  ASSERT_TRUE(Bindings::load(d.file("again.json"), back, err, &problems));
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(back.keys.size(), b.keys.size());
+  EXPECT_TRUE(back.stick.invertY);
+  EXPECT_FLOAT_EQ(back.stick.deadZone, 0.9f);
+}
+
+TEST(StickOptions, DeadZoneSensitivityAndInversion) {
+  struct Case {
+    StickOptions o;
+    Vec2 raw, out;
+  } cases[] = {
+      {{false, 0.2f, 1}, {0.1f, -0.2f}, {0, 0}},       // both inside the dead zone
+      {{false, 0.2f, 1}, {0.6f, -1}, {0.5f, -1}},      // rescaled from its edge
+      {{false, 0.2f, 2}, {0.6f, 0.4f}, {1, 0.5f}},     // doubled, capped at full deflection
+      {{true, 0.0f, 1}, {0.3f, 0.7f}, {0.3f, -0.7f}},  // inverted Y
+  };
+  for (const Case& c : cases) {
+    const Vec2 v = c.o.apply(c.raw);
+    EXPECT_NEAR(v.x, c.out.x, 1e-5f) << c.raw.x;
+    EXPECT_NEAR(v.y, c.out.y, 1e-5f) << c.raw.y;
+  }
 }
 
 }  // namespace gp

@@ -172,5 +172,16 @@ TEST(DesktopBinary, QualityFlagSetsTheDrawnLevel) {
   }
 }
 
+// Without a display a windowed run says so and ends at once (it used to play where nobody saw).
+TEST(DesktopBinary, AWindowedRunWithoutADisplaySaysSoAndEnds) {
+  TempDir d;
+  auto r = test::runGame({"--scene", "2", "--seconds", "5", "--data-dir", d.file("data")},
+                         {"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_CONFIG_HOME=" + d.file("config"),
+                          "XDG_STATE_HOME=" + d.file("state"), "ASAN_OPTIONS=detect_leaks=0"});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(linesWith(r.output, "glidepath: no display"), 1u) << r.output;
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << "says what works instead\n" << r.output;
+}
+
 }  // namespace
 }  // namespace gp

@@ -12,6 +12,7 @@
 #include "engine/render/components.h"
 #include "game/flight/aircraft_handle.h"
 #include "tests/app/desktop_harness.h"
+#include "tests/support/log_capture.h"
 #include "tests/render/gl_driver_pin.h"
 
 namespace gp {
@@ -466,6 +467,82 @@ TEST(DesktopHost, InFlightTheArrowsAndSpaceKeepTheirFlightBindings) {
   run.frames(3);
   for (const std::string& s : sent) EXPECT_EQ(s.rfind("nav", 0), std::string::npos) << s;
   EXPECT_NE(std::find(sent.begin(), sent.end(), "press BreakButton"), sent.end());
+}
+
+}  // namespace
+}  // namespace gp
+
+namespace gp {
+namespace {
+using test::DesktopRun;
+
+// A pad plugged in after the start, pulled out and plugged in again drives the stick each time,
+// and the player is told.
+TEST(DesktopHost, APadPluggedOutAndInAgainWorksAtOnce) {
+  DesktopRun run;
+  OPEN_OR_SKIP(run, 320, 240);
+  ASSERT_TRUE(run.startMission());
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("plugged in, time " + std::to_string(round));
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr);
+    run.frames(3);
+    EXPECT_EQ(run.host->message().rfind("Controller connected", 0), 0u) << run.host->message();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    run.frames(4);
+    EXPECT_GT(Aircraft_Handle::position.x, 0.5f) << "the pad steers";
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    run.frames(3);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    run.frames(3);
+    EXPECT_EQ(run.host->message().rfind("Controller disconnected", 0), 0u) << run.host->message();
+  }
+}
+
+// The pad's stick options from bindings.json: a dead zone, a sensitivity and an inverted Y.
+TEST(DesktopHost, StickOptionsFromTheBindingsFileShapeThePadStick) {
+  DesktopRun run;
+  test::writeFile(run.config.file("bindings.json"),
+                  R"({"keys": {}, "gamepad": {}, "stick": {"invert_y": true, "dead_zone": 0.5, "sensitivity": 2}})");
+  OPEN_OR_SKIP(run, 320, 240);
+  ASSERT_TRUE(run.startMission());
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr);
+  run.frames(3);
+  struct Case {
+    SDL_GameControllerAxis axis;
+    Sint16 value;
+    Vec2 expect;
+  } cases[] = {{SDL_CONTROLLER_AXIS_LEFTX, 13107, {0, 0}},        // 0.4: inside the dead zone
+               {SDL_CONTROLLER_AXIS_LEFTX, 22937, {0.8f, 0}},     // 0.7: (0.7 - 0.5) / 0.5 x 2
+               {SDL_CONTROLLER_AXIS_LEFTY, 32767, {0, 1}}};       // pulled back reads up when inverted
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.value));
+    SDL_JoystickSetVirtualAxis(pad, c.axis, c.value);
+    run.frames(4);
+    const Vec2 held = run.input().virtualStick();  // what the host holds the on-screen stick at
+    EXPECT_NEAR(held.x, c.expect.x, 0.01f);
+    EXPECT_NEAR(held.y, c.expect.y, 0.01f);
+    SDL_JoystickSetVirtualAxis(pad, c.axis, 0);
+    run.frames(3);
+  }
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+}
+
+// A misspelt key in the file is named in the log and on screen; the action keeps its default.
+TEST(DesktopHost, AnUnknownKeyNameInTheBindingsIsReported) {
+  DesktopRun run;
+  test::writeFile(run.config.file("bindings.json"), R"({"keys": {"Spcae": "press:BreakButton"}})");
+  test::LogCapture log;
+  OPEN_OR_SKIP(run, 320, 240);
+  EXPECT_EQ(log.count("unknown key \"Spcae\""), 1);
 }
 
 }  // namespace

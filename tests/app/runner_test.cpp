@@ -125,6 +125,7 @@ TEST(Runner, HelpAndVersion) {
   auto v = runGame({"--version"});
   EXPECT_EQ(v.exitCode, 0);
   EXPECT_EQ(v.output.rfind("glidepath ", 0), 0u);
+  EXPECT_NE(v.output.find("(commit " GP_COMMIT ")"), std::string::npos) << "names the commit: " << v.output;
 }
 
 // A GP_ASSET_DIR without scenes is passed over for the build's own assets: the run goes on.

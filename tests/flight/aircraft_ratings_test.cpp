@@ -88,9 +88,10 @@ template <class Measure>
 void ordersAsTheBar(const Flown (&flown)[7], int bar, const char* what, Measure m) {
   for (int a = 0; a < 7; ++a)
     for (int b = 0; b < 7; ++b)
-      if (Store_Manager::rating(a, bar) > Store_Manager::rating(b, bar))
+      if (Store_Manager::rating(a, bar) > Store_Manager::rating(b, bar)) {
         EXPECT_GT(m(flown[a]), m(flown[b])) << what << ": aircraft " << a << " is rated " << Store_Manager::rating(a, bar)
                                            << ", aircraft " << b << " " << Store_Manager::rating(b, bar);
+      }
 }
 
 TEST(AircraftRatings, MeasuredFlightsOrderAsTheHangarBars) {

@@ -73,7 +73,9 @@ TEST(Hangar, ThumbnailsMarkTheAircraftNeverSoldAndTheBackdropStaysInTheMenu) {
     ASSERT_NE(thumb, nullptr);
     GameObject* soon = thumb->find("coming_soon");
     EXPECT_EQ(soon && soon->activeInHierarchy(), k >= 5) << "thumbnail " << k;
-    if (soon) EXPECT_EQ(soon->get<Text>()->text(), "COMING SOON");
+    if (soon) {
+      EXPECT_EQ(soon->get<Text>()->text(), "COMING SOON");
+    }
   }
   EXPECT_FALSE(h.shown("static_plane")) << "not in the hangar";
   ASSERT_TRUE(UiSystem::scriptClick(*h.f.world, "plane5_click"));
