@@ -1,6 +1,6 @@
 // A real mission through the desktop host (game step, UI, scene building, GL draw) at 1280x720
 // offscreen, uncapped, from its start view: frames per second and CPU time per frame (all
-// threads: llvmpipe rasterises on its own) at quality 0 and 5, for each of the six missions
+// threads: llvmpipe rasterises on its own) at quality 0, 2 and 5, for each of the six missions
 // (build indices 2..7); and the clear-and-swap floor of the same window.
 //   SDL_VIDEODRIVER=offscreen GP_ASSET_DIR=build/assets build/glidepath_bench --benchmark_filter=Desktop
 //     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -32,6 +33,14 @@ double processCpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+// GP_BENCH_RESOLUTION=WxH sets the window's size (1280x720 by default), e.g. a phone's 2400x1080.
+std::pair<int, int> benchResolution() {
+  int w = 0, h = 0;
+  if (const char* r = std::getenv("GP_BENCH_RESOLUTION"); r && std::sscanf(r, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+    return {w, h};
+  return {1280, 720};
+}
+
 void DesktopMissionFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -39,7 +48,7 @@ void DesktopMissionFrame(benchmark::State& state) {
   auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
   test::Fixture f;  // after the audio, so the world goes first
   Options o;
-  o.resolution = std::make_pair(1280, 720);
+  o.resolution = benchResolution();
   o.fullscreen = false;
   std::string err;
   std::unique_ptr<DesktopHost> made = DesktopHost::create(err);
@@ -90,7 +99,7 @@ void DesktopMissionFrame(benchmark::State& state) {
 }
 BENCHMARK(DesktopMissionFrame)
     ->ArgNames({"quality", "scene"})
-    ->ArgsProduct({{0, 5}, {2, 3, 4, 5, 6, 7}})
+    ->ArgsProduct({{0, 2, 5}, {2, 3, 4, 5, 6, 7}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Desktop figures in one run, offscreen (SDL_VIDEODRIVER=offscreen; llvmpipe without a GPU), 1280x720:
 #   the clear-and-swap floor and each mission's frames per second (and its share of the floor's)
-#   and CPU time per frame at quality 0 and 5 (glidepath_bench, uncapped), each mission's scene load, launch to the first splash frame, each mission's peak
+#   and CPU time per frame at quality 0 and 5 (glidepath_bench, uncapped), the same on one core at
+#   1280x720 and 2400x1080 (quality 0 and 2), each mission's scene load, launch to the first splash frame, each mission's peak
 #   memory (at its start and in flight), CPU use while the menu idles (capped).
 # Usage: tools/bench_desktop.sh [BUILD_DIR] [RUNS]      (defaults: build 5). Prints medians.
 set -euo pipefail
@@ -13,7 +14,7 @@ export GP_ASSET_DIR=${GP_ASSET_DIR:-$BUILD/assets}
 
 echo "== the clear-and-swap floor and each mission's frames from the start view, uncapped (median of $RUNS;" \
   "scene N is mission N-1), with the mission's rate as a share of the floor's"
-"$BUILD/glidepath_bench" --benchmark_filter='DesktopClearAndSwap|DesktopMissionFrame' \
+"$BUILD/glidepath_bench" --benchmark_filter='DesktopClearAndSwap|DesktopMissionFrame/quality:(0|5)/' \
   --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
   python3 -c '
 import json, sys
@@ -24,6 +25,24 @@ for b in runs:
     share = f"  {100 * fps / floor:5.1f} % of the floor" if floor and "Mission" in name else ""
     print(f"{name:42} {fps:8.1f} fps  {cpu:6.2f} ms CPU a frame{share}")
 ' || true
+# A weak phone's budget: one core for the game and the rasteriser together (one llvmpipe worker,
+# pinned to one CPU: BENCH_CORE, by default the last one), at 1280x720 and at a phone's 2400x1080,
+# quality 0 and level 2 (what an Android 6 device, API level 23, is given).
+core=${BENCH_CORE:-$(($(nproc) - 1))}
+for res in 1280x720 2400x1080; do
+  echo "== one core (CPU $core, LP_NUM_THREADS=1) at $res: each mission at quality 0 and 2 (median of $RUNS);" \
+    "the rate one core gives is 1000 / its CPU ms a frame"
+  GP_BENCH_RESOLUTION=$res LP_NUM_THREADS=1 taskset -c "$core" "$BUILD/glidepath_bench" \
+    --benchmark_filter='DesktopMissionFrame/quality:(0|2)/' --benchmark_repetitions="$RUNS" \
+    --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
+    python3 -c '
+import json, sys
+for b in json.load(sys.stdin)["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        name, fps, cpu = b["run_name"].split("/min_time")[0], b["fps"], b["cpu_ms_per_frame"]
+        print(f"{name:42} {fps:8.1f} fps  {cpu:6.2f} ms CPU a frame  ({1000 / cpu:6.1f} fps on one core)")
+' || true
+done
 echo "== the sample scene at level 5 with and without 4x MSAA"
 "$BUILD/glidepath_bench" --benchmark_filter='RenderMissionFrame/quality:5/gles:0' \
   --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median" || true
