@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "engine/settings/folder_lock.h"
+#include "engine/core/log.h"
 #include "engine/settings/paths.h"
+#include "engine/settings/settings.h"
 #include "engine/settings/settings_store.h"
 
 namespace gp {
@@ -92,6 +94,22 @@ std::optional<size_t> argumentCount(const std::string& command) {
   return std::nullopt;
 }
 
+// Why the game's own key cannot take the value ("" when it can): an int out of its range or
+// not a number, or a text that is not of its form. Keys the game does not know take anything.
+std::string outOfDomain(const std::string& key, const std::string& value, bool forceString) {
+  const Settings::Domain* d = Settings::domain(key);
+  if (!d) return "";
+  const std::string quoted = "'" + clipped(value) + "'";
+  if (d->type == SettingsStore::Type::Int) {
+    std::optional<int32_t> number = forceString ? std::nullopt : parseInt(value);
+    if (number && *number >= d->min && *number <= d->max) return "";
+    return "\"" + clipped(key) + "\" holds a whole number from " + std::to_string(d->min) + " to " + std::to_string(d->max) +
+           ", not " + (forceString ? "the text " : "") + quoted;
+  }
+  if (d->textForm && !d->textForm(value)) return "\"" + clipped(key) + "\" holds " + d->textFormName + ", not " + quoted;
+  return "";
+}
+
 int usageError(std::ostream& err, const std::string& message) {
   err << kPrefix << message << "\n";
   return kUsage;
@@ -117,6 +135,10 @@ int runSettingsCommand(const std::vector<std::string>& args, std::ostream& out, 
   if (given > *wanted) return usageError(err, "unexpected argument '" + request.words[*wanted + 1] + "'");
   if (*wanted > 0 && request.words[1].empty()) return usageError(err, "KEY must not be empty");
   if (request.forceString && command != "set") return usageError(err, "--string applies only to 'set'");
+  if (command == "set") {
+    if (std::string problem = outOfDomain(request.words[1], request.words[2], request.forceString); !problem.empty())
+      return usageError(err, problem);
+  }
 
   std::string dir = request.dataDir.empty() ? defaultDataDir() : request.dataDir;
   // A running game owns its data folder: it would overwrite a change made now with its own
@@ -165,7 +187,10 @@ int runSettingsCommand(const std::vector<std::string>& args, std::ostream& out, 
   if (command == "set") {
     const std::string& key = request.words[1];
     const std::string& value = request.words[2];
-    std::optional<int32_t> number = request.forceString ? std::nullopt : parseInt(value);
+    // A key the game keeps as text is stored as text, whatever it looks like.
+    const Settings::Domain* domain = Settings::domain(key);
+    const bool text = request.forceString || (domain && domain->type == SettingsStore::Type::String);
+    std::optional<int32_t> number = text ? std::nullopt : parseInt(value);
     if (number) {
       store->setInt(key, *number);
     } else {

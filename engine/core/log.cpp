@@ -4,6 +4,12 @@
 #include <map>
 
 namespace gp {
+
+std::string clipped(std::string_view input, size_t max) {
+  if (input.size() <= max) return std::string(input);
+  while (max > 0 && (static_cast<unsigned char>(input[max]) & 0xC0) == 0x80) --max;  // not inside a character
+  return std::string(input.substr(0, max)) + "...";
+}
 namespace {
 struct LogState {
   std::map<int, LogSink> sinks;

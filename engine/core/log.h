@@ -16,6 +16,10 @@ void logLine(std::string_view line);
 int addLogSink(LogSink sink);
 void removeLogSink(int id);
 
+// Input quoted in a message: at most `max` characters of it, then "..." (a refused file or
+// argument can be megabytes long).
+std::string clipped(std::string_view input, size_t max = 80);
+
 // Stderr output off (tests keep the sinks).
 void setLogToStderr(bool on);
 bool logToStderr();

@@ -4,6 +4,7 @@
 // a call never fails. The current store is not owned: keep it alive while it is in use (a store
 // that is destroyed while current hands over to the built-in one by itself).
 #include <cstdint>
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,7 @@ class Settings {
   static void use(SettingsStore* store);
   static SettingsStore& current() { return store(); }
 
-  // A key with a sound range reads as the nearest value in it (a text where an int belongs
+  // A key declared with a range reads as the nearest value in it (a text where an int belongs
   // reads as the range's low end); the stored value stays as it is.
   static int32_t GetInt(std::string_view key);
   static void SetInt(std::string_view key, int32_t value) { store().setInt(key, value); }
@@ -27,8 +28,20 @@ class Settings {
   static bool Save() { return store().flush(); }
   static void DeleteAll() { store().eraseAll(); }
 
-  // Declares the sound range of an int key (the game declares its keys once, at start-up).
-  static void setRange(std::string_view key, int32_t min, int32_t max);
+  // What a key may hold: its type and, for an int, its sound range; for a text, the form it
+  // must have (a check and its description), when it has one. The game declares its keys once,
+  // at start-up; the settings command refuses values outside their domain.
+  struct Domain {
+    SettingsStore::Type type = SettingsStore::Type::Int;
+    int32_t min = INT32_MIN;
+    int32_t max = INT32_MAX;
+    bool (*textForm)(std::string_view text) = nullptr;
+    const char* textFormName = "";  // "a local time YYYY-MM-DDTHH:MM:SS"
+  };
+  static void declareInt(std::string_view key, int32_t min = INT32_MIN, int32_t max = INT32_MAX);
+  static void declareText(std::string_view key, bool (*form)(std::string_view) = nullptr, const char* formName = "");
+  // The declared domain of a key; nullptr for a key the game does not declare.
+  static const Domain* domain(std::string_view key);
 
   // Called by a store's destructor: if it is current, the built-in store takes over.
   static void forget(const SettingsStore* store);

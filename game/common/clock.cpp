@@ -6,6 +6,7 @@
 
 namespace gp {
 namespace {
+constexpr int kFirstYear = 1970, kLastYear = 2200;
 double g_offset = 0;
 std::optional<WallTime> g_frozen;
 }  // namespace
@@ -37,6 +38,9 @@ std::optional<WallTime> parseLocalIso(const std::string& text) {
   if (text.size() != 19) return std::nullopt;
   if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return std::nullopt;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60) return std::nullopt;
+  // The clock's ticks reach only about 292 years either side of 1970, and the time since a grant
+  // must fit them too: a year beyond this range is no time the game wrote.
+  if (y < kFirstYear || y > kLastYear) return std::nullopt;
   std::tm tm{};
   tm.tm_year = y - 1900;
   tm.tm_mon = mo - 1;

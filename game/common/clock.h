@@ -20,7 +20,8 @@ void setWallClockFrozen(std::optional<WallTime> t);
 
 // "2024-05-01T14:03:09" in local time; sub-second parts are dropped.
 std::string formatLocalIso(WallTime t);
-// The inverse of formatLocalIso; nullopt for anything it did not write (damaged, hand-made).
+// The inverse of formatLocalIso; nullopt for anything it did not write (damaged, hand-made, a
+// year outside 1970..2200).
 std::optional<WallTime> parseLocalIso(const std::string& text);
 
 }  // namespace gp

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/settings/settings_store.h"
 #include "tests/app/run_binary.h"
 
 namespace gp {
@@ -27,7 +28,7 @@ TEST(Monkey, TwentyThousandEventsAcrossEveryScenePass) {
 
 TEST(Monkey, AStoredValueOutOfItsRangeAfterAFlushFailsTheRun) {
   TempDir d;
-  ASSERT_EQ(runGame({"settings", "set", "level_Unlocked", "99", "--data-dir", d.path}).exitCode, 0);
+  SettingsStore::open(d.path)->setInt("level_Unlocked", 99);  // the settings command would refuse it
   auto r = runGame({"--headless", "--scene", "1", "--monkey", "300", "--seed", "3", "--data-dir", d.path});
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("Monkey: FAILED: stored \"level_Unlocked\" is 99 after a flush (1..7)"), std::string::npos)

@@ -183,8 +183,12 @@ TEST_F(StoreTest, StoredValuesOutsideTheirRangeReadAsTheNearestSoundValueAndStay
   Settings::SetInt(keys::SkipLevel, -1);
   EXPECT_EQ(Settings::GetInt(keys::level_played), 6);
   EXPECT_EQ(Settings::GetInt(keys::SkipLevel), 0);
-  Settings::SetInt(keys::health_Index, -20000);  // balances have no range: below 0 is a state of play
-  EXPECT_EQ(Settings::GetInt(keys::health_Index), -20000);
+  // The balances are never below 0 in play (the store and the entry price stop at 0).
+  Settings::SetInt(keys::health_Index, -20000);
+  EXPECT_EQ(Settings::GetInt(keys::health_Index), 0);
+  Settings::SetInt(keys::p_Cash, -1);
+  EXPECT_EQ(Settings::GetInt(keys::p_Cash), 0);
+  EXPECT_EQ(Fixture::store->getInt(keys::p_Cash), -1) << "the key is not rewritten";
 }
 
 struct BonusCase {
@@ -225,6 +229,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreBonusTest,
                                            BonusCase{"ClockSetBackTwoMin", -2 * 60, 0},
                                            BonusCase{"LastTimeAYearAhead", -365 * 24 * 3600, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Times the clock cannot hold (years beyond its 292-year reach, and the span since them) pay
+// nothing and restart the clock like any time in the future; the sanitizer build aborted on the
+// overflow, the normal one paid the full 30000.
+TEST_F(StoreBonusTest, AStoredTimeOutOfTheClocksRangeRestartsTheClock) {
+  for (const char* stored : {"9999-12-31T23:59:59", "2262-04-12T00:00:00", "0001-01-01T00:00:00", "1677-09-21T00:12:44"}) {
+    SCOPED_TRACE(stored);
+    Settings::SetInt(keys::health_Index, 30000);
+    Settings::SetString(keys::lastTime, stored);
+    setWallClockFrozen(t0());
+    loadMenu();
+    store().caluculate_Time_for_bonus();
+    EXPECT_EQ(Settings::GetInt(keys::health_Index), 30000);
+    EXPECT_EQ(Settings::GetString(keys::lastTime), formatLocalIso(t0()));
+  }
+}
 
 TEST_F(StoreBonusTest, RunsWhenTheMenuOpensAndThenEveryMinute) {
   Settings::SetString(keys::lastTime, formatLocalIso(t0() - std::chrono::minutes(7)));
