@@ -33,7 +33,21 @@ void GlRenderer::drawUi(const UiList& ui) {
       current_.texts++;
       current_.textStrings.push_back(t.text);
       uiBatch(fontTex_, t.clipped, t.clip);
-      for (const GlyphQuad& g : font_->layout(t)) {
+      const std::vector<GlyphQuad> glyphs = font_->layout(t);
+      if (t.outline.a > 0) {
+        // The outline: each glyph four times, a pixel or so off on the diagonals, in the same
+        // batch as the text (one font texture), under it.
+        const float d = std::max(1.0f, std::round(t.size / 20));
+        for (const GlyphQuad& g : glyphs)
+          for (const glm::vec2 off : {glm::vec2(-d, -d), glm::vec2(d, -d), glm::vec2(-d, d), glm::vec2(d, d)}) {
+            UiQuad oq;
+            oq.rect = {g.rect.x + off.x, g.rect.y + off.y, g.rect.w, g.rect.h};
+            oq.uv = g.uv;
+            oq.color = {t.outline.r, t.outline.g, t.outline.b, t.outline.a * t.color.a};
+            pushUiQuad(oq);
+          }
+      }
+      for (const GlyphQuad& g : glyphs) {
         UiQuad gq;
         gq.rect = g.rect;
         gq.uv = g.uv;

@@ -346,8 +346,10 @@ void SceneRenderer::buildUi(World& world, int width, int height) {
       ut.text = t->text();
       ut.rect = rr;
       ut.color = t->color;
-      float scale = rt->canvas() ? rt->canvas()->scaleFactor() : 1.0f;
-      ut.size = float(t->fontSize) * scale;
+      ut.outline = t->outline;
+      // The font follows its rect: the canvas's scale and every scale on the way down, so a
+      // caption shrinks with the button it sits on.
+      ut.size = float(t->fontSize) * rt->pixelsPerUnit().y * t->transform().localScale().y;
       int a = t->alignment;
       ut.halign = a % 3 == 0 ? render::HAlign::Left : a % 3 == 1 ? render::HAlign::Center : render::HAlign::Right;
       ut.valign = a / 3 == 0 ? render::VAlign::Top : a / 3 == 1 ? render::VAlign::Middle : render::VAlign::Bottom;

@@ -132,6 +132,7 @@ struct UiText {
   Rect rect;                    // pixels, origin lower left
   float size = 24.f;            // pixel height of a line
   glm::vec4 color{1.f};
+  glm::vec4 outline{0.f};       // drawn round each glyph first; alpha 0: none
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Top;
   bool wrap = false;            // break lines at spaces to fit rect.w

@@ -17,6 +17,7 @@ GP_REGISTER(Image) {
 
 GP_REGISTER(Text) {
   c.field("fontSize", &Text::fontSize);
+  c.field("outline", &Text::outline);
   c.field("alignment", &Text::alignment);
   // The scene's string is the starting text, set without a trace event.
   c.field("text", [](Text& t, const nlohmann::json& v, LoadContext&) {

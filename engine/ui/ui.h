@@ -116,6 +116,8 @@ class Text : public Graphic {
   enum Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
   int fontSize = 24;
   int alignment = MiddleCenter;
+  // Drawn round every glyph so the text reads over any ground (runway paint, sky); alpha 0: none.
+  Color outline{0, 0, 0, 0.6f};
   const std::string& text() const { return text_; }
   // Traced as {"event":"text"} when the string changes.
   void setText(const std::string& s);

@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <set>
+#include <variant>
 
 #include "engine/render/components.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui.h"
 #include "tests/support/fixture.h"
 
 namespace gp {
@@ -113,6 +115,41 @@ TEST(SceneRenderer, AnOpaqueFullScreenImageHidesTheViews) {
     EXPECT_EQ(r->lastFrame().views, c.views) << "alpha " << c.alpha << " sprite '" << c.sprite << "'";
     EXPECT_EQ(r->lastFrame().uiQuads, 1) << "the image itself is drawn";
   }
+}
+
+// UI text carries its outline to the renderer, and its font shrinks with the rect it sits in
+// (a caption on a button that scales away goes with it).
+TEST(SceneRenderer, UiTextKeepsItsOutlineAndFollowsItsScale) {
+  auto texts = [](float scale) {
+    test::Fixture f;
+    auto r = render::createHeadlessRenderer();
+    SceneRenderer s(*r);
+    f.load(nlohmann::json::parse(R"({"name":"T","objects":[{"name":"Canvas","components":[{"type":"Canvas"},
+        {"type":"RectTransform","fields":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}}],
+      "children":[{"name":"button","components":[{"type":"RectTransform","fields":{"sizeDelta":[100,100]}}],
+        "children":[{"name":"caption","components":[{"type":"RectTransform","fields":{"sizeDelta":[100,40]}},
+          {"type":"Text","fields":{"fontSize":20}}]},
+          {"name":"plain","components":[{"type":"RectTransform","fields":{"sizeDelta":[100,40]}},
+          {"type":"Text","fields":{"fontSize":20,"outline":[0,0,0,0]}}]}]}]}]})"));
+    f.world->find("Canvas/button")->transform().setLocalScale(Vec3(scale, scale, 1));
+    f.world->find("Canvas/button/caption")->get<Text>()->setText("GEAR");
+    f.world->find("Canvas/button/plain")->get<Text>()->setText("x");
+    f.step();
+    s.draw(*f.world, 1280, 720);
+    r->endFrame();
+    std::vector<render::UiText> out;
+    for (const render::UiItem& item : s.ui().items)
+      if (const auto* t = std::get_if<render::UiText>(&item)) out.push_back(*t);
+    return out;
+  };
+  const auto full = texts(1), half = texts(0.5f), gone = texts(0);
+  ASSERT_EQ(full.size(), 2u);
+  ASSERT_EQ(half.size(), 2u);
+  EXPECT_GT(full[0].size, 10.0f);
+  EXPECT_NEAR(half[0].size, full[0].size / 2, 1e-4f) << "half the button, half the caption";
+  if (!gone.empty()) EXPECT_NEAR(gone[0].size, 0, 1e-6f) << "scaled away: nothing left floating";
+  EXPECT_GT(full[0].outline.a, 0.0f) << "text is outlined by default";
+  EXPECT_EQ(full[1].outline.a, 0.0f) << "unless it says otherwise";
 }
 
 }  // namespace
