@@ -378,7 +378,8 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
   if (phase_ == Phase::Rollout) {
     setThrottle(out, inZone || along < 0 ? 0 : 0.3f);
     setStick(out, 0, 0);
-    if (!braking_ && inZone && p.y <= 2.1f) {
+    // The brake is offered on the ground only (the controller shows it within 0.1 s of landing).
+    if (!braking_ && inZone && p.y <= 2.1f && shown(named(world, brake_, "BreakButton"))) {
       braking_ = true;
       emit(out, {"press", "BreakButton"});
     }

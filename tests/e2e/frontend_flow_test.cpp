@@ -46,8 +46,8 @@ TEST(FrontEnd, FirstMinuteFromTheSplashToTakeOffWithABoughtAircraft) {
   // Off the runway: the brake button goes above 2.1 m, the gear button is offered above 4 m and
   // the speed streaks show higher up, in that order, and the flight is still on at the end.
   double closed = timeOf(find(t, active("instructionBG", false)));
-  double brakeGone = timeOf(find(t, active("brakeObj", false)));
-  double gearOffered = timeOf(find(t, active("landingGear", true)));
+  double brakeGone = timeOf(find(t, active("BreakButton", false)));
+  double gearOffered = timeOf(find(t, active("landing_DownGear", true)));
   double streaks = timeOf(find(t, active("Speed_particles", true)));
   EXPECT_GT(closed, mission) << "the instructions are closed";
   EXPECT_GT(brakeGone, 20.0) << "the wheels leave the ground after the throttle opens";

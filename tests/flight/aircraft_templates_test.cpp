@@ -18,10 +18,10 @@ TEST_P(AircraftTemplate, PlacesWithTheHudAndStartsDisabled) {
   Fixture f;
   const std::string hud = "/flight_hud";
   nlohmann::json heli = {{"speedText", hud + "/speedText"},
-                         {"landingGear", hud + "/landingGear"},
-                         {"anim_Gear_btn", hud + "/landingGear"},
-                         {"brakeObj", hud + "/brakeObj"},
-                         {"anim_Brake_btn", hud + "/brakeObj"},
+                         {"landingGear", hud + "/landing_DownGear"},
+                         {"anim_Gear_btn", hud + "/landing_DownGear"},
+                         {"brakeObj", hud + "/BreakButton"},
+                         {"anim_Brake_btn", hud + "/BreakButton"},
                          {"x1Btn", hud + "/boostButton/x1Btn"},
                          {"counter_val", hud + "/counter_val"},
                          {"center_object", "/Center"},

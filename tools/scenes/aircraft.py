@@ -271,21 +271,26 @@ def hud():
             kids.append(label("sub", sub, 0, -24, size, 30, 16))
         return box(name, 0, 0, size, size, colour, sprite="dot", children=kids, active=active)
 
-    # Offered near the ground, above the dial at the bottom centre: the gear toggle (left) and the
-    # brake (right).
+    # Offered near the ground, beside the throttle at the lower left: the gear toggle above the
+    # brake. The only GEAR and BRAKE on the screen, named as the keys and pads press them; their
+    # key hints below them. Everything on them shrinks with them as they go.
     blink = clip("landing_gear_btn_blink", 1.0, [curve("", "alpha", [[0, [1]], [0.5, [0.4]], [1.0, [1]]])], loop=True)
-    gear_btn = box("landingGear", -110, 300, 124, 124, [1, 1, 1, 0.9], (0.5, 0.0), sprite="ring", active=False,
+
+    def key_hint(d):
+        return label("key_hint", "", 0, -d / 2 - 12, 160, 22, 16, colour=[1, 1, 1, 0.8])
+
+    gear_btn = box("landing_DownGear", 200, 230, 108, 108, [1, 1, 1, 0.9], (0.0, 0.0), sprite="ring", active=False,
                    raycast=True, comps=[comp("Button"), comp("Animation", clips=[
                        tween("landing_gear_btn", 1.0, "", "scale", [0, 0, 0], [1, 1, 1]), blink])],
                    children=[
-                       face("landingGearPressed", "GEAR", GREEN, 108, sub="down"),
-                       face("landingGearUnpressed", "GEAR", AMBER, 108, active=False, sub="up"),
-                       label("landingGearUnpressed_txt", "Gear up", 0, -86, 260, 36, 22, colour=AMBER,
-                             active=False)])
-    brake = box("brakeObj", 110, 300, 124, 124, RED, (0.5, 0.0), sprite="dot", active=False, raycast=True,
+                       face("landingGearPressed", "GEAR", GREEN, 94, sub="down"),
+                       face("landingGearUnpressed", "GEAR", AMBER, 94, active=False, sub="up"),
+                       label("landingGearUnpressed_txt", "Gear up", 0, 68, 200, 28, 20, colour=AMBER, active=False),
+                       key_hint(108)])
+    brake = box("BreakButton", 200, 95, 108, 108, RED, (0.0, 0.0), sprite="dot", active=False, raycast=True,
                 comps=[comp("Button"), comp("Animation", clips=[
                     tween("brake_anim", 0.67, "", "scale", [0, 0, 0], [1, 1, 1])])],
-                children=[label("caption", "BRAKE", 0, 0, 124, 40, 24)])
+                children=[label("caption", "BRAKE", 0, 0, 108, 40, 24), key_hint(108)])
     # Boost above the stick, left of hold: x1 shown at normal speed, xx while boosting.
     boost = box("boostButton", -270, 320, 116, 116, [1, 1, 1, 0.85], (1.0, 0.0), sprite="ring", raycast=True,
                 comps=[comp("Button")],
@@ -337,11 +342,11 @@ def hud_overrides(hud="/flight_hud", throttle=None, center=None, boundary=1500, 
     f = {
         "x1Btn": hud + "/boostButton/x1Btn", "xxBtn": hud + "/boostButton/xxBtn",
         "btnHold": hud + "/btnHold", "speedText": hud + "/speedText",
-        "brakeObj": hud + "/brakeObj", "anim_Brake_btn": hud + "/brakeObj",
-        "landingGear": hud + "/landingGear", "anim_Gear_btn": hud + "/landingGear",
-        "landingGearPressed": hud + "/landingGear/landingGearPressed",
-        "landingGearUnpressed": hud + "/landingGear/landingGearUnpressed",
-        "landingGearUnpressed_txt": hud + "/landingGear/landingGearUnpressed_txt",
+        "brakeObj": hud + "/BreakButton", "anim_Brake_btn": hud + "/BreakButton",
+        "landingGear": hud + "/landing_DownGear", "anim_Gear_btn": hud + "/landing_DownGear",
+        "landingGearPressed": hud + "/landing_DownGear/landingGearPressed",
+        "landingGearUnpressed": hud + "/landing_DownGear/landingGearUnpressed",
+        "landingGearUnpressed_txt": hud + "/landing_DownGear/landingGearUnpressed_txt",
         "counter_val": hud + "/counter_val", "angleMeter": hud + "/angleMeter",
         "alert_for_route": hud + "/alert_for_route",
         "counter_text": hud + "/alert_for_route/counter_text",

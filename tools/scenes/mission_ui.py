@@ -108,13 +108,13 @@ def hud_placement(hud, fly):
     """The flight_hud template under the panel, its buttons bound to this scene's objects; an
     air start flies with the gear up, so its gear button first shows the gear-up face."""
     aircraft = ["/aircraft_%d" % n for n in range(7)]
-    faces = {"landingGear/landingGearPressed": {"active": not fly},
-             "landingGear/landingGearUnpressed": {"active": fly},
-             "landingGear/landingGearUnpressed_txt": {"active": fly}}
+    faces = {"landing_DownGear/landingGearPressed": {"active": not fly},
+             "landing_DownGear/landingGearUnpressed": {"active": fly},
+             "landing_DownGear/landingGearUnpressed_txt": {"active": fly}}
     return place("flight_hud", "flight_hud", override=dict(faces, **{
-        "landingGear": {"components": {"Button": {"onClick": [bind("/" + GM, "landing_DownGear")]}}},
-        "brakeObj": {"components": {"Button": {"onPress": [bind("/" + GM, "BreakPressedDown")],
-                                               "onRelease": [bind("/" + GM, "BreakPressedUp")]}}},
+        "landing_DownGear": {"components": {"Button": {"onClick": [bind("/" + GM, "landing_DownGear")]}}},
+        "BreakButton": {"components": {"Button": {"onPress": [bind("/" + GM, "BreakPressedDown")],
+                                                  "onRelease": [bind("/" + GM, "BreakPressedUp")]}}},
         "boostButton": {"components": {"Button": {"onClick": [bind(a, "boostButton") for a in aircraft]}}},
     }))
 
@@ -123,9 +123,7 @@ def game_play(m, cfg, hud):
     br, bl = (1, 0), (0, 0)
     kids = [throttle(cfg["fly"])] + fuel_gauge() + [
         round_button("onPauseClick", "onPauseClick", 56, -52, 76, "II", GREY, (0, 1), size=28),
-        # Near the throttle: brake (held) and gear.
-        round_button("BreakButton", None, 200, 95, 104, "BRAKE", RED, bl, press=("BreakPressedDown", "BreakPressedUp")),
-        round_button("landing_DownGear", "landing_DownGear", 200, 225, 92, "GEAR", [0.25, 0.6, 0.35, 1], bl),
+        # The brake and the gear are the flight_hud's, offered near the ground beside the throttle.
         # Above the stick's square, which reaches 0.17 of the screen's width in from the right
         # edge (further in on a wide screen): hold (held) beside boost, the camera above them.
         round_button("btnHoldPress", None, -130, 320, 92, "HOLD", AMBER, br, press=("pressed", "notpressed"),
