@@ -18,7 +18,7 @@ echo "== the clear-and-swap floor and each mission's frames from the start view,
   --benchmark_repetitions="$RUNS" --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
   python3 -c '
 import json, sys
-runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("aggregate_name") == "median"]
+runs = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("aggregate_name", "median") == "median"]  # one run: no aggregates
 floor = next((b["fps"] for b in runs if b["run_name"].startswith("DesktopClearAndSwap")), 0)
 for b in runs:
     name, fps, cpu = b["run_name"].split("/min_time")[0], b["fps"], b["cpu_ms_per_frame"]
