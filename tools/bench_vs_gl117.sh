@@ -31,12 +31,13 @@ export DISPLAY=$DISP
 ticks=$(getconf CLK_TCK)
 
 # Frames and CPU seconds of process $1 over $SECS seconds: "frames cpu_seconds".
+# Nothing when the process ended before the seconds were up (a flight that ended early).
 measure() {
   local pid=$1 c0 c1 frames
-  c0=$(awk '{print $14 + $15}' /proc/$pid/stat)
+  c0=$(awk '{print $14 + $15}' /proc/$pid/stat 2>/dev/null) || return 0
   frames=$(perf stat -x, -e probe_libGLX:glXSwapBuffers -p "$pid" -- sleep "$SECS" 2>&1 | awk -F, '/glXSwapBuffers/{print $1}')
-  c1=$(awk '{print $14 + $15}' /proc/$pid/stat)
-  echo "$frames $(( c1 - c0 ))"
+  c1=$(awk '{print $14 + $15}' /proc/$pid/stat 2>/dev/null) || return 0
+  [ -n "$frames" ] && echo "$frames $(( c1 - c0 ))"
 }
 
 glidepath() {  # quality
@@ -78,7 +79,9 @@ python3 - "$ticks" "${res[gp0]}" "${res[gl_low]}" "${res[gp5]}" "${res[gl_high]}
 import statistics, sys
 ticks = float(sys.argv[1])
 def stats(s):
-    runs = [tuple(map(float, x.split())) for x in s.strip(",").split(",") if x.strip()]
+    runs = [tuple(map(float, x.split())) for x in s.strip(",").split(",") if len(x.split()) == 2]
+    if not runs:
+        sys.exit("bench_vs_gl117: a game ended before its seconds were up in every round")
     ms = statistics.median(c / ticks * 1000 / f for f, c in runs if f > 0)
     return ms, statistics.median(f for f, _ in runs)
 names = ["Glidepath q0", "gl-117 lowest (quality 0, view 20)", "Glidepath q5", "gl-117 highest (quality 5, view 100)"]
