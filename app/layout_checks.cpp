@@ -1,5 +1,7 @@
 #include "app/layout_checks.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -53,6 +55,30 @@ std::vector<std::pair<GameObject*, Rect>> shownControls(const World& world) {
     if (ScreenImage* knob = g.get<ScreenImage>(); knob && knob->enabled() && g.getByName("Aircraft_Handle"))
       out.emplace_back(&g, knob->pixelInset);
   });
+  return out;
+}
+
+std::vector<std::string> touchFaults(const World& world, float dpi) {
+  const float least = kFingerMm / 25.4f * dpi;
+  std::vector<std::string> out;
+  const auto shown = shownControls(world);
+  auto inside = [](const GameObject* g, const GameObject* root) {
+    for (; g; g = g->parent())
+      if (g == root) return true;
+    return false;
+  };
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const auto& [g, r] = shown[i];
+    if (std::min(r.w, r.h) + 0.5f < least)
+      out.push_back(pathOf(*g) + " is " + std::to_string(int(std::lround(r.w))) + " x " +
+                    std::to_string(int(std::lround(r.h))) + " px, under " + std::to_string(int(std::lround(least))) +
+                    " px (" + std::to_string(int(kFingerMm)) + " mm)");
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const auto& [h, q] = shown[j];
+      if (overlap(r, q) && !inside(g, h) && !inside(h, g))
+        out.push_back(pathOf(*g) + " overlaps the touch area of " + pathOf(*h));
+    }
+  }
   return out;
 }
 
@@ -169,6 +195,7 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
         ads.update(1.0f / 60);
         world.step(1.0f / 60);
       };
+      std::set<std::string> touchSeen;  // each fault once a scene, in the first panel it shows in
       try {
         world.scenes().loadScene(index);
         step();
@@ -182,6 +209,14 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
                                     "under the " + c.ad + " at " + std::to_string(w) + "x" + std::to_string(h) +
                                         " (" + state + ")");
                      });
+                     InputSystem* in = world.services().input;
+                     const int w0 = in ? in->screenWidth() : 0, h0 = in ? in->screenHeight() : 0;
+                     if (in) in->setScreenSize(kPhoneSize.first, kPhoneSize.second);
+                     step();
+                     for (const std::string& f : touchFaults(world, kPhoneDpi))
+                       if (touchSeen.insert(f).second)
+                         report.add(file, "(touch)", f + " on a phone's 2400x1080 at 400 dpi (" + state + ")");
+                     if (in) in->setScreenSize(w0, h0);
                    });
         for (const std::string& n : controlNames(world)) names.insert(n);
       } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // Checks of what a player sees and presses, for `glidepath check` and the tests: no shown
-// control lies under a visible ad banner or rectangle, and no key or pad binding presses a
-// control that no scene has. Full-screen ads are left out: they take the whole screen on purpose
+// control lies under a visible ad banner or rectangle, no key or pad binding presses a control
+// that no scene has, and on a phone's screen every control is a fingertip wide and apart. Full-screen ads are left out: they take the whole screen on purpose
 // and close before play goes on.
 #include <functional>
 #include <set>
@@ -49,6 +49,17 @@ std::set<std::string> controlNames(const World& world);
 
 // Bindings that press a control none of `names` is, as "Space: press:brake".
 std::vector<std::string> unknownBoundControls(const Bindings& b, const std::set<std::string>& names);
+
+// A phone's screen for the touch checks: 2400x1080 at 400 dots per inch, where a fingertip's
+// 7 mm is 110 pixels.
+inline constexpr std::pair<int, int> kPhoneSize{2400, 1080};
+inline constexpr float kPhoneDpi = 400;
+inline constexpr float kFingerMm = 7;
+
+// Shown controls a finger cannot press well at the world's screen size and `dpi`: one narrower or
+// lower than `kFingerMm`, or two whose touch areas overlap (a control inside another, as the
+// buttons of a scroll view are, is not an overlap). One line each.
+std::vector<std::string> touchFaults(const World& world, float dpi);
 
 class CheckReport;
 // What `glidepath check` adds: every scene run through its panels (tourPanels) on a fresh store

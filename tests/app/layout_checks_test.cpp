@@ -74,6 +74,33 @@ TEST(LayoutChecks, AControlUnderTheRectangleIsReported) {
   EXPECT_EQ(covered.back().ad, "primary rectangle");
 }
 
+TEST(LayoutChecks, OnAPhoneASmallControlAndOverlappingTouchAreasAreReportedButNotAControlInsideAnother) {
+  Fixture f;
+  f.input.setScreenSize(kPhoneSize.first, kPhoneSize.second);
+  GameObject* canvas = f.world->create("Canvas");
+  canvas->add<Canvas>();
+  auto control = [&](const char* name, GameObject* parent, Vec2 at, Vec2 size) {
+    GameObject* g = f.world->create(name, parent);
+    auto* rt = g->add<RectTransform>();
+    rt->anchoredPosition = at;
+    rt->sizeDelta = size;
+    g->add<Button>();
+    return g;
+  };
+  control("roomy", canvas, {-400, 0}, {160, 160});
+  control("tiny", canvas, {400, 0}, {30, 160});
+  control("left", canvas, {0, 300}, {160, 120});
+  control("right", canvas, {100, 300}, {160, 120});
+  GameObject* list = control("list", canvas, {0, -300}, {400, 160});
+  control("item", list, {0, 0}, {150, 150});
+  f.step();
+  auto faults = touchFaults(*f.world, kPhoneDpi);
+  ASSERT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
+  EXPECT_EQ(faults[0].rfind("Canvas/tiny is ", 0), 0u) << faults[0];
+  EXPECT_NE(faults[0].find("under 110 px (7 mm)"), std::string::npos) << faults[0];
+  EXPECT_EQ(faults[1], "Canvas/left overlaps the touch area of Canvas/right");
+}
+
 TEST(LayoutChecks, EveryDefaultBindingPressesAControlOfTheScenesAndAStaleNameIsReported) {
   std::set<std::string> names;
   for (int index = 0; index < 8; ++index) {

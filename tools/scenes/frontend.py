@@ -145,10 +145,10 @@ def menu_panel():
         button("play", -160, 40, 320, 90, "PLAY", GREEN_BUTTON, click=bind(t, "play"), first=True),
         button("store_View", -160, -60, 320, 70, "STORE", click=bind(t, "store_View")),
         button("setting", -160, -145, 320, 70, "SETTINGS", click=bind(t, "setting")),
-        button("more", 95, 50, 150, 56, "MORE", anchor=BOTTOM_LEFT, click=bind(t, "more")),
-        button("share", 260, 50, 150, 56, "SHARE", anchor=BOTTOM_LEFT, click=bind(t, "share")),
-        button("RateUs", 425, 50, 150, 56, "RATE", anchor=BOTTOM_LEFT, click=bind(t, "RateUs")),
-        button("Privacy", 590, 50, 150, 56, "PRIVACY", anchor=BOTTOM_LEFT, click=bind(t, "Privacy")),
+        button("more", 95, 50, 150, 68, "MORE", anchor=BOTTOM_LEFT, click=bind(t, "more")),
+        button("share", 260, 50, 150, 68, "SHARE", anchor=BOTTOM_LEFT, click=bind(t, "share")),
+        button("RateUs", 425, 50, 150, 68, "RATE", anchor=BOTTOM_LEFT, click=bind(t, "RateUs")),
+        button("Privacy", 590, 50, 150, 68, "PRIVACY", anchor=BOTTOM_LEFT, click=bind(t, "Privacy")),
     ] + list(cash) + list(lives), active=True, colour=(0.05, 0.08, 0.14, 0.35))
 
 
@@ -166,9 +166,9 @@ def store_panel():
                          obj("percent_%d" % b, [rect(140, 0, 70, 30), text("0 %", 20)])]))
     # A row of the seven thumbnails, all in view at 4:3 (1108 canvas units across); the one on
     # show is marked.
-    items = [button("plane%d_click" % k, -450 + 150 * k, 0, 140, 64, NAMES[k], size=17, comps=(),
+    items = [button("plane%d_click" % k, -450 + 150 * k, 0, 140, 68, NAMES[k], size=17, comps=(),
                     click=[bind(s, "plane%d_click" % k)],
-                    children=[box("selected", 0, -38, 120, 8, CASH_COLOUR, active=k == 0)] + (
+                    children=[box("selected", 0, -40, 120, 8, CASH_COLOUR, active=k == 0)] + (
                         # Never sold (the buy button says so too): marked on the thumbnail.
                         [label("coming_soon", "COMING SOON", 0, -20, 136, 20, 13, colour=CASH_COLOUR)]
                         if k in NOT_SOLD else [])) for k in range(7)]
@@ -176,7 +176,7 @@ def store_panel():
     lives = balance("lives", "life_cash_Store", TOP_RIGHT)
     return panel("store_obj", "store_anim", [
         title("store_title", "HANGAR"),
-        button("storeToMenu", 100, -112, 160, 60, "BACK", anchor=TOP_LEFT, click=bind(t, "storeToMenu")),
+        button("storeToMenu", 100, -112, 160, 68, "BACK", anchor=TOP_LEFT, click=bind(t, "storeToMenu")),
         # The arrows either side of the turntable, above the rectangle's corner.
         button("Previous_player", -200, 30, 90, 90, "<", click=bind(s, "Previous_player")),
         button("Next_player", 200, 30, 90, 90, ">", click=bind(s, "Next_player")),
@@ -189,9 +189,9 @@ def store_panel():
         # SELECT starts nothing.
         button("select_level_dialogue", -150, -150, 240, 66, "SELECT", GREEN_BUTTON,
                active=False, click=bind(s, "select_level_dialogue"), first=True),
-        button("Show_ad_life_dialogue", -170, -112, 220, 48, "+ LIVES", anchor=TOP_RIGHT,
+        button("Show_ad_life_dialogue", -170, -112, 220, 68, "+ LIVES", anchor=TOP_RIGHT,
                click=bind(s, "Show_ad_life_dialogue")),
-        button("buy_Coins_From_View_add", 320, -112, 200, 48, "+ CASH", anchor=TOP_LEFT,
+        button("buy_Coins_From_View_add", 320, -112, 200, 68, "+ CASH", anchor=TOP_LEFT,
                click=bind(s, "buy_Coins_From_View_add")),
         obj("alert_cash", [rect(0, 80, 500, 90), image([0.6, 0.1, 0.1, 0.9], raycast=True)],
             [obj("cash_not_enough", [stretch(), text("Not Enough Cash !", 32)])], active=False),
@@ -216,7 +216,7 @@ def levels_panel():
     lives = balance("lives", "life_cash_Levels", TOP_RIGHT)
     kids = [
         title("levels_title", "MISSIONS"),
-        button("levelToMenu", 100, -112, 160, 60, "BACK", anchor=TOP_LEFT, click=bind(t, "levelToMenu")),
+        button("levelToMenu", 100, -112, 160, 68, "BACK", anchor=TOP_LEFT, click=bind(t, "levelToMenu")),
         label("missions_Text", "", -200, -150, 520, 44, 28),
         label("level_caption", "MISSION", -290, -95, 160, 40, 24, colour=[0.8, 0.9, 1, 1]),
         label("level_Number_Text", "1", -190, -95, 80, 50, 40),

@@ -71,7 +71,7 @@ def throttle(fly):
              sizeDelta=[104, 44]), image([0.95, 0.96, 1, 1])],
         [obj("grip", [stretch(0), text("=", 30, [0.2, 0.3, 0.45, 1])])])])
     return obj("throtle_Slider", [
-        rect(80, 60 + SLIDER_H / 2, 64, SLIDER_H, (0, 0)), image([0.08, 0.1, 0.16, 0.75], raycast=True),
+        rect(80, 60 + SLIDER_H / 2, 68, SLIDER_H, (0, 0)), image([0.08, 0.1, 0.16, 0.75], raycast=True),
         comp("Slider", value=v, direction=1, handle=base + "/handle_area/handle", fill=base + "/fill_area/fill")],
         [fill, handle, label("throttle_caption", "THROTTLE", 0, SLIDER_H / 2 + 34, 160, 30, 20),
          key_hint(SLIDER_H / 2 + 60, 220),
