@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs the whole test suite twice: a normal build and an
 # AddressSanitizer + UndefinedBehaviorSanitizer build; then builds the libFuzzer targets with
-# clang and runs each for GP_FUZZ_SECONDS (60), all at once. Headless: no display or sound card.
+# clang and runs each for GP_FUZZ_SECONDS (60), all at once; last, the aarch64 cross build with a
+# subset of its tests under qemu-user. Headless: no display or sound card.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/deps.sh
@@ -25,3 +26,8 @@ cmake -S . -B build-fuzz -DGP_FUZZ_SECONDS="${GP_FUZZ_SECONDS:-60}" >/dev/null
 cmake --build build-fuzz -j "$jobs"
 # Time-bound, one core each: every target runs at once whatever the machine has.
 (cd build-fuzz && ctest -j 16 --output-on-failure)
+# The aarch64 cross build and a subset of its tests under qemu-user (GP_CROSS=0 leaves it out).
+if [ "${GP_CROSS:-1}" != 0 ]; then
+  echo "== aarch64 cross build, a subset of the tests under qemu-user: build-arm64/"
+  bash tools/cross_arm64.sh --ci
+fi

@@ -22,6 +22,9 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
             const std::string& outPath) {
   std::vector<std::string> argv{binary};
   argv.insert(argv.end(), args.begin(), args.end());
+  // A cross build's tests where the kernel cannot start foreign binaries: through the emulator.
+  const char* emulator = std::getenv("GP_TEST_EMULATOR");
+  if (emulator && *emulator) argv.insert(argv.begin(), emulator);
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
@@ -45,7 +48,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid;
-  int rc = posix_spawn(&pid, binary.c_str(), &fa, nullptr, cargv.data(), cenv.data());
+  int rc = posix_spawnp(&pid, cargv[0], &fa, nullptr, cargv.data(), cenv.data());
   posix_spawn_file_actions_destroy(&fa);
   return rc == 0 ? pid : -1;
 }
