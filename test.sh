@@ -9,17 +9,21 @@ bash tools/deps.sh
 jobs=$(nproc)
 gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
 export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-run_suite() {
-  local dir=$1 target=$2; shift 2
+run_suite() {  # DIR TARGET CTEST_EXCLUDE CMAKE_ARGS...
+  local dir=$1 target=$2 exclude=$3; shift 3
   [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" "${gen[@]}" "$@"
   cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}
-  (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 300)
+  (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 300 ${exclude:+-E "$exclude"})
 }
 echo "== build and test: build/"
-run_suite build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build "" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== build and test under ASan+UBSan: build-asan/"
+# Left out here, run by the normal build: the install check (the sanitizer tree builds only the
+# tests), and the two longest runs, the measured flights of every aircraft and the kill loop on
+# the real game, which take minutes under the sanitizers and go through the same code as the
+# missions and saves the other tests run.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-asan glidepath_tests -DCMAKE_BUILD_TYPE=Debug -DGP_SANITIZE=ON
+  run_suite build-asan glidepath_tests '^(InstallTree|AircraftRatings\.|KillLoop\.)' -DCMAKE_BUILD_TYPE=Debug -DGP_SANITIZE=ON
 echo "== fuzz targets (clang, libFuzzer), ${GP_FUZZ_SECONDS:-60} s each: build-fuzz/"
 [ -f build-fuzz/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B build-fuzz "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGP_FUZZ=ON
 cmake -S . -B build-fuzz -DGP_FUZZ_SECONDS="${GP_FUZZ_SECONDS:-60}" >/dev/null
