@@ -29,7 +29,8 @@ say() { printf 'cross_arm64: %s\n' "$*"; }
 # --- What the build needs ------------------------------------------------------------------
 bash tools/deps.sh   # the native tools that generate the assets
 ARM_LIBS=(libsdl2-dev libbullet-dev libopenal-dev libasound2-dev libsqlite3-dev libimgui-dev libstb-dev
-          libepoxy-dev libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libgles-dev libgl-dev libopengl-dev)
+          libepoxy-dev libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libgles-dev libgl-dev libopengl-dev
+          libfontconfig-dev)
 HOST_TOOLS=(g++-aarch64-linux-gnu qemu-user qemu-user-binfmt dpkg-dev xz-utils)
 missing=()
 for p in "${HOST_TOOLS[@]}"; do
