@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/pilot_common.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
@@ -15,28 +16,9 @@
 
 namespace gp {
 namespace {
-constexpr float kDeg = 3.14159265f / 180;
-constexpr float kGlide = 4;          // degrees of the final descent
-constexpr float kMaxClimb = 12;      // degrees up or down the autopilot asks for
-constexpr float kClearance = 22;     // metres kept above the ground and what stands on it
-constexpr float kTouchdown = 0.22f;  // touchdown this far into the zone (fraction of its length)
-constexpr float kFirmStick = 0.9f;   // the stick deflection turns are planned with
-constexpr float kReadoutPerSpeed = 600 / 1.35f;
+using namespace pilot;
 
 bool shown(const GameObject* g) { return g && g->activeInHierarchy(); }
-std::string num(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", double(v));
-  return buf;
-}
-float wrap180(float a) {
-  a = std::fmod(a, 360.0f);
-  if (a > 180) a -= 360;
-  if (a < -180) a += 360;
-  return a;
-}
-float headingOf(const Vec3& d) { return std::atan2(d.x, d.z) / kDeg; }
-float flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(b.x - a.x, b.z - a.z)); }
 }  // namespace
 
 // The collectibles still in sight: shown, not yet picked up. The scene's are gathered once.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "app/pilot_common.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -19,30 +20,11 @@
 
 namespace gp {
 namespace {
-constexpr float kDeg = 3.14159265f / 180;
+using namespace pilot;
 constexpr double kReaction = 0.25;   // seconds from a frame to the hand that answers it
 constexpr double kLookEvery = 0.05;  // the pilot takes in a frame twenty times a second
-constexpr float kGlide = 4;          // degrees of the final descent
-constexpr float kMaxClimb = 12;
-constexpr float kClearance = 22;
-constexpr float kTouchdown = 0.22f;  // the aim point this far into the zone
-constexpr float kFirmStick = 0.9f;
-constexpr float kReadoutPerSpeed = 600 / 1.35f;
 constexpr float kOnGear = 1.86f;  // the aircraft's origin above the paint on its wheels
 
-std::string num(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", double(v));
-  return buf;
-}
-float wrap180(float a) {
-  a = std::fmod(a, 360.0f);
-  if (a > 180) a -= 360;
-  if (a < -180) a += 360;
-  return a;
-}
-float headingOf(const Vec3& d) { return std::atan2(d.x, d.z) / kDeg; }
-float flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(b.x - a.x, b.z - a.z)); }
 Vec3 dirOf(float heading) { return {std::sin(heading * kDeg), 0, std::cos(heading * kDeg)}; }
 bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 float field(const std::string& name, int i, float fallback) {
