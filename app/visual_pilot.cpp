@@ -23,7 +23,6 @@ namespace {
 using namespace pilot;
 constexpr double kReaction = 0.25;   // seconds from a frame to the hand that answers it
 constexpr double kLookEvery = 0.05;  // the pilot takes in a frame twenty times a second
-constexpr float kOnGear = 1.86f;  // the aircraft's origin above the paint on its wheels
 
 Vec3 dirOf(float heading) { return {std::sin(heading * kDeg), 0, std::cos(heading * kDeg)}; }
 bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }

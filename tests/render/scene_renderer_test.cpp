@@ -147,7 +147,9 @@ TEST(SceneRenderer, UiTextKeepsItsOutlineAndFollowsItsScale) {
   ASSERT_EQ(half.size(), 2u);
   EXPECT_GT(full[0].size, 10.0f);
   EXPECT_NEAR(half[0].size, full[0].size / 2, 1e-4f) << "half the button, half the caption";
-  if (!gone.empty()) EXPECT_NEAR(gone[0].size, 0, 1e-6f) << "scaled away: nothing left floating";
+  if (!gone.empty()) {
+    EXPECT_NEAR(gone[0].size, 0, 1e-6f) << "scaled away: nothing left floating";
+  }
   EXPECT_GT(full[0].outline.a, 0.0f) << "text is outlined by default";
   EXPECT_EQ(full[1].outline.a, 0.0f) << "unless it says otherwise";
 }
