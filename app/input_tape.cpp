@@ -172,6 +172,9 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
   if (text.empty()) return fail("empty: not a glidepath recording");
   next();
   n = 1;
+  // Said in words: a raw carriage return in the message would overwrite the line on a terminal.
+  if (!line.empty() && line.back() == '\r')
+    return fail("CRLF line ends (changed by an editor or a transfer?): a recording's lines end with LF only");
   std::string magic = std::string(kMagic) + " ";
   if (line.substr(0, magic.size()) != magic) return fail("not a glidepath recording");
   int format = 0;

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
       rest.insert(rest.end(), args.begin() + long(i) + 1, args.end());
       return gp::runSettingsCommand(rest, std::cout, std::cerr);
     }
-    if (args[i] == "--data-dir" || args[i] == "--script" || args[i] == "--trace") ++i;  // skip values
+    i += size_t(gp::optionValues(args[i]));  // an option's value is never the sub-command
   }
   gp::Options options;
   std::string error;

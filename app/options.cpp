@@ -36,6 +36,16 @@ const char* usageText() {
          "  --help | --version\n";
 }
 
+int optionValues(const std::string& arg) {
+  if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) return 0;
+  if (arg == "--screenshot") return 2;
+  for (const char* o : {"--pilot", "--scene", "--demo", "--aircraft", "--seconds", "--clock-offset", "--monkey", "--seed",
+                        "--api-level", "--quality", "--resolution", "--data-dir", "--script", "--trace", "--record",
+                        "--replay", "--ads"})
+    if (arg == o) return 1;
+  return 0;
+}
+
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
@@ -172,6 +182,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       double t;
       if (!parseNumber(args[i + 1], t) || t < 0) {
         error = "--screenshot: bad time \"" + args[i + 1] + "\"";
+        return false;
+      }
+      if (args[i + 2].rfind("--", 0) == 0) {  // a file name left out, not a file called --data-dir
+        error = "--screenshot " + args[i + 1] + ": the file is missing (\"" + args[i + 2] + "\" is an option)";
         return false;
       }
       o.screenshots.emplace_back(t, args[i + 2]);

@@ -40,5 +40,7 @@ struct Options {
 // Parses argv[1..]; on a bad flag or value returns false with a one-line message in `error`.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 const char* usageText();
+// How many of the words after `arg` are its values (0 for a flag, or "--name=value").
+int optionValues(const std::string& arg);
 
 }  // namespace gp

@@ -123,10 +123,6 @@ int runGame(const Options& options) {
                  "desktop or under xvfb-run, or use --headless, --demo N or SDL_VIDEODRIVER=offscreen\n");
     return 1;
   }
-  if (!o.trace.empty() && !trace::openFile(o.trace)) {
-    std::fprintf(stderr, "glidepath: cannot write the trace file %s\n", o.trace.c_str());
-    return 1;
-  }
   if (assetDir().empty()) {
     const std::string what = std::string("the game's assets were not found (looked in $GP_ASSET_DIR, ") +
                              GP_BUILD_ASSET_DIR + ", " + GP_INSTALL_ASSET_DIR +
@@ -189,6 +185,11 @@ int runGame(const Options& options) {
       std::fprintf(stderr, "glidepath: %s\n", err.c_str());
       return 2;
     }
+  }
+  // The trace file is made once the run's inputs are accepted: a refused run leaves it as it was.
+  if (!o.trace.empty() && !trace::openFile(o.trace)) {
+    std::fprintf(stderr, "glidepath: cannot write the trace file %s\n", o.trace.c_str());
+    return 1;
   }
   // Random and scripted flights check what must always hold, every frame.
   std::unique_ptr<RunChecks> checks;
@@ -374,6 +375,7 @@ int runGame(const Options& options) {
   bool wasSuspended = false;
   bool firstFrameLogged = false;
   double nextCheck = 1;
+  const Game_Manager* checkedMission = nullptr;
   for (;;) {
     float dt = 1.0f / 60.0f;
     if (desktop) {
@@ -526,6 +528,21 @@ int runGame(const Options& options) {
       if (!monkey) break;
       app.clearQuit();  // the monkey starts the game again
       world.scenes().loadSceneAsync(0);
+    }
+    // An aircraft the mission does not fly (5 and 6 are never sold; their controller stays off)
+    // would leave the autopilot waiting for ever.
+    if (o.autopilot && Game_Manager::instance != checkedMission && Game_Manager::instance &&
+        Game_Manager::instance->player) {
+      checkedMission = Game_Manager::instance;
+      const auto* heli = checkedMission->player->get<HeliController>();
+      if (!heli || !heli->enabled()) {
+        std::fprintf(stderr,
+                     "glidepath: --autopilot: aircraft %d is not flown in this mission (its flight controller stays "
+                     "off; the store sells aircraft 0 to 4): nothing to fly\n",
+                     Store_Manager::plane_number);
+        exitCode = 2;
+        break;
+      }
     }
     // The autopilot's flight is over a few seconds after its result is shown.
     if (o.autopilot && autopilot.status().finished && world.runTime() > autopilot.status().finishedAt + 2) break;

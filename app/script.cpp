@@ -209,7 +209,8 @@ bool adTakes(const ScriptAction& a, AdLayer& ads, bool& refused, std::string& er
     return !(parseFloat(a.args[0], v.x) && parseFloat(a.args[1], v.y) && v == Vec2(0));
   }
   if (verb == "key") return a.args[1] == "down";
-  if (verb == "click" || verb == "press" || verb == "slider" || verb == "toggle") {
+  if (verb == "nav") return true;
+  if (verb == "slider") {
     refused = true;
     error = "\"" + a.args[0] + "\" is under the full-screen ad";
     return true;
@@ -231,10 +232,15 @@ bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& 
     quit = true;
   } else if (a.verb == "back") {
     input.pressBack();
-  } else if (a.verb == "click") {
-    if (!UiSystem::scriptClick(world, a.args[0])) return fail("no visible UI control named \"" + a.args[0] + "\"");
-  } else if (a.verb == "press") {
-    if (!UiSystem::scriptPress(world, a.args[0])) return fail("no visible UI control named \"" + a.args[0] + "\"");
+  } else if (a.verb == "click" || a.verb == "press" || a.verb == "toggle") {
+    // As a finger would: only a control a finger landing on its centre would press.
+    Selectable* c = UiSystem::findControl(world, a.args[0]);
+    if (!c) return fail("no visible UI control named \"" + a.args[0] + "\"");
+    if (std::string why = UiSystem::unreachable(world, *c); !why.empty()) return fail("\"" + a.args[0] + "\" " + why);
+    if (a.verb == "click") UiSystem::scriptClick(world, a.args[0]);
+    if (a.verb == "press") UiSystem::scriptPress(world, a.args[0]);
+    if (a.verb == "toggle" && !UiSystem::scriptToggle(world, a.args[0], a.args[1] == "true"))
+      return fail("no visible toggle named \"" + a.args[0] + "\"");
   } else if (a.verb == "release") {
     if (!UiSystem::scriptRelease(world, a.args[0])) return fail("no visible UI control named \"" + a.args[0] + "\"");
   } else if (a.verb == "touch") {
@@ -267,9 +273,6 @@ bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& 
       else
         ui->navPress(world);
     }
-  } else if (a.verb == "toggle") {
-    if (!UiSystem::scriptToggle(world, a.args[0], a.args[1] == "true"))
-      return fail("no visible toggle named \"" + a.args[0] + "\"");
   } else if (a.verb == "ad") {
     AdLayer* ads = world.services().ads;
     if (!ads) return fail("ad: this run has no ad layer");

@@ -320,6 +320,9 @@ class UiSystem {
   static Selectable* controlAt(World& world, Vec2 pos);
   // A finger could press `c` now: it is usable and its centre is not under anything else.
   static bool reachable(World& world, const Selectable& c);
+  // Why a finger could not press `c` now ("" when it could): not interactable, under a full-screen
+  // ad, or its centre under another object (named).
+  static std::string unreachable(World& world, const Selectable& c);
   // All visible UI graphics in draw order (for the renderer).
   static std::vector<Component*> drawList(World& world);
   // Screen rect of any object under a canvas: its RectTransform's, or its parent's.

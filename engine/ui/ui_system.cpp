@@ -3,11 +3,13 @@
 // the draw list for the renderer and the script actions.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/services/ad_layer.h"
 #include "engine/ui/layout_internal.h"
 #include "engine/ui/ui.h"
 
@@ -150,7 +152,20 @@ GameObject* UiSystem::hit(World& world, Vec2 pos) { return hitIn(collect(world),
 Selectable* UiSystem::controlAt(World& world, Vec2 pos) { return controlIn(collect(world), pos); }
 
 bool UiSystem::reachable(World& world, const Selectable& c) {
+  if (const AdLayer* ads = world.services().ads; ads && ads->fullScreen()) return false;
   return c.usable() && controlAt(world, centerOf(c)) == &c;
+}
+
+std::string UiSystem::unreachable(World& world, const Selectable& c) {
+  if (const AdLayer* ads = world.services().ads; ads && ads->fullScreen()) return "is under the full-screen ad";
+  if (!c.usable()) return "is not interactable";
+  const Vec2 p = centerOf(c);
+  if (controlAt(world, p) == &c) return "";
+  char at[48];
+  std::snprintf(at, sizeof at, "(%.0f, %.0f)", p.x, p.y);
+  const GameObject* top = hit(world, p);
+  return std::string("is out of a finger's reach: at its centre ") + at + " a finger lands on " +
+         (top ? "\"" + top->name() + "\"" : std::string("nothing that takes it"));
 }
 
 Selectable* UiSystem::findControl(World& world, std::string_view name) { return findOfType<Selectable>(world, name); }

@@ -13,7 +13,7 @@ bool adAction(const Json& j, const char* format, const char* action) {
 
 TEST(AdInput, TheBackKeyUnderAnUnlockVideoSkipsItAndLeavesTheOfferOpen) {
   GameRun run;
-  run.go("at 9 click play\nat 11 click select_level_dialogue\nat 13 click unlock_video\nat 14 click watch_video\n"
+  run.go("at 7.5 click play\nat 11 click select_level_dialogue\nat 13 click unlock_video\nat 14 click watch_video\n"
          "at 14.2 back\nat 18 quit\n",
          {"--ads", "rewarded=finished"});
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
@@ -70,7 +70,7 @@ TEST(AdInput, UnderAFullScreenAdNoControlIsReached) {
 // where the recording did, whatever the recorded ad options would have done by themselves.
 TEST(AdInput, AReplayEndsAnAdOnlyWhereItsRecordingSays) {
   GameRun rec;
-  rec.go("at 9 click play\nat 11 click buy_Coins_From_View_add\nat 11.1 ad skip\nat 14 quit\n",
+  rec.go("at 7.5 click play\nat 11 click buy_Coins_From_View_add\nat 11.1 ad skip\nat 14 quit\n",
          {"--ads", "rewarded=finished,delay=1", "--record", rec.dir.file("r.rec")});
   ASSERT_EQ(rec.result.exitCode, 0) << rec.result.output;
   const std::string text = test::readFile(rec.dir.file("r.rec"));

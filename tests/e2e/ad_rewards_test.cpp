@@ -92,7 +92,7 @@ TEST(AdRewards, UnlockVideoInTheSelectionOpensTheNextMission) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ads);
     GameRun run;
-    run.go("at 9 click play\nat 11 click select_level_dialogue\nat 13 click unlock_video\nat 14 click watch_video\n"
+    run.go("at 7.5 click play\nat 11 click select_level_dialogue\nat 13 click unlock_video\nat 14 click watch_video\n"
            "at 18 quit\n",
            {"--ads", c.ads});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
@@ -107,7 +107,7 @@ TEST(AdRewards, UnlockVideoInTheSelectionOpensTheNextMission) {
 // opens the next mission all the same and pays no cash.
 TEST(AdRewards, UnlockVideoAfterAnUnpaidCashButtonStillUnlocks) {
   GameRun run;
-  run.go("at 8 set AdStatus \"false\"\nat 9 click play\nat 10.5 click buy_Coins_From_View_add\n"
+  run.go("at 8 set AdStatus \"false\"\nat 7.5 click play\nat 10.5 click buy_Coins_From_View_add\n"
          "at 10.8 set AdStatus \"true\"\nat 11 click select_level_dialogue\nat 13 click unlock_video\n"
          "at 14 click watch_video\nat 18 quit\n",
          {"--ads", "rewarded=finished"});

@@ -7,9 +7,10 @@
 namespace gp::e2e {
 namespace {
 
-// The menu is up at about 7 s (the splash's wait); Play opens the store one second later.
+// The menu is up at about 7 s (the splash's wait); Play opens the store one second later, under
+// "Opening the hangar..." until 3 s after the tap.
 constexpr const char* kToStore =
-    "at 9 click play\n";
+    "at 7.5 click play\n";
 
 TEST(FrontEnd, FirstMinuteFromTheSplashToTakeOffWithABoughtAircraft) {
   GameRun run;

@@ -33,7 +33,7 @@ std::vector<SweepCase> allCases() {
 // Menu → store → aircraft `a` bought and selected → mission `m` chosen → START.
 std::string throughTheMenu(const SweepCase& c) {
   std::string s = "at 1 click play\n";
-  double t = 3;
+  double t = 4.5;  // the store is up at 2 s; its "Opening the hangar" cover lifts at 4 s
   for (int i = 0; i < c.aircraft; ++i, t += 0.5) s += "at " + std::to_string(t) + " click Next_player\n";
   if (c.aircraft > 0) s += "at " + std::to_string(t) + " click buy_plane\n";
   s += "at " + std::to_string(t + 1) + " click select_level_dialogue\n";
