@@ -38,12 +38,12 @@ std::string describe(const State& s) {
 }
 
 constexpr const char* kScript =
-    "at 1 click play\n"
-    "at 3 click buy_Coins_From_View_add\n"  // a finished video: 10000 cash
-    "at 5 click Next_player\n"
-    "at 6 click buy_plane\n"  // aircraft 1 for 40000
-    "at 7 click select_level_dialogue\n"
-    "at 8 click load_level\n";  // mission 1, its entry price paid from the life balance
+    "at 1 click play\n"                      // the hangar's cover lifts 3 s later
+    "at 4.5 click buy_Coins_From_View_add\n"  // a finished video: 10000 cash
+    "at 6 click Next_player\n"
+    "at 7 click buy_plane\n"  // aircraft 1 for 40000
+    "at 8 click select_level_dialogue\n"
+    "at 9 click load_level\n";  // mission 1, its entry price paid from the life balance
 
 std::vector<std::string> runArgs(const TempDir& d) {
   return {"--headless", "--scene", "1", "--autopilot", "--ads", "rewarded=finished", "--data-dir", d.file("data"),
