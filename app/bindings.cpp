@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/numbers.h"
+#include "engine/core/json_text.h"
+#include "engine/core/local_files.h"
 #include "engine/core/resources.h"
 
 namespace gp {
@@ -60,9 +62,11 @@ Vec2 StickOptions::apply(Vec2 raw) const {
 
 bool Bindings::load(const std::string& path, Bindings& out, std::string& error,
                     std::vector<std::string>* problems) {
-  auto text = readTextFile(path);
-  if (!text) {
-    error = path + ": cannot be read";
+  std::string problem;
+  std::optional<std::string> text = readLocalFile(path, kConfigFileLimits.maxBytes, problem);
+  if (text) problem = jsonNestingProblem(*text, kConfigFileLimits.maxDepth);
+  if (!problem.empty()) {
+    error = path + ": " + problem;
     return false;
   }
   try {

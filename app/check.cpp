@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/layout_checks.h"
+#include "engine/core/local_files.h"
 #include "engine/core/component.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
@@ -59,17 +60,10 @@ std::optional<json> readJson(const std::string& file, CheckReport& report) {
     report.add(file, "(top)", "file not found in " + assetDir());
     return std::nullopt;
   }
-  auto text = readTextFile(path);
-  if (!text) {
-    report.add(file, "(top)", "cannot be read");
-    return std::nullopt;
-  }
-  try {
-    return json::parse(*text);
-  } catch (const json::parse_error& e) {
-    report.add(file, "(top)", e.what());
-    return std::nullopt;
-  }
+  std::string error;
+  std::optional<json> j = readJsonFile(path, kSceneFileLimits, error);
+  if (!j) report.add(file, "(top)", error);
+  return j;
 }
 }  // namespace
 

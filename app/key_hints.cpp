@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -22,11 +23,12 @@ std::string joinKeys(std::vector<std::string> keys) {
     out.push_back("arrows");
     std::erase_if(keys, [](const std::string& k) { return k == "Left" || k == "Right" || k == "Up" || k == "Down"; });
   }
+  std::unordered_set<std::string> seen;  // a file may bind thousands of keys to one control
   for (std::string k : keys) {
     if (k == "PageUp") k = "PgUp";
     if (k == "PageDown") k = "PgDn";
     if (k == "Escape") k = "Esc";
-    if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+    if (seen.insert(k).second) out.push_back(k);
   }
   std::string s;
   for (const std::string& k : out) s += (s.empty() ? "" : " ") + k;

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
+#include "engine/core/log.h"
+#include "engine/core/local_files.h"
+
 namespace gp {
 namespace {
 using json = nlohmann::json;
@@ -14,7 +18,7 @@ bool readSize(const json& j, const char* key, int& out, std::string& problem) {
     out = int(v.get<long long>());
     return true;
   }
-  problem = std::string(key) + " " + v.dump() + " is not a size from " + std::to_string(WindowPrefs::kMinSize) +
+  problem = std::string(key) + " " + clipped(v.dump()) + " is not a size from " + std::to_string(WindowPrefs::kMinSize) +
             " to " + std::to_string(WindowPrefs::kMaxSize);
   return false;
 }
@@ -23,6 +27,7 @@ bool readSize(const json& j, const char* key, int& out, std::string& problem) {
 WindowPrefs parseWindowPrefs(const std::string& text, std::string& problem) {
   problem.clear();
   WindowPrefs prefs;
+  if (problem = jsonNestingProblem(text, kConfigFileLimits.maxDepth); !problem.empty()) return {};
   json j = json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     problem = "not a JSON object";
@@ -31,7 +36,7 @@ WindowPrefs parseWindowPrefs(const std::string& text, std::string& problem) {
   if (!readSize(j, "width", prefs.width, problem) || !readSize(j, "height", prefs.height, problem)) return {};
   if (j.contains("fullscreen")) {
     if (!j["fullscreen"].is_boolean()) {
-      problem = "fullscreen " + j["fullscreen"].dump() + " is not true or false";
+      problem = "fullscreen " + clipped(j["fullscreen"].dump()) + " is not true or false";
       return {};
     }
     prefs.fullscreen = j["fullscreen"].get<bool>();

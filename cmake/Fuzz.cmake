@@ -16,13 +16,22 @@ set_tests_properties(fuzz.seeds PROPERTIES FIXTURES_SETUP fuzz_corpus ENVIRONMEN
 
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/findings)
 math(EXPR GP_FUZZ_TIMEOUT "${GP_FUZZ_SECONDS} * 2 + 120")
+# Formats that nest get inputs long enough to nest deeper than their readers allow (libFuzzer's
+# default stops at 4 KB, and the scene seeds are about 200 KB).
+set(GP_FUZZ_MAX_LEN_scene 1048576)
+set(GP_FUZZ_MAX_LEN_bindings 262144)
+set(GP_FUZZ_MAX_LEN_window 262144)
 foreach(name scene settings script recording bindings window)
+  set(max_len)
+  if(DEFINED GP_FUZZ_MAX_LEN_${name})
+    set(max_len -max_len=${GP_FUZZ_MAX_LEN_${name}})
+  endif()
   add_executable(${name}_fuzz fuzz/${name}_fuzz.cpp)
   target_link_libraries(${name}_fuzz PRIVATE gp_transforms gp_app gp_game gp_engine)
   target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
   add_dependencies(${name}_fuzz gp_assets)
   add_test(NAME fuzz.${name}
-           COMMAND ${name}_fuzz -max_total_time=${GP_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+           COMMAND ${name}_fuzz -max_total_time=${GP_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 ${max_len}
                    -print_final_stats=1 -artifact_prefix=${CMAKE_BINARY_DIR}/findings/${name}-
                    ${CMAKE_BINARY_DIR}/work/${name} ${CMAKE_BINARY_DIR}/corpus/${name})
   set_tests_properties(fuzz.${name} PROPERTIES FIXTURES_REQUIRED fuzz_corpus TIMEOUT ${GP_FUZZ_TIMEOUT}

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/json_text.h"
+#include "engine/core/local_files.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace gp;
+  // Scene files nested deeper than the loader takes are refused before they are parsed (the
+  // comparison below prints values recursively).
+  if (!jsonNestingProblem(std::string_view(reinterpret_cast<const char*>(data), size), kSceneFileLimits.maxDepth).empty())
+    return 0;
   nlohmann::json scene = nlohmann::json::parse(data, data + size, nullptr, false);
   std::string ours;
   try {

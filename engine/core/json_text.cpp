@@ -206,6 +206,25 @@ class FastJsonReader {
 
 }  // namespace
 
+std::string jsonNestingProblem(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > maxDepth) return "nested deeper than " + std::to_string(maxDepth) + " levels";
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return "";
+}
+
 json parseJson(std::string_view text) {
   json out;
   if (FastJsonReader(text).document(out)) return out;

@@ -1,11 +1,13 @@
 #include "engine/core/resources.h"
 
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include "engine/core/json_text.h"
+#include "engine/core/local_files.h"
 
 namespace gp {
 namespace fs = std::filesystem;
@@ -50,15 +52,8 @@ std::string assetPath(const std::string& relative) {
 }
 
 std::optional<std::string> readTextFile(const std::string& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return std::nullopt;  // opens, but reads as nothing
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text;
-  if (auto size = fs::file_size(path, ec); !ec) text.reserve(size_t(size));
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, size_t(in.gcount()));
-  return text;
+  std::string ignored;
+  return readLocalFile(path, std::numeric_limits<size_t>::max(), ignored);
 }
 
 nlohmann::json loadJsonAsset(const std::string& relative) {
@@ -68,13 +63,10 @@ nlohmann::json loadJsonAsset(const std::string& relative) {
                              (assetDir().empty() ? std::string(" (no asset folder found; set GP_ASSET_DIR)")
                                                  : " " + assetDir()));
   }
-  auto text = readTextFile(path);
-  if (!text) throw std::runtime_error(path + ": cannot be read");
-  try {
-    return parseJson(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw std::runtime_error(path + ": " + e.what());
-  }
+  std::string error;
+  std::optional<nlohmann::json> j = readJsonFile(path, kSceneFileLimits, error);
+  if (!j) throw std::runtime_error(path + ": " + error);
+  return std::move(*j);
 }
 
 }  // namespace gp

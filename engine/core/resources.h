@@ -13,9 +13,11 @@ const std::string& assetDir();
 void setAssetDir(std::string dir);
 // Full path of an asset ("scenes/menu.json"); empty when absent.
 std::string assetPath(const std::string& relative);
-// The whole file; nullopt when it is missing, unreadable or a folder.
+// The whole file; nullopt when it is missing, unreadable or not a plain file (a folder, or a
+// pipe, which is never opened for reading: that would wait for a writer).
 std::optional<std::string> readTextFile(const std::string& path);
-// A JSON asset by relative path; throws std::runtime_error naming the file and the fault.
+// A JSON asset by relative path, within kSceneFileLimits (local_files.h); throws
+// std::runtime_error naming the file and the fault.
 nlohmann::json loadJsonAsset(const std::string& relative);
 
 }  // namespace gp

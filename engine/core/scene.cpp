@@ -1,3 +1,4 @@
+#include "engine/core/local_files.h"
 #include "engine/core/scene.h"
 
 #include "engine/core/component.h"
@@ -321,13 +322,10 @@ const json& sceneObjects(const json& scene) {
 }
 
 json readScene(const std::string& path) {
-  auto text = readTextFile(path);
-  if (!text) throw SceneError(path + ": cannot be read");
-  try {
-    return parseJson(*text);
-  } catch (const json::parse_error& e) {
-    throw SceneError(path + ": " + e.what());
-  }
+  std::string error;
+  std::optional<json> scene = readJsonFile(path, kSceneFileLimits, error);
+  if (!scene) throw SceneError(path + ": " + error);
+  return std::move(*scene);
 }
 }  // namespace
 

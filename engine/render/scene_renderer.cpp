@@ -1,6 +1,8 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iomanip>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -122,8 +124,56 @@ bool aircraftMesh(int n, const std::string& piece, render::MeshData& out) {
 }
 }  // namespace
 
+std::string SceneRenderer::meshNameProblem(const std::string& name) {
+  struct Size {
+    const char* what;
+    double min, max;
+  };
+  struct Kind {
+    const char* name;
+    std::vector<Size> sizes;
+  };
+  static const Kind kKinds[] = {
+      {"runway", {{"length", 1, 20000}, {"width", 1, 2000}}},
+      {"water", {{"size", 1, 100000}}},
+      {"tree", {{"height", 0.1, 500}, {"seed", 0, 16777216}}},
+      {"building", {{"width", 0.1, 5000}, {"height", 0.1, 5000}, {"depth", 0.1, 5000}}},
+      {"hangar", {{"width", 0.1, 5000}, {"depth", 0.1, 5000}, {"height", 0.1, 5000}}},
+      {"tower", {{"height", 0.1, 5000}}},
+      {"ring", {{"radius", 0.01, 1000}, {"thickness", 0.01, 1000}}},
+      {"arrow", {{"length", 0.01, 5000}}},
+      {"route_box", {{"width", 0.1, 5000}, {"height", 0.1, 5000}, {"depth", 0.1, 5000}}},
+      {"gate", {{"width", 0.1, 5000}, {"height", 0.1, 5000}, {"bar", 0.01, 100}}},
+      {"zone_paint", {{"width", 0.1, 5000}, {"length", 0.1, 20000}}},
+      {"runway_lights", {{"length", 0, 20000}, {"width", 0.1, 2000}}},
+      {"star", {{"radius", 0.01, 1000}, {"thickness", 0.01, 1000}}},
+  };
+  std::vector<std::string> p = splitName(name);
+  if (p.size() < 2) return "";
+  for (const Kind& k : kKinds) {
+    if (p[0] != k.name) continue;
+    for (size_t i = 0; i < k.sizes.size() && i + 1 < p.size(); ++i) {
+      const std::string& text = p[i + 1];
+      double v = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      const Size& s = k.sizes[i];
+      if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < s.min || v > s.max) {
+        std::ostringstream range;
+        range << std::setprecision(10) << s.min << " to " << s.max;
+        return std::string(k.name) + " " + s.what + " \"" + clipped(text) + "\" is not a number from " + range.str();
+      }
+    }
+    return "";
+  }
+  return "";
+}
+
 bool SceneRenderer::meshData(const std::string& name, GameObject* owner, render::MeshData& out) {
   using namespace render;
+  if (std::string problem = meshNameProblem(name); !problem.empty()) {
+    logLine("Mesh \"" + clipped(name) + "\" refused: " + problem);
+    return false;
+  }
   std::vector<std::string> p = splitName(name);
   const std::string& k = p.empty() ? name : p[0];
   if (k == "box") out = makeBox(glm::vec3(1));

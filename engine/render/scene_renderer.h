@@ -34,6 +34,11 @@ class SceneRenderer {
   const std::vector<render::View>& views() const { return views_; }
   const render::UiList& ui() const { return ui_; }
 
+  // "" when the sizes in a mesh name are numbers the generators take, else what is wrong ("runway
+  // length 1e10 is not a number from 1 to 20000"): a runway of 1e10 m would never finish, a gate
+  // of 1e9 m would fill the memory. Names without sizes, and unknown names, pass.
+  static std::string meshNameProblem(const std::string& name);
+
   render::MeshId mesh(const std::string& name, GameObject* owner);
   // Every mesh drawn for a name: one, or a terrain's chunks; empty if the name is unknown.
   const std::vector<render::MeshId>& meshes(const std::string& name, GameObject* owner);

@@ -3,7 +3,12 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "app/desktop.h"
+#include "app/key_hints.h"
 #include "tests/app/run_binary.h"
 
 namespace gp {
@@ -85,6 +90,40 @@ TEST(StickOptions, DeadZoneSensitivityAndInversion) {
     EXPECT_NEAR(v.x, c.out.x, 1e-5f) << c.raw.x;
     EXPECT_NEAR(v.y, c.out.y, 1e-5f) << c.raw.y;
   }
+}
+
+// Refused before parsing, with one short line: a file nested 200,000 deep (copying it crashed
+// the game), one larger than 1 MB (a 100 MB one took a quarter of an hour), a pipe (reading it
+// waited for ever).
+TEST(Bindings, DeepHugeOrNotAFileIsRefusedBeforeParsing) {
+  test::TempDir d;
+  test::writeFile(d.file("deep.json"), "{\"keys\": " + std::string(200000, '[') + std::string(200000, ']') + "}");
+  test::writeFile(d.file("huge.json"), "{\"keys\": {\"W\": \"" + std::string(2 << 20, 'x') + "\"}}");
+  ASSERT_EQ(mkfifo(d.file("pipe.json").c_str(), 0600), 0);
+  struct Case {
+    const char* file;
+    std::string says;
+  } cases[] = {
+      {"deep.json", "nested deeper than 16 levels"},
+      {"huge.json", "is " + std::to_string(std::filesystem::file_size(d.file("huge.json"))) + " bytes; at most 1048576 are read"},
+      {"pipe.json", "is a pipe, not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Bindings b;
+    std::string err;
+    EXPECT_FALSE(Bindings::load(d.file(c.file), b, err));
+    EXPECT_EQ(err, d.file(c.file) + ": " + c.says);
+  }
+}
+
+// A file may bind a great many keys to one control: its hint lists each key once.
+TEST(Bindings, ManyKeysOnOneControlMakeAHintOfEachKeyOnce) {
+  Bindings b;
+  for (int i = 0; i < 100000; ++i) b.keys.emplace_back("K" + std::to_string(i % 50000), "stick_left");
+  const std::string hint = KeyHints::forControls(b)["joyStick"];
+  EXPECT_EQ(hint.rfind("K0 K1 K2 ", 0), 0u) << hint.substr(0, 80);
+  EXPECT_EQ(std::count(hint.begin(), hint.end(), ' '), 49999 + 3) << "50,000 keys once each, then \"  pad stick\"";
 }
 
 }  // namespace gp

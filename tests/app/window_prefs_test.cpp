@@ -42,6 +42,17 @@ TEST(WindowPrefs, ValuesOutOfRangeOrOfTheWrongKindFallBackToTheDefaults) {
   }
 }
 
+// Nested a hundred thousand deep, the file crashed the game (the problem line printed the value
+// with a recursive dump); a huge value made a line of megabytes.
+TEST(WindowPrefs, ADeepOrHugeFileIsRefusedWithAShortLine) {
+  std::string problem;
+  WindowPrefs p = parseWindowPrefs("{\"width\": " + std::string(100000, '[') + std::string(100000, ']') + "}", problem);
+  EXPECT_EQ(problem, "nested deeper than 16 levels");
+  EXPECT_EQ(p.width, 1280);
+  parseWindowPrefs("{\"width\": \"" + std::string(1 << 20, 'w') + "\"}", problem);
+  EXPECT_EQ(problem, "width \"" + std::string(79, 'w') + "... is not a size from 64 to 16384");
+}
+
 TEST(WindowPrefs, TheGameStartsOnABadFileSaysWhatItDidAndMendsTheFile) {
   test::TempDir d;
   std::filesystem::create_directories(d.file("config/glidepath"));

@@ -7,11 +7,14 @@
 #include <string>
 
 #include "engine/core/json_text.h"
+#include "engine/core/local_files.h"
 #include "engine/core/resources.h"
+#include "tests/app/run_binary.h"
 
 namespace gp {
 namespace {
 using json = nlohmann::json;
+using test::TempDir;
 
 // The reader's result and nlohmann's, as text that tells 1 from 1.0 and 1u from 1; or the error.
 std::string outcome(const std::string& text, bool ours) {
@@ -57,6 +60,25 @@ TEST(JsonText, GrammarEdgesGiveNlohmannsValuesAndErrors) {
     SCOPED_TRACE(text.size() > 40 ? text.substr(0, 40) + "..." : text);
     EXPECT_EQ(outcome(text, true), outcome(text, false));
   }
+}
+
+// Scene files are refused before parsing when they are nested too deep to copy safely (a scene
+// nested 100,000 deep crashed the loader) or too large; brackets inside strings do not count.
+TEST(JsonText, SceneFilesWithinTheirLimitsOnly) {
+  EXPECT_EQ(jsonNestingProblem(R"({"a": [[{"b": "[[[[[[[[[[[[[[[[[[[["}]]})", 4), "");
+  EXPECT_EQ(jsonNestingProblem(R"({"a": "\"[[[["})", 1), "");
+  EXPECT_EQ(jsonNestingProblem("[[[[[]]]]]", 4), "nested deeper than 4 levels");
+  TempDir d;
+  const std::string deep = d.file("deep.json"), wide = d.file("wide.json");
+  test::writeFile(deep, "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+  test::writeFile(wide, "{\"objects\": [], \"pad\": \"" + std::string(kSceneFileLimits.maxBytes, ' ') + "\"}");
+  std::string error;
+  EXPECT_FALSE(readJsonFile(deep, kSceneFileLimits, error));
+  EXPECT_EQ(error, "nested deeper than 64 levels");
+  EXPECT_FALSE(readJsonFile(wide, kSceneFileLimits, error));
+  EXPECT_NE(error.find("bytes; at most 16777216"), std::string::npos) << error;
+  test::writeFile(deep, R"({"objects": []})");
+  EXPECT_TRUE(readJsonFile(deep, kSceneFileLimits, error)) << error;
 }
 
 }  // namespace

@@ -73,6 +73,37 @@ class CountingRenderer : public render::Renderer {
   std::unique_ptr<render::Renderer> inner_ = render::createHeadlessRenderer();
 };
 
+// Sizes in mesh names are checked like the scenes' other numbers: a runway of 1e10 m never
+// finished building, "inf" and a 1e9 m gate ran out of memory.
+TEST(SceneRenderer, MeshNamesWithSizesOutOfRangeAreRefused) {
+  struct Case {
+    const char* name;
+    const char* problem;  // "" when it is built
+  } cases[] = {
+      {"runway:420:30", ""},
+      {"gate:44:30:3", ""},
+      {"tree:9.5:42", ""},
+      {"runway", ""},
+      {"box", ""},
+      {"runway:1e10:20", "runway length \"1e10\" is not a number from 1 to 20000"},
+      {"runway:inf:20", "runway length \"inf\" is not a number from 1 to 20000"},
+      {"runway:300:nan", "runway width \"nan\" is not a number"},
+      {"gate:1e9:30:3", "gate width \"1e9\" is not a number from 0.1 to 5000"},
+      {"gate:40:30:0", "gate bar \"0\" is not a number"},
+      {"water:-5", "water size \"-5\" is not a number"},
+      {"tree:8:1e20", "tree seed \"1e20\" is not a number"},
+      {"zone_paint:26:12x", "zone_paint length \"12x\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string problem = SceneRenderer::meshNameProblem(c.name);
+    EXPECT_EQ(problem.substr(0, std::string(c.problem).size()), c.problem);
+    EXPECT_EQ(problem.empty(), std::string(c.problem).empty()) << problem;
+    render::MeshData m;
+    EXPECT_EQ(SceneRenderer::meshData(c.name, nullptr, m), std::string(c.problem).empty());
+  }
+}
+
 TEST(SceneRenderer, TerrainComesInChunksAtTheLevelsDetailAndGoesWithItsObject) {
   test::Fixture f;
   auto r = std::make_unique<CountingRenderer>();
