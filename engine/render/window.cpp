@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -63,8 +64,19 @@ std::unique_ptr<Window> Window::create(const WindowConfig& cfg, std::string& err
   if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (cfg.hidden) flags |= SDL_WINDOW_HIDDEN;
   std::unique_ptr<Window> w(new Window());
-  w->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                cfg.width, cfg.height, flags);
+  int width = cfg.width, height = cfg.height;
+  SDL_Rect area{};
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool realDisplay = driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+  if (!cfg.fullscreen && realDisplay && SDL_GetDisplayUsableBounds(0, &area) == 0) {
+    fitWindow(width, height, area.w, area.h);
+    if (width != cfg.width || height != cfg.height)
+      logLine("Window: " + std::to_string(cfg.width) + "x" + std::to_string(cfg.height) + " does not fit the " +
+              std::to_string(area.w) + "x" + std::to_string(area.h) + " display; opened at " +
+              std::to_string(width) + "x" + std::to_string(height));
+  }
+  w->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                flags);
   if (!w->window_) {
     error = std::string("cannot open a window: ") + SDL_GetError() +
             "; run it on a desktop, under xvfb-run, or with SDL_VIDEODRIVER=offscreen";
@@ -285,6 +297,14 @@ void Window::setSize(int w, int h) {
   SDL_DestroyWindow(window_);
   window_ = fresh;
   setVsync(vsync_);
+}
+
+void fitWindow(int& width, int& height, int areaW, int areaH) {
+  if (areaW <= 0 || areaH <= 0 || width <= 0 || height <= 0) return;
+  if (width <= areaW && height <= areaH) return;
+  const double f = std::min(double(areaW) / width, double(areaH) / height);
+  width = std::clamp(int(std::lround(width * f)), 1, areaW);
+  height = std::clamp(int(std::lround(height * f)), 1, areaH);
 }
 
 int Window::drawableWidth() const {

@@ -31,6 +31,11 @@ struct WindowConfig {
   bool depth = true;
 };
 
+// The size a window of `width` x `height` opens at on a display whose usable area is `areaW` x
+// `areaH`: as asked when it fits, otherwise shrunk to fit keeping its shape (a window wider than
+// the screen would hang off both sides, and the HUD's edges with it). Sizes of 0 are no area.
+void fitWindow(int& width, int& height, int areaW, int areaH);
+
 // One input event of the window, in its own units.
 struct WindowEvent {
   enum class Type { MouseDown, MouseUp, MouseMove, MouseWheel, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, PadDown, PadUp, PadAdded, PadRemoved };

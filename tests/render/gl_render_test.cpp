@@ -322,6 +322,22 @@ TEST(GlWindow, SunLightsTheFacesItShinesOnInTheirVertexColour) {
 }
 
 // The software rasteriser gets a few workers unless the user chose how many.
+// A window asked for wider or taller than the display shrinks to fit it, keeping its shape: at
+// 2520x1080 on a 1920x1080 desktop it hung 300 px off each side, the HUD's edges with it.
+TEST(WindowFit, AWindowLargerThanTheDisplayShrinksToFitKeepingItsShape) {
+  struct Case {
+    int w, h, areaW, areaH, fitW, fitH;
+  } cases[] = {{2520, 1080, 1920, 1080, 1920, 823}, {1280, 720, 1920, 1080, 1280, 720},
+               {2520, 1080, 2560, 1440, 2520, 1080}, {1280, 720, 1280, 690, 1227, 690},
+               {800, 600, 0, 0, 800, 600}};
+  for (const Case& c : cases) {
+    int w = c.w, h = c.h;
+    fitWindow(w, h, c.areaW, c.areaH);
+    EXPECT_EQ(w, c.fitW) << c.w << "x" << c.h << " on " << c.areaW << "x" << c.areaH;
+    EXPECT_EQ(h, c.fitH) << c.w << "x" << c.h << " on " << c.areaW << "x" << c.areaH;
+  }
+}
+
 TEST(GlWindow, RasteriserWorkersAreTheCoresUpToFourUnlessTheUserSetThem) {
   for (auto [cores, threads] : {std::pair{0, 1}, {1, 1}, {2, 2}, {4, 4}, {15, 4}}) EXPECT_EQ(rasteriserThreads(cores), threads);
   for (const char* user : {static_cast<const char*>(nullptr), "7"}) {
