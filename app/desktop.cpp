@@ -219,6 +219,7 @@ bool WindowHost::suspended() const { return window_ && (window_->minimized() || 
 bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<ScriptAction>& actions) {
   const int h = height();
   const int w = width();
+  const bool wasFocused = window_->focused();
   float sx = window_->width() > 0 ? float(w) / float(window_->width()) : 1.0f;
   float sy = window_->height() > 0 ? float(h) / float(window_->height()) : 1.0f;
   auto toScreen = [&](float x, float y) { return Vec2(x * sx, float(h) - y * sy); };
@@ -307,6 +308,11 @@ bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<Script
       imgui_.get());
   input.setScreenSize(w, h);
   if (ads_) ads_->setScreenSize(float(w), float(h));
+  // The window lost the focus in flight: the mission pauses as its pause button would.
+  if (wasFocused && !window_->focused()) {
+    if (Selectable* pause = UiSystem::findControl(world, "onPauseClick"); pause && UiSystem::reachable(world, *pause))
+      actions.push_back({0, 0, "click", {"onPauseClick"}});
+  }
   return !window_->quitRequested();
 }
 

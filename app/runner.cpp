@@ -379,7 +379,8 @@ int runGame(const Options& options) {
   for (;;) {
     float dt = 1.0f / 60.0f;
     if (desktop) {
-      playerActions.clear();
+      // What the player did while the game was suspended (the pause its focus loss asked for)
+      // runs in the first frame back.
       if (!desktop->pollEvents(world, input, playerActions)) break;
       auto now = Clock::now();
       dt = std::chrono::duration<float>(now - last).count();
@@ -404,6 +405,7 @@ int runGame(const Options& options) {
     if (replay) {
       if (tape.done()) break;
       dt = tape.nextFrame(actions);
+      playerActions.clear();  // a replay plays only what it recorded
     } else {
       if (!script.runDue(world.runTime(), world, input, quit, err)) {
         std::fprintf(stderr, "glidepath: %s\n", err.c_str());
@@ -425,6 +427,7 @@ int runGame(const Options& options) {
       // The player at the desk: touches, keys and the pad, recorded as the script's are.
       if (desktop) {
         actions.insert(actions.end(), playerActions.begin(), playerActions.end());
+        playerActions.clear();
         desktop->applyControls(world, dt, actions);
       }
       if (monkey) {

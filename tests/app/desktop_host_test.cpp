@@ -11,6 +11,7 @@
 #include "app/input_tape.h"
 #include "engine/render/components.h"
 #include "game/flight/aircraft_handle.h"
+#include "game/mission/game_manager.h"
 #include "tests/app/desktop_harness.h"
 #include "tests/support/log_capture.h"
 #include "tests/render/gl_driver_pin.h"
@@ -543,6 +544,31 @@ TEST(DesktopHost, AnUnknownKeyNameInTheBindingsIsReported) {
   test::LogCapture log;
   OPEN_OR_SKIP(run, 320, 240);
   EXPECT_EQ(log.count("unknown key \"Spcae\""), 1);
+}
+
+}  // namespace
+}  // namespace gp
+
+namespace gp {
+namespace {
+using test::DesktopRun;
+
+TEST(DesktopHost, LosingTheFocusInFlightPausesTheMissionWithItsPanel) {
+  DesktopRun run;
+  OPEN_OR_SKIP(run, 320, 240);
+  ASSERT_TRUE(run.startMission());
+  run.frames(3);
+  std::vector<std::string> sent;
+  run.onAction = [&](const ScriptAction& a) { sent.push_back(actionText(a)); };
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  run.frames(40);
+  EXPECT_EQ(sent, std::vector<std::string>{"click onPauseClick"}) << "the player's recorded action";
+  EXPECT_TRUE(Game_Manager::isPause);
+  EXPECT_TRUE(run.world().findAny("pauseDialogue")->activeInHierarchy());
 }
 
 }  // namespace
