@@ -48,7 +48,8 @@ struct Sight {
   };
   std::vector<Thing> gates, collectibles, zones, runways, approachLights;
   // The PAPI's units in view showing a colour, and how many of them white (two on its path). Read,
-  // not flown by: its path is steeper than the final this pilot flies (see the README).
+  // not flown by: its 3 degree path is steeper than the final this pilot flies (about 2.5 degrees,
+  // 1.6 for a fast aircraft), and steering onto it made the fast aircraft's touchdowns hard.
   int papiLit = 0, papiWhite = 0;
   bool indicator = false;
   float indicatorAngle = 0;  // the direction arrow on the screen, degrees counter-clockwise from up
