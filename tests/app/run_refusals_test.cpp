@@ -82,11 +82,12 @@ TEST(RunRefusals, AScriptClicksOnlyWhereAFingerCould) {
     test::writeFile(d.file("s.txt"), std::string("at 1 click play\nat ") + c.at + " click Next_player\nat 5 quit\n");
     auto r = test::runGame({"--headless", "--scene", "1", "--data-dir", d.file("data"), "--script", d.file("s.txt")});
     EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
-    if (c.exitCode == 2)
+    if (c.exitCode == 2) {
       EXPECT_NE(r.output.find(d.file("s.txt") + ":2: \"Next_player\" is out of a finger's reach: at its centre "),
                 std::string::npos)
           << r.output;
-    if (c.exitCode == 2) EXPECT_NE(r.output.find("a finger lands on \"temploading\""), std::string::npos) << r.output;
+      EXPECT_NE(r.output.find("a finger lands on \"temploading\""), std::string::npos) << r.output;
+    }
   }
 }
 
