@@ -110,14 +110,25 @@ void WayPoint::update() {
 void FloatScript::start() {
   const float lo = std::min(frequMin, frequMax), hi = std::max(frequMin, frequMax);
   randomInterval = std::uniform_real_distribution<float>(lo, hi)(random);
+  // The swing starts where it stands now: the first frame moves by one frame's worth.
+  const float swing = std::sin(float(time().time) * randomInterval) * 60 / randomInterval;
+  rise_ = swing * height;
+  nod_ = swing * 2;
 }
 
 void FloatScript::update() {
-  const float c = std::cos(float(time().time) * randomInterval);
+  // Frame by frame at 60 Hz the motion adds cos(t w) x height: its sum is sin(t w) x 60 / w.
+  // Moving by the change of that sum since the last frame keeps the object on its swing however
+  // long a frame is (a paused frame moves nothing).
+  if (!(randomInterval > 0)) return;
+  const float swing = std::sin(float(time().time) * randomInterval) * 60 / randomInterval;
+  const float rise = swing * height, nod = swing * 2;
   Vec3 p = transform().position();
-  p.y += c * height;
+  p.y += rise - rise_;
   transform().setPosition(p);
-  transform().rotate(kRight, 2 * c, Space::Self);
+  transform().rotate(kRight, nod - nod_, Space::Self);
+  rise_ = rise;
+  nod_ = nod;
 }
 
 void rotate_me::update() { transform().rotate(kForward, -5, Space::Self); }

@@ -33,7 +33,10 @@ class WayPoint : public Component {
   void update() override;
 };
 
-// Bobs up and down and nods about x, per frame, at a rate picked once in [frequMin, frequMax].
+// Bobs up and down and nods about x at a rate picked once in [frequMin, frequMax]. `height` is
+// the rise of a 60 Hz frame at the top of the swing: the object follows the sum of those frames
+// as a function of game time, so it keeps to its resting place (within height x 60 / rate) at
+// any frame rate and stands still while the game is paused.
 class FloatScript : public Component {
   GP_COMPONENT(FloatScript, Component)
  public:
@@ -43,6 +46,9 @@ class FloatScript : public Component {
   static std::mt19937 random;  // fixed seed: runs repeat
   void start() override;
   void update() override;
+
+ private:
+  float rise_ = 0, nod_ = 0;  // the offsets applied so far
 };
 
 class rotate_me : public Component {

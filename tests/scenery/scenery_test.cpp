@@ -2,6 +2,7 @@
 // arrows, the self-hiding element and the finger-turned item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -68,8 +69,41 @@ TEST(Bobbing, MovesPerFrameWithinItsRateRange) {
   EXPECT_LE(b->randomInterval, 2.2f);
   float y0 = coin->transform().position().y;
   f.step();
-  float t = float(f.world->time().time);
-  EXPECT_NEAR(coin->transform().position().y - y0, std::cos(t * b->randomInterval) * 0.5f, 1e-4f);
+  float t = float(f.world->time().time) - 0.5f / 60;  // the middle of the frame
+  EXPECT_NEAR(coin->transform().position().y - y0, std::cos(t * b->randomInterval) * 0.5f, 1e-3f)
+      << "a 60 Hz frame rises by cos(t x rate) x height";
+}
+
+// A bobbing star stays on its swing about where it was placed, whatever the frame rate, and
+// stands still while the game is paused: what collects it is a box around that place.
+TEST(Bobbing, KeepsToItsPlaceAtAnyFrameRateAndThroughPauses) {
+  for (float hz : {30.0f, 60.0f, 144.0f, 500.0f}) {
+    SCOPED_TRACE("at " + std::to_string(int(hz)) + " Hz");
+    Fixture f;
+    f.load(json::parse(R"({"name":"B","objects":[{"name":"coin","position":[0,50,0],
+        "components":[{"type":"FloatScript","fields":{"height":0.03}}]}]})"));
+    GameObject* coin = f.world->find("coin");
+    const float reach = 2 * 0.03f * 60 / 1.0f;  // twice the swing at the slowest rate
+    float lo = 50, hi = 50;
+    auto run = [&](double seconds) {
+      for (int i = 0; i < int(seconds * hz); ++i) {
+        f.world->step(1.0f / hz);
+        const float y = coin->transform().position().y;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+      }
+    };
+    run(10);
+    f.world->setTimeScale(0);  // a panel pauses the game
+    const float paused = coin->transform().position().y;
+    run(20);
+    EXPECT_FLOAT_EQ(coin->transform().position().y, paused) << "still while paused";
+    f.world->setTimeScale(1);
+    run(30);
+    EXPECT_GT(hi - lo, 0.5f) << "it bobs";
+    EXPECT_GT(lo, 50 - reach);
+    EXPECT_LT(hi, 50 + reach);
+  }
 }
 
 TEST(Blink, TogglesOnlyWhileTheObjectIsVisible) {
