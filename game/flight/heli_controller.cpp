@@ -3,6 +3,7 @@
 // boxes, boundary) is in heli_controller_ground.cpp.
 #include "game/flight/heli_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -30,6 +31,9 @@ bool HeliController::isTakeOff = false;
 
 namespace {
 constexpr size_t kMinCameras = 5;  // element 4 is the falling camera
+constexpr float kStallHeight = 2.3f;  // a stopped aircraft above this falls
+constexpr float kSettleSpeed = 0.1f;  // at or below this, a stopped aircraft under it settles
+constexpr float kSettleRate = 0.5f;   // metres a second
 
 bool shown(const GameObject* g) { return g && g->activeSelf(); }
 void show(GameObject* g, bool on) {
@@ -227,7 +231,7 @@ void HeliController::update() {
     followPitchStick(dt);
     joyPos.x = Lerp(joyPos.x, stick.x / 1.9f, dt);
   }
-  if (speed <= 0.002f && y > 2.3f) {  // stall
+  if (speed <= 0.002f && y > kStallHeight) {  // stall
     fall(1.5f, 2, dt);
     switch_cam();
   }
@@ -262,6 +266,12 @@ void HeliController::update() {
   if (p.y > 2 || isGravity) {
     if (p.y >= float(transform_y_val)) {
       p.y = float(transform_y_val) - 0.001f;
+      transform().setPosition(p);
+    }
+    // Too slow for the stick (which waits for speed 0.1) and below the stall height: the wheels
+    // are all but on the ground, so the aircraft settles onto them instead of hanging there.
+    if (!isGravity && isLandingGear && !MissionLink::isWater() && speed <= kSettleSpeed && p.y <= kStallHeight) {
+      p.y = std::max(2.0f, p.y - kSettleRate * dt);
       transform().setPosition(p);
     }
   } else if (isLandingGear && !MissionLink::isWater()) {

@@ -172,8 +172,8 @@ TEST(HumanLanding, TouchdownShortOfTheZoneBrakeAndRollInCompletesMissionOne) {
 }
 
 // The zone completes a mission for an aircraft on its wheels only: floating slowly over the paint
-// at the heights the zone's box used to reach (up to 3 m) does nothing; settling onto the gear
-// there completes it.
+// at the heights the zone's box used to reach (up to 3 m) does nothing; braked to a stop with the
+// wheels a hand's breadth above the paint, it settles onto them and completes.
 TEST(HumanLanding, TheZoneCompletesOnlyWithTheWheelsOnIt) {
   MissionRun run(2);
   Fixture& f = run.f;
@@ -183,7 +183,7 @@ TEST(HumanLanding, TheZoneCompletesOnlyWithTheWheelsOnIt) {
   GameObject& plane = *Game_Manager::instance->player;
   auto& heli = *plane.get<HeliController>();
   const float midZ = (zone.nearZ + zone.farZ) / 2;
-  for (float y : {3.6f, 3.0f, 2.5f, 2.2f}) {  // the aircraft's trigger reaches 0.8 m below it
+  for (float y : {3.6f, 3.0f, 2.5f}) {  // the aircraft's trigger reaches 0.8 m below it
     SCOPED_TRACE("floating at " + std::to_string(y));
     plane.transform().setPosition(Vec3(zone.x, y, midZ));
     heli.rot = Vec3(0);
@@ -192,10 +192,10 @@ TEST(HumanLanding, TheZoneCompletesOnlyWithTheWheelsOnIt) {
     EXPECT_TRUE(HeliController::islanded_Success) << "no landing";
     EXPECT_FALSE(Game_Manager::isComplete);
   }
-  plane.transform().setPosition(Vec3(zone.x, 2, midZ));  // down on the gear
+  plane.transform().setPosition(Vec3(zone.x, 2.25f, midZ));  // under the stall height, stopped
   heli.rot = Vec3(0);
-  heli.speed = 0.05f;
-  f.stepSeconds(2.5);
+  heli.speed = 0;
+  f.stepSeconds(3);
   EXPECT_FALSE(HeliController::islanded_Success) << "landed";
   EXPECT_TRUE(Game_Manager::isComplete) << "1.4 s after stopping on the zone";
 }

@@ -134,6 +134,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroundHold,
                                            GroundHoldCase{"OverWater", true, true, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Below the stall height and too slow for the stick, nothing else brings an aircraft down: it
+// settles onto its gear over ground, and only there.
+struct SettleCase {
+  const char* name;
+  float height, speed;
+  bool gearDown;
+  float after;  // the height a second later
+};
+
+class Settle : public ::testing::TestWithParam<SettleCase> {};
+
+TEST_P(Settle, AStoppedAircraftJustAboveItsWheelsSettlesOntoThem) {
+  const auto& c = GetParam();
+  FlightFixture f({.throttle = 0});
+  Vec3 p = f.aircraft->transform().position();
+  f.aircraft->transform().setPosition({p.x, c.height, p.z});
+  f.heli->isLandingGear = c.gearDown;
+  f.heli->speed = c.speed;
+  f.stepSeconds(1);
+  EXPECT_NEAR(f.height(), c.after, 0.02f);
+  EXPECT_FALSE(HeliController::isGravity) << "no stall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Settle,
+                         ::testing::Values(SettleCase{"Stopped", 2.2f, 0, true, 2},
+                                           SettleCase{"StoppedAtTheStallHeight", 2.3f, 0, true, 2},
+                                           SettleCase{"BarelyAbove", 2.05f, 0.001f, true, 2},
+                                           SettleCase{"CreepingSlowerThanTheStick", 2.25f, 0.08f, true, 2},
+                                           SettleCase{"FastEnoughToFly", 2.2f, 0.3f, true, 2.2f},
+                                           SettleCase{"GearUp", 2.2f, 0, false, 2.2f}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 struct ReadoutCase {
   float speed;
   const char* text;
