@@ -81,8 +81,23 @@ void landingdetect::start() {
   timescaleValue = 0;
 }
 
-void landingdetect::onTriggerEnter(Collider& other) {
+void landingdetect::onTriggerEnter(Collider& other) { offer(other); }
+void landingdetect::onTriggerStay(Collider& other) { offer(other); }
+
+// Within 60 degrees of the bearing to the zone, seen from above; without a zone, any heading.
+bool landingdetect::headingForTheZone(const GameObject& plane) const {
+  const GameObject* zone = world().findWithTag("landstay");
+  if (!zone) return true;
+  const Vec3 to = zone->transform().position() - plane.transform().position();
+  const Vec3 fwd = plane.transform().forward();
+  const Vec2 a(to.x, to.z), b(fwd.x, fwd.z);
+  if (glm::length(a) < 1 || glm::length(b) < 1e-3f) return true;
+  return glm::dot(glm::normalize(a), glm::normalize(b)) > 0.5f;
+}
+
+void landingdetect::offer(Collider& other) {
   if (!other.gameObject().compareTag("Player") || isDialogboxShow) return;
+  if (!headingForTheZone(other.gameObject())) return;
   if (LandingPanel) LandingPanel->setActive(true);
   isDialogboxShow = true;
   timescaleValue = world().time().timeScale();

@@ -30,7 +30,8 @@ class Follow_Checkpoints : public Component {
   void activate_checkpoint(int j);
 };
 
-// Shows the landing instructions in slow motion the first time the aircraft enters.
+// Shows the landing instructions in slow motion the first time the aircraft is in it heading
+// for the landing zone (tag "landstay"): flying out across the approach shows nothing.
 class landingdetect : public Component {
   GP_COMPONENT(landingdetect, Component)
  public:
@@ -39,7 +40,12 @@ class landingdetect : public Component {
   float timescaleValue = 0;
   void start() override;
   void onTriggerEnter(Collider& other) override;
+  void onTriggerStay(Collider& other) override;
   void LandingInstructionClose();
+
+ private:
+  void offer(Collider& other);
+  bool headingForTheZone(const GameObject& plane) const;
 };
 
 // The bird of the intro: flies at the chosen aircraft's aim point.

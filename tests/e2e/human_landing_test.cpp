@@ -200,6 +200,42 @@ TEST(HumanLanding, TheZoneCompletesOnlyWithTheWheelsOnIt) {
   EXPECT_TRUE(Game_Manager::isComplete) << "1.4 s after stopping on the zone";
 }
 
+// The landing panel stops play (slow motion) for a pilot on the way in only: flying out across
+// the approach, as a take-off or a circuit does, leaves it for the real approach.
+TEST(HumanLanding, TheLandingPanelShowsOnTheWayInOnly) {
+  for (int buildIndex : {2, 5}) {
+    SCOPED_TRACE("mission " + std::to_string(buildIndex - 1));
+    MissionRun run(buildIndex);
+    Fixture& f = run.f;
+    f.stepSeconds(0.5);
+    UiSystem::scriptClick(*f.world, "InstructionClose");  // mission 1's opening panel
+    f.stepSeconds(1);
+    ASSERT_TRUE(Game_Manager::instance && Game_Manager::instance->player);
+    GameObject* approach = f.world->find("LandingInstructions");
+    GameObject* zone = f.world->findWithTag("landstay");
+    GameObject* panel = f.world->findAny("LandingPanel");
+    ASSERT_TRUE(approach && zone && panel);
+    GameObject& plane = *Game_Manager::instance->player;
+    auto& heli = *plane.get<HeliController>();
+    const Vec3 a = approach->transform().position(), z = zone->transform().position();
+    const float inbound = std::atan2(z.x - a.x, z.z - a.z) * 57.2958f;
+    auto flyThrough = [&](float heading) {
+      plane.transform().setPosition(a);
+      heli.rot = Vec3(0, heading, 0);
+      heli.speed = 0.5f;
+      f.step(20);
+    };
+    flyThrough(inbound + 180);
+    EXPECT_FALSE(panel->activeSelf()) << "outbound";
+    EXPECT_EQ(f.world->time().timeScale(), 1);
+    flyThrough(inbound + 100);
+    EXPECT_FALSE(panel->activeSelf()) << "crossing";
+    flyThrough(inbound + 20);
+    EXPECT_TRUE(panel->activeSelf()) << "inbound";
+    EXPECT_LT(f.world->time().timeScale(), 0.1f);
+  }
+}
+
 // The speed dial of a slow and a fast aircraft: its needle stands where its face reads the SPEED
 // readout, and reaches the top of the face at full throttle with boost.
 TEST(HumanLanding, TheSpeedDialReadsAsTheSpeedReadoutOverTheAircraftsRange) {
