@@ -138,7 +138,8 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
   std::vector<CheckedScene> scenes = buildAllForCheck(report);
   for (const Check& c : checks()) c.run(scenes, report);
   // Then what a player sees and presses: each scene played through its panels.
-  runLayoutChecks(report, defaultConfigDir() + "/bindings.json");
+  const std::string configDir = defaultConfigDir();
+  runLayoutChecks(report, configDir.empty() ? std::string() : configDir + "/bindings.json");
   std::vector<std::string> lines = report.lines();
   for (const auto& l : lines) out << l << "\n";
   size_t templates = std::count_if(scenes.begin(), scenes.end(), [](const CheckedScene& s) { return s.buildIndex < 0; });

@@ -211,6 +211,20 @@ int runGame(const Options& options) {
   std::unique_ptr<ScratchDir> scratch;
   if (o.demo && o.dataDir.empty()) scratch = std::make_unique<ScratchDir>();
   std::string dataDir = scratch && !scratch->path.empty() ? scratch->path : o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  // With no home the saves would have no lasting place: refused, never kept in the working folder.
+  const std::string configDir = defaultConfigDir();
+  std::string noHome;
+  if (dataDir.empty() && !replay)
+    noHome = noHomeProblem("saves", "XDG_DATA_HOME") + ", or give --data-dir DIR";
+  else if (configDir.empty() && !o.headless)
+    noHome = noHomeProblem("window and key settings", "XDG_CONFIG_HOME");
+  if (!noHome.empty()) {
+    std::fprintf(stderr, "glidepath: %s\n", noHome.c_str());
+    std::string err;
+    if (!o.headless)
+      if (std::unique_ptr<DesktopHost> box = DesktopHost::create(err)) box->errorBox("Glidepath cannot start: " + noHome);
+    return 1;
+  }
   // One game per data folder: a second one would overwrite the first one's saves with its own
   // stale view of them. A replay does not open the saves.
   std::unique_ptr<DataFolderLock> folderLock;
@@ -230,12 +244,13 @@ int runGame(const Options& options) {
   }
 
   std::unique_ptr<LogFile> logFile;  // the running game's log is left alone
-  if (!o.headless && inUse.empty()) logFile = std::make_unique<LogFile>(defaultStateDir());
+  if (const std::string stateDir = defaultStateDir(); !o.headless && inUse.empty() && !stateDir.empty())
+    logFile = std::make_unique<LogFile>(stateDir);
   std::unique_ptr<DesktopHost> desktop;
   if (!o.headless) {
     std::string err;
     desktop = DesktopHost::create(err);
-    if (!desktop || !desktop->init(o, defaultConfigDir(), err)) {
+    if (!desktop || !desktop->init(o, configDir, err)) {
       std::fprintf(stderr, "glidepath: %s\n", err.c_str());
       if (desktop) desktop->errorBox("Glidepath cannot start: " + err);
       return 1;

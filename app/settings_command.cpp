@@ -141,6 +141,10 @@ int runSettingsCommand(const std::vector<std::string>& args, std::ostream& out, 
   }
 
   std::string dir = request.dataDir.empty() ? defaultDataDir() : request.dataDir;
+  if (dir.empty()) {
+    err << kPrefix << noHomeProblem("saves", "XDG_DATA_HOME") << ", or give --data-dir DIR\n";
+    return kStorage;
+  }
   // A running game owns its data folder: it would overwrite a change made now with its own
   // view at its next save. Reading is safe, but what is read may change at that save.
   const bool writes = command == "set" || command == "erase-all";

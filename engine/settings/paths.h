@@ -1,6 +1,7 @@
 #pragma once
-// Per-user folders, XDG style with a $HOME fallback. An empty or relative XDG variable is
-// ignored. Nothing is created here; callers create what they write into.
+// Per-user folders, XDG style with a $HOME fallback (else the password database's home). An
+// empty or relative XDG variable is ignored. With no home at all each is "": callers refuse or
+// do without, never fall back to the working directory. Nothing is created here.
 #include <string>
 
 namespace gp {
@@ -13,5 +14,9 @@ std::string defaultConfigDir();
 
 // $XDG_STATE_HOME/glidepath, else $HOME/.local/state/glidepath.
 std::string defaultStateDir();
+
+// The line saying why a default folder is "" and what to do about it: "no folder for the
+// <folderFor>: HOME is not set and user N has no home ...; set HOME or <xdgVariable>".
+std::string noHomeProblem(const std::string& folderFor, const char* xdgVariable);
 
 }  // namespace gp

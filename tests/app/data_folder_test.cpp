@@ -1,10 +1,13 @@
 // The game binary and its data folder: one game plays on a folder at a time. A second game
 // (headless or in a window) and `settings set` are refused with one clear line while the first
 // runs, reading still works and says the values may change, and a killed game lets the next in.
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -92,6 +95,48 @@ TEST(DataFolder, ASecondGameInAWindowShowsWhyAndExits) {
   EXPECT_GT(light, 500u) << "no text on the message screen";
   EXPECT_FALSE(std::filesystem::exists(d.file("state/glidepath/glidepath.log.1")))
       << "the running game's log is left alone";
+}
+
+// With neither HOME nor a home in the password database there is no lasting place for the saves:
+// the game and the settings command refuse with one line instead of saving under the working
+// folder (./.local/share), where the next start from elsewhere would not find them.
+TEST(DataFolder, NoHomeAnywhereIsRefusedNotTheWorkingFolder) {
+  constexpr uid_t kNobodyKnown = 54321;
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the game as a user the password database does not know";
+  if (getpwuid(kNobodyKnown)) GTEST_SKIP() << "user " << kNobodyKnown << " exists here";
+  TempDir d;
+  chmod(d.path.c_str(), 0777);  // the stranger could write here: nothing must be
+  const std::string asStranger = std::to_string(kNobodyKnown);
+  const std::vector<std::string> env{"HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "XDG_STATE_HOME="};
+  const std::vector<std::string> prefix{"--reuid=" + asStranger, "--regid=" + asStranger, "--clear-groups",
+                                        "/usr/bin/env", "-C", d.path, GP_BINARY};
+  const std::string why = "no folder for the saves: HOME is not set and user " + asStranger +
+                          " has no home in the password database; set HOME or XDG_DATA_HOME, or give --data-dir DIR\n";
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--headless", "--scene", "1", "--seconds", "1"}, 1, "glidepath: " + why},
+      {{"settings", "set", "p_Cash", "5"}, 3, "glidepath settings: " + why},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    std::vector<std::string> args = prefix;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = runGame(args, env, "/usr/bin/setpriv");
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    EXPECT_EQ(r.output, c.line);
+    EXPECT_TRUE(std::filesystem::is_empty(d.path)) << "written under the working folder";
+  }
+  // A data folder given on the command line is a lasting place.
+  std::vector<std::string> args = prefix;
+  for (const char* a : {"--headless", "--scene", "1", "--seconds", "0.5", "--data-dir"}) args.emplace_back(a);
+  args.push_back(d.file("data"));
+  auto r = runGame(args, env, "/usr/bin/setpriv");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(d.file("data/settings.db"))) << r.output;
 }
 
 }  // namespace
