@@ -3,7 +3,6 @@
 // boxes, boundary) is in heli_controller_ground.cpp.
 #include "game/flight/heli_controller.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +18,7 @@
 #include "engine/ui/ui.h"
 #include "game/common/lerp.h"
 #include "game/flight/aircraft_handle.h"
+#include "game/flight/flight_model.h"
 #include "game/flight/mission_link.h"
 #include "game/progress/keys.h"
 
@@ -31,9 +31,6 @@ bool HeliController::isTakeOff = false;
 
 namespace {
 constexpr size_t kMinCameras = 5;  // element 4 is the falling camera
-constexpr float kStallHeight = 2.3f;  // a stopped aircraft above this falls
-constexpr float kSettleSpeed = 0.1f;  // at or below this, a stopped aircraft under it settles
-constexpr float kSettleRate = 0.5f;   // metres a second
 
 bool shown(const GameObject* g) { return g && g->activeSelf(); }
 void show(GameObject* g, bool on) {
@@ -182,12 +179,6 @@ void HeliController::switch_start_sound() {
 
 // ---- the per-frame flight step ------------------------------------------------------------
 
-void HeliController::followPitchStick(float dt) { joyPos.y = Lerp(joyPos.y, Aircraft_Handle::position.y, dt); }
-
-void HeliController::moveForward(float distance) {
-  transform().setPosition(transform().position() + transform().forward() * distance);
-}
-
 void HeliController::setGravity() {
   // The body is fetched 0.1 s after start; a fall before that fetches it now.
   if (!rig) getComponent();
@@ -195,10 +186,13 @@ void HeliController::setGravity() {
   isGravity = true;
 }
 
-void HeliController::fall(float a, float b, float dt) {
-  setGravity();
-  moveForward(a * float(isPlane_Exspeed) * dt * b);
-  rot.x = LerpAngle(rot.x, float(bend_yAxis + 5) * 1.2f, 2 * dt);
+void HeliController::readControls() {
+  controls.stick = Aircraft_Handle::position;
+  controls.throttle = Throttle ? Throttle->value() : 0;
+  controls.brake = MissionLink::isBreakPressed();
+  controls.hold = MissionLink::buttonHold();
+  controls.boost = !shown(x1Btn);  // the speed eases toward the shown face's multiplier
+  controls.gearDown = isLandingGear;
 }
 
 void HeliController::update() {
@@ -206,95 +200,67 @@ void HeliController::update() {
   if (auto* own = get<AudioSource>()) own->setVolume(speed / 3.4f + 0.03f);
   if (MissionLink::isFailed() || mov_status || !MissionLink::isPlaying() || MissionLink::endFuelOnce()) return;
 
-  // Speed.
-  if (isFly) {
-    speed = 0.4f;
-  } else if (!MissionLink::isBreakPressed()) {
-    float throttle = Throttle ? Throttle->value() : 0;
-    speed = Lerp(speed, throttle * speedBoost, 0.1f * dt);
-  } else if (speed > 0) {
-    speed = Lerp(speed, 0, dt);
-    if (Throttle) Throttle->setValue(speed);
-  }
-  speedForSound = isBoost ? speed / 11.2f + 1.0f : speed / 7.9f + 0.95f;
-  if (player_numb == 1 && engineAudio) engineAudio->setPitch(Lerp(engineAudio->pitch, speedForSound, dt));
-  if (isPlane_hitted) {
-    joyPos.x = 0.1f;
-    isPlane_hitted = false;
-  }
+  readControls();
+  FlightMotion s{transform().position(), rot, speed, speedBoost, joyPos, displayV, isGravity, isTakeOff};
+  const FlightSurroundings env{transform().forward(), heightVal, MissionLink::isWater(), isFly, isPlane_hitted};
+  isPlane_hitted = false;
+  const FlightStepOutcome out =
+      stepFlight(s, controls, FlightParams{isPlane_Exspeed, bend_yAxis, transform_y_val}, env, dt);
 
-  const Vec2 stick = Aircraft_Handle::position;
-  float y = transform().position().y;
-  // Take-off gate: on the ground the pitch stick waits for readout 180.
-  if (speed > 0.4f && y <= 3 && (displayV / 1.35f >= 180 || isTakeOff)) followPitchStick(dt);
-  if (speed > 0.1f && isTakeOff) {
-    followPitchStick(dt);
-    joyPos.x = Lerp(joyPos.x, stick.x / 1.9f, dt);
-  }
-  if (speed <= 0.002f && y > kStallHeight) {  // stall
-    fall(1.5f, 2, dt);
+  // The scene side, in the order the step met it.
+  if (out.braked && Throttle) Throttle->setValue(out.cruiseSpeed);
+  engineSound(out.cruiseSpeed, dt);
+  if (out.stalled) {
+    setGravity();
     switch_cam();
   }
-  if (speed <= 0.1f && MissionLink::isWater()) fall(2, 10, dt);  // sinking
-
-  // Pitch and forward motion.
-  rot.x = LerpAngle(rot.x, joyPos.y * float(speed < 0.3f ? bend_yAxis : bend_yAxis + 5), dt);
-  moveForward(speed * float(isPlane_Exspeed) * dt * 10);
-  if (air_particles) {
-    const float limit = particles_activation_height - air_activation;
-    if (speed < 0.3f) {
-      if (shown(air_particles)) show(air_particles, false);
-    } else if (heightVal > limit && !shown(air_particles)) {
-      show(air_particles, true);
-    } else if (heightVal < limit && shown(air_particles)) {
-      show(air_particles, false);
-    }
-  }
-  if (heightVal > 2.2f) rot.z = LerpAngle(rot.z, joyPos.x * -25.0f, 2 * dt);
-  if (joyPos.x != 0) rot.y = LerpAngle(rot.y, rot.y + joyPos.x * speed * 8, 2 * dt);
-
-  // Attitude indicator.
-  if (angleVal) {
-    float q = aircraft_obj ? aircraft_obj->transform().localRotation().x : 0;
-    angleVal->anchoredPosition.y = q * 250;
-    angleVal->rotation = rot.z;
-  }
+  if (out.sank) setGravity();
+  airStreaks(out.cruiseSpeed);
+  rot = s.rot;
+  attitude();
   transform().setLocalEulerAngles(rot);
+  transform().setPosition(s.position);
+  speed = s.speed;
+  speedBoost = s.speedBoost;
+  joyPos = s.joyPos;
+  displayV = s.displayV;
+  isTakeOff = s.takenOff;
+  speedReadout();
+  show(btnHold, controls.hold);
+}
 
-  // Height limits: the ceiling always; the ground hold at 2 with the gear down over ground.
-  Vec3 p = transform().position();
-  if (p.y > 2 || isGravity) {
-    if (p.y >= float(transform_y_val)) {
-      p.y = float(transform_y_val) - 0.001f;
-      transform().setPosition(p);
-    }
-    // Too slow for the stick (which waits for speed 0.1) and below the stall height: the wheels
-    // are all but on the ground, so the aircraft settles onto them instead of hanging there.
-    if (!isGravity && isLandingGear && !MissionLink::isWater() && speed <= kSettleSpeed && p.y <= kStallHeight) {
-      p.y = std::max(2.0f, p.y - kSettleRate * dt);
-      transform().setPosition(p);
-    }
-  } else if (isLandingGear && !MissionLink::isWater()) {
-    p.y = 2;
-    transform().setPosition(p);
+// ---- cockpit readouts ---------------------------------------------------------------------
+
+void HeliController::engineSound(float cruiseSpeed, float dt) {
+  speedForSound = isBoost ? cruiseSpeed / 11.2f + 1.0f : cruiseSpeed / 7.9f + 0.95f;
+  if (player_numb == 1 && engineAudio) engineAudio->setPitch(Lerp(engineAudio->pitch, speedForSound, dt));
+}
+
+void HeliController::airStreaks(float cruiseSpeed) {
+  if (!air_particles) return;
+  const float limit = particles_activation_height - air_activation;
+  if (cruiseSpeed < 0.3f) {
+    if (shown(air_particles)) show(air_particles, false);
+  } else if (heightVal > limit && !shown(air_particles)) {
+    show(air_particles, true);
+  } else if (heightVal < limit && shown(air_particles)) {
+    show(air_particles, false);
   }
+}
 
-  speedo();
-  if (transform().position().y > 2.2f && !isTakeOff) isTakeOff = true;
-
-  // Hold and boost easing.
-  if (MissionLink::buttonHold()) {
-    speedBoost = 0;
-    speed = Lerp(speed, 0, dt);
-    show(btnHold, true);
-  } else {
-    speedBoost = Lerp(speedBoost, shown(x1Btn) ? 1.0f : 1.35f, 0.8f * dt);
-    show(btnHold, false);
-  }
+void HeliController::attitude() {
+  if (!angleVal) return;
+  float q = aircraft_obj ? aircraft_obj->transform().localRotation().x : 0;
+  angleVal->anchoredPosition.y = q * 250;
+  angleVal->rotation = rot.z;
 }
 
 void HeliController::speedo() {
   displayV = speed * 600;
+  speedReadout();
+}
+
+void HeliController::speedReadout() {
   if (!spText) return;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%03lld", static_cast<long long>(std::llround(displayV / 1.35f)));
@@ -313,7 +279,7 @@ void HeliController::boostButton() {
 void HeliController::fuel_end_force() {
   switch_cam();
   setGravity();
-  moveForward(1.5f * float(isPlane_Exspeed) * time().deltaTime * 2);
+  transform().setPosition(transform().position() + transform().forward() * (1.5f * float(isPlane_Exspeed) * time().deltaTime * 2));
 }
 
 void HeliController::setCamera(Camera* c, bool on) {

@@ -1,16 +1,19 @@
 #pragma once
-// HeliController: flies the player's aircraft with a kinematic model (own pitch, heading and
-// roll angles and a scalar speed; the transform is moved along its forward axis), and owns the
-// cockpit behaviour tied to the aircraft: speed readout, attitude indicator, boost, hold,
-// brake, engine sound, camera cycle, crash camera, landing gear and brake buttons, the landing
-// check in the zone tagged "landstay", route boxes tagged "box_Trig" and the mission-area
-// boundary warning. Physics is used only to fall (gravity switched on for `rig`).
+// HeliController: flies the player's aircraft and owns the cockpit behaviour tied to it. Each
+// frame it fills the aircraft's control block (`controls`: the joystick's stick, the throttle
+// slider, the brake, hold and boost buttons and the gear), steps the plain flight model
+// (flight_model.h: angles, speed and position) and applies the step to the scene: the
+// transform, gravity for a fall (`rig`), the falling camera, the engine sound and the cockpit
+// readouts (speed, attitude indicator, streaks, hold face). Besides: boost, camera cycle, crash
+// camera, landing gear and brake buttons, the landing check in the zone tagged "landstay", route
+// boxes tagged "box_Trig" and the mission-area boundary warning.
 // Needs: the joystick's class-wide `Aircraft_Handle::position`; the mission flags through
 // MissionLink; UI, animation, audio, camera and rigid-body components on the scene objects.
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/flight/flight_controls.h"
 
 namespace gp {
 
@@ -30,6 +33,9 @@ class HeliController : public Component {
   static bool isPlane_hitted;    // bird strike: roll kick on the next frame
   static bool isGravity;         // falling under gravity
   static bool isTakeOff;         // has been higher than 2.2 since the start
+
+  // The player's controls as this aircraft's last step read them.
+  FlightControls controls;
 
   // Scene objects.
   GameObject* aircraft_obj = nullptr;
@@ -138,10 +144,13 @@ class HeliController : public Component {
   void play_Gear_anim();
 
  private:
-  void followPitchStick(float dt);
-  void fall(float a, float b, float dt);
-  void moveForward(float distance);
+  void readControls();
   void setGravity();
+  // Cockpit readouts of a step.
+  void engineSound(float cruiseSpeed, float dt);
+  void airStreaks(float cruiseSpeed);
+  void attitude();
+  void speedReadout();
   void setCamera(Camera* c, bool on);
   void playBackwards(Animation* anim, const std::string& clip);
   void playAt(Animation* anim, const std::string& clip, float speed);

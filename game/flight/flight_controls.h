@@ -1,0 +1,20 @@
+#pragma once
+// FlightControls: the player's controls as the aircraft reads them each frame, one plain block:
+// the flight controller fills it from the joystick, the throttle slider, the brake and hold
+// buttons, the boost face and the gear before its step. Whoever drives (a finger, the keyboard, a
+// script, the autopilot, a replay) reaches the flight model only through this block.
+// Needs: nothing but the engine's math types.
+#include "engine/core/math.h"
+
+namespace gp {
+
+struct FlightControls {
+  Vec2 stick{0};          // the joystick's shaped deflection, x and y in -1..1 (0 at rest)
+  float throttle = 0;     // the throttle slider's value (0 up to the aircraft's top)
+  bool boost = false;     // the boost face (x2) is on: the speed multiplier eases toward 1.35
+  bool brake = false;     // the brake button is held
+  bool hold = false;      // the hold button is held
+  bool gearDown = true;   // the landing gear is down
+};
+
+}  // namespace gp
