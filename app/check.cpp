@@ -13,6 +13,7 @@
 #include "engine/core/local_files.h"
 #include "engine/core/component.h"
 #include "engine/core/resources.h"
+#include "game/progress/mission_table.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/settings/paths.h"
@@ -96,7 +97,7 @@ std::vector<CheckedScene> buildAllForCheck(CheckReport& report) {
   static World world;  // objects are built against it, never placed in it
   std::vector<CheckedScene> out;
   std::set<std::string> placed;
-  for (int i = 0; i < SceneManager::kSceneCount; ++i) {
+  for (int i = 0; i < SceneManager::sceneCount(); ++i) {
     std::string file = SceneManager::sceneFile(i);
     auto j = readJson(file, report);
     if (!j) continue;
@@ -135,6 +136,8 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     return 1;
   }
   CheckReport report;
+  // Without its mission table the game has a splash and a menu and nothing to fly.
+  if (!MissionTable::get().error().empty()) report.add("missions.json", "(table)", MissionTable::get().error());
   std::vector<CheckedScene> scenes = buildAllForCheck(report);
   for (const Check& c : checks()) c.run(scenes, report);
   // Then what a player sees and presses: each scene played through its panels.

@@ -8,6 +8,7 @@
 
 #include "app/numbers.h"
 #include "engine/core/resources.h"
+#include "game/progress/mission_table.h"
 
 namespace gp {
 namespace {
@@ -189,7 +190,9 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
   std::string v;
   int num = 0;
   if (!field("build", s.build) || s.build.empty()) return fail("expected \"build VERSION\"");
-  if (!field("scene", v) || !parseInt(v, num) || num < 0 || num > 7) return fail("expected \"scene N\" (0..7)");
+  const int lastScene = MissionTable::get().lastBuildIndex();
+  if (!field("scene", v) || !parseInt(v, num) || num < 0 || num > lastScene)
+    return fail("expected \"scene N\" (0.." + std::to_string(lastScene) + ")");
   s.scene = num;
   if (!field("aircraft", v) || !parseInt(v, num) || num < 0 || num > 6) return fail("expected \"aircraft N\" (0..6)");
   s.aircraft = num;

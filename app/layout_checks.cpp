@@ -16,6 +16,7 @@
 #include "engine/settings/settings.h"
 #include "engine/settings/settings_store.h"
 #include "game/progress/keys.h"
+#include "game/progress/mission_table.h"
 
 namespace gp {
 namespace {
@@ -168,7 +169,7 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
   SettingsStore* before = &Settings::current();
   const bool logging = logToStderr();
   setLogToStderr(false);  // the scenes' own lines are not the report
-  for (int index = 0; index < SceneManager::kSceneCount; ++index) {
+  for (int index = 0; index < SceneManager::sceneCount(); ++index) {
     const std::string file = SceneManager::sceneFile(index);
     Registry::get().resetAllStatics();
     auto store = SettingsStore::memory();
@@ -176,8 +177,8 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
     // Ads on and every mission open and paid, so each panel and each ad can show.
     Settings::SetString(keys::AdStatus, "true");
     Settings::SetInt(keys::health_Index, 100000);
-    Settings::SetInt(keys::level_Unlocked, 6);
-    Settings::SetInt(keys::level_played, 6);
+    Settings::SetInt(keys::level_Unlocked, MissionTable::get().count());
+    Settings::SetInt(keys::level_played, MissionTable::get().count());
     {
       InputSystem input;
       UiSystem ui;

@@ -15,6 +15,7 @@
 #include "engine/ui/ui.h"
 #include "game/frontend/splash_manager.h"
 #include "game/progress/keys.h"
+#include "game/progress/mission_table.h"
 
 namespace gp {
 namespace {
@@ -88,7 +89,7 @@ void Monkey::plan(World& world, std::vector<ScriptAction>& out) {
   if (scene != lastScene_) {
     if (lastScene_ >= 0) ++sceneLoads_;
     lastScene_ = scene;
-    if (scene >= 0) visited_ |= 1 << scene;
+    if (scene >= 0 && scene < 31) visited_ |= 1 << scene;
   }
   // Fingers down move a step toward where they go, or lift.
   for (auto it = fingers_.begin(); it != fingers_.end();) {
@@ -109,7 +110,7 @@ void Monkey::plan(World& world, std::vector<ScriptAction>& out) {
   // game on to the next build index, as a finished mission or the menu's buttons would.
   long segment = std::max(400L, total_ / 24);
   if (events_ % segment == 0 && !world.scenes().loading()) {
-    rotation_ = (rotation_ + 1) % SceneManager::kSceneCount;
+    rotation_ = (rotation_ + 1) % SceneManager::sceneCount();
     if (!loadSceneThroughLoader(world, rotation_)) world.scenes().loadSceneAsync(rotation_);
     return;
   }
@@ -172,7 +173,7 @@ void Monkey::frameTook(double ms, int scene, bool loading) {
 void Monkey::checkStored() {
   ++flushes_;
   const SettingsStore& s = Settings::current();
-  auto inRange = [&](const char* key, int32_t lo, int32_t hi) {
+  auto inRange = [&](const std::string& key, int32_t lo, int32_t hi) {
     if (!s.hasKey(key)) return;
     if (!s.holds(key, SettingsStore::Type::Int)) {
       fail(std::string("stored \"") + key + "\" holds text \"" + s.getString(key) + "\"");
@@ -183,11 +184,12 @@ void Monkey::checkStored() {
       fail(std::string("stored \"") + key + "\" is " + std::to_string(v) + " after a flush (" + std::to_string(lo) +
            ".." + std::to_string(hi) + ")");
   };
-  inRange(keys::level_Unlocked, 1, 7);
-  inRange(keys::level_played, 0, 6);
+  const int missions = MissionTable::get().count();
+  inRange(keys::level_Unlocked, 1, missions + 1);
+  inRange(keys::level_played, 0, missions);
   for (int n = 1; n <= 6; ++n) inRange(keys::planeKey(n), 0, 1);
   inRange(keys::SkipLevel, 0, 3);
-  for (int m = 1; m <= 6; ++m) inRange(keys::bestLandingKey(m), 0, 33);
+  for (int m = 1; m <= missions; ++m) inRange(keys::bestLandingKey(m), 0, 33);
   inRange(keys::health_Index, 0, INT32_MAX);
   inRange(keys::p_Cash, 0, INT32_MAX);
 }
@@ -210,10 +212,10 @@ std::string Monkey::memoryGrowth() const {
 
 bool Monkey::report() const {
   int scenes = 0;
-  for (int i = 0; i < SceneManager::kSceneCount; ++i) scenes += (visited_ >> i) & 1;
+  for (int i = 0; i < SceneManager::sceneCount(); ++i) scenes += (visited_ >> i) & 1;
   std::printf("Monkey: %ld events, seed %llu, %ld scene changes, %d of %d build indices visited, %ld flushes checked, "
               "slowest frame %.1f ms (build index %d), slowest scene-load frame %.1f ms\n",
-              events_, static_cast<unsigned long long>(seed_), sceneLoads_, scenes, SceneManager::kSceneCount,
+              events_, static_cast<unsigned long long>(seed_), sceneLoads_, scenes, SceneManager::sceneCount(),
               flushes_, maxFrameMs_, maxFrameScene_, maxLoadFrameMs_);
   if (memoryAtBaseline_ > 0)
     std::printf("Monkey: peak memory %.1f MB after %ld events, %.1f MB at the end\n", memoryAtBaseline_,

@@ -5,8 +5,8 @@
 // whatever scene the game changes to, and now and then takes the loader to the next scene so the
 // splash, the menu with its store and every mission get their share.
 //
-// It checks as it goes: after every flush the stored values are in their ranges ("level_Unlocked"
-// 1..7, "level_played" 0..6, owned flags 0 or 1, "SkipLevel" 0..3, balances not below 0), and no
+// It checks as it goes: after every flush the stored values are in their ranges, N the missions of
+// the mission table ("level_Unlocked" 1..N + 1, "level_played" 0..N, owned flags 0 or 1, "SkipLevel" 0..3, balances not below 0), and no
 // frame takes over 100 ms of CPU time to simulate (500 ms in a sanitizer build). At the end the
 // peak memory is within 10 % of the peak after the first 10,000 events (not checked in a sanitizer
 // build). report() prints the summary and says whether it passed.

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "app/numbers.h"
+#include "game/progress/mission_table.h"
 
 namespace gp {
 
@@ -9,14 +10,14 @@ const char* usageText() {
          "       glidepath settings list|get KEY|set KEY VALUE|erase-all [--data-dir DIR] [--string]\n"
          "       glidepath check      load every scene and template; one line per fault (exit 1)\n"
          "options:\n"
-         "  --scene N            start at build index N (0 splash, 1 menu, 2..7 missions)\n"
+         "  --scene N            start at build index N (0 splash, 1 menu, 2.. the missions)\n"
          "  --headless           no window, no audio device; a fixed 60 Hz clock\n"
          "  --seconds S          stop after S seconds of run time\n"
          "  --data-dir DIR       where the stored settings live\n"
          "  --script FILE        timed actions (click, press, release, back, touch,\n"
          "                       slider, stick, key, toggle, nav, set, quit)\n"
          "  --autopilot          fly the chosen aircraft to its landing\n"
-         "  --demo N             mission N (1..6) flown by the autopilot, with progress lines;\n"
+         "  --demo N             mission N (1, 2, ...) flown by the autopilot, with progress lines;\n"
          "                       headless when there is no display, on a fresh save of its own\n"
          "  --monkey N --seed S  N random player actions across every scene, checked as they go\n"
          "  --pilot visual --seed S  a pilot that flies from what is drawn only, late and noisy as a\n"
@@ -47,6 +48,7 @@ int optionValues(const std::string& arg) {
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  const MissionTable& missions = MissionTable::get();
   for (size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
     std::string inlineValue;
@@ -95,15 +97,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.gles = true;
     } else if (a == "--scene") {
       if (!value(v)) return false;
-      if (!parseInt(v, o.scene) || o.scene < 0 || o.scene > 7) {
-        error = "--scene: bad build index \"" + v + "\" (0..7)";
+      if (!parseInt(v, o.scene) || o.scene < 0 || o.scene > missions.lastBuildIndex()) {
+        error = "--scene: bad build index \"" + v + "\" (0.." + std::to_string(missions.lastBuildIndex()) + ")";
         return false;
       }
       o.sceneGiven = true;
     } else if (a == "--demo") {
       if (!value(v)) return false;
-      if (!parseInt(v, o.demo) || o.demo < 1 || o.demo > 6) {
-        error = "--demo: bad mission \"" + v + "\" (1..6)";
+      if (!parseInt(v, o.demo) || !missions.mission(o.demo)) {
+        error = "--demo: bad mission \"" + v + "\" (1.." + std::to_string(missions.count()) + ")";
         return false;
       }
     } else if (a == "--aircraft") {
@@ -230,19 +232,21 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       error = "--demo " + std::to_string(o.demo) + " starts in its mission; drop --scene";
       return false;
     }
-    o.scene = o.demo + 1;
+    o.scene = missions.mission(o.demo)->buildIndex;
     o.autopilot = true;
   }
   if (o.visualPilot && (o.autopilot || o.monkey)) {
     error = "--pilot visual flies alone: drop --autopilot, --demo and --monkey";
     return false;
   }
-  if (o.visualPilot && o.scene < 2) {
-    error = "--pilot visual starts in a mission (--scene 2..7)";
+  const std::string missionScenes =
+      std::to_string(MissionTable::kFirstBuildIndex) + ".." + std::to_string(missions.lastBuildIndex());
+  if (o.visualPilot && o.scene < MissionTable::kFirstBuildIndex) {
+    error = "--pilot visual starts in a mission (--scene " + missionScenes + ")";
     return false;
   }
-  if (o.aircraft && o.scene < 2) {
-    error = "--aircraft applies to a run that starts in a mission (--scene 2..7)";
+  if (o.aircraft && o.scene < MissionTable::kFirstBuildIndex) {
+    error = "--aircraft applies to a run that starts in a mission (--scene " + missionScenes + ")";
     return false;
   }
   return true;

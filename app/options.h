@@ -25,7 +25,7 @@ struct Options {
   long monkey = 0;  // --monkey N: random player actions (0: off)
   uint64_t seed = 1;
   std::optional<int> aircraft;  // the store's choice for a run that starts in a mission
-  int demo = 0;                 // 1..6: that mission flown by the autopilot with progress lines
+  int demo = 0;                 // 1..N: that mission flown by the autopilot with progress lines
   std::optional<int> apiLevel;
   std::optional<int> quality;
   bool qualityAuto = false;  // --quality auto: the level follows the frame time (AdaptiveQuality)

@@ -17,6 +17,7 @@
 #include "game/frontend/play_sound.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/keys.h"
+#include "game/progress/mission_table.h"
 #include "game/store/store_manager.h"
 
 namespace gp {
@@ -110,6 +111,7 @@ void RunChecks::ledger(World& world) {
   const bool fresh = erased_ || scriptSet_ || !cash_ || !life_ || !cash || !life;
   const Delta want{fresh ? 0 : int64_t(*cash) - *cash_, fresh ? 0 : int64_t(*life) - *life_};
   const int scene = world.scenes().currentIndex();
+  const MissionTable& missions = MissionTable::get();
   if (!fresh && (want.cash || want.life || completeShown_)) {
     std::vector<std::vector<Delta>> options;
     std::string events;
@@ -124,20 +126,24 @@ void RunChecks::ledger(World& world) {
           int price = store && size_t(n) < store->prices_Val.size() ? store->prices_Val[size_t(n)] : 0;
           add({{-int64_t(price), 0}}, "aircraft " + std::to_string(n) + " bought at " + std::to_string(price));
         }
-      if (key == keys::level_played && scene >= 2 && scene <= 7)
+      if (key == keys::level_played && missions.atBuildIndex(scene))
         add({{0, -int64_t(Game_Manager::priceOf(scene))}}, "entry price of build index " + std::to_string(scene));
     }
     if (completeShown_) {
       int got = Game_Manager::sprite_obj_count;
-      add({{Game_Manager::rewardCash(got), Game_Manager::rewardLife(got)}},
-          "completion with " + std::to_string(got) + " collectibles");
+      // This mission's reward; outside a mission scene (a small world), any mission's.
+      std::vector<Delta> pays;
+      for (const MissionEntry& m : missions.all())
+        if (m.buildIndex == scene || !missions.atBuildIndex(scene))
+          pays.push_back({Game_Manager::rewardCash(m.buildIndex, got), Game_Manager::rewardLife(m.buildIndex, got)});
+      add(pays, "completion with " + std::to_string(got) + " collectibles");
     }
     // The grant is made in the scene the frame began in (a scene change lands at its end).
     for (int g = 0; g < grants_; ++g) {
       std::vector<Delta> pays{{0, 0}};
       for (int in : {scene, sceneBefore_}) {
         if (in == 1) pays.insert(pays.end(), {{10000, 0}, {0, 10000}});
-        if (in >= 2 && in <= 7) pays.push_back({0, Game_Manager::priceOf(in)});
+        if (missions.atBuildIndex(in)) pays.push_back({0, Game_Manager::priceOf(in)});
       }
       add(pays, "a rewarded video's grant");
     }
@@ -168,7 +174,7 @@ void RunChecks::progress(World& world) {
     owned_[n] = owned;
   }
   const int scene = world.scenes().currentIndex();
-  if (completeShown_ && scene >= 2 && scene <= 7 && unlocked.value_or(0) < scene)
+  if (completeShown_ && MissionTable::get().atBuildIndex(scene) && unlocked.value_or(0) < scene)
     fail(world, "build index " + std::to_string(scene) + " is complete but \"level_Unlocked\" is " +
                     std::to_string(unlocked.value_or(0)));
 }

@@ -34,6 +34,7 @@
 #include "game/common/clock.h"
 #include "game/flight/heli_controller.h"
 #include "game/mission/game_manager.h"
+#include "game/progress/mission_table.h"
 #include "game/progress/keys.h"
 #include "game/device/device_spec.h"
 #include "game/store/store_manager.h"
@@ -132,6 +133,11 @@ int runGame(const Options& options) {
       std::string ignored;
       if (auto host = DesktopHost::create(ignored)) host->errorBox("Glidepath cannot start: " + what);
     }
+    return 1;
+  }
+  if (const std::string& bad = MissionTable::get().error(); !bad.empty()) {
+    std::fprintf(stderr, "glidepath: the mission table cannot be read: %s; build the assets again with ./run.sh\n",
+                 bad.c_str());
     return 1;
   }
   // Inputs: the script and the autopilot, or a recording replayed in their place; a replay

@@ -415,6 +415,13 @@ class ClassBuilder {
     return *this;
   }
 
+  // An operation without arguments that runs fn on the component: for a family of operations
+  // named from a table ("level1_Button", "level2_Button", ...).
+  ClassBuilder& op(const std::string& name, std::function<void(T&)> fn) {
+    info_.ops[name] = OpInfo{name, ArgKind::None, [fn](Component& c, const Arg&) { fn(static_cast<T&>(c)); }};
+    return *this;
+  }
+
   // Resets the class-wide fields; run by Registry::resetAllStatics().
   ClassBuilder& statics(std::function<void()> reset) {
     info_.resetStatics.push_back(std::move(reset));

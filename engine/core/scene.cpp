@@ -295,11 +295,25 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(
 
 SceneManager::SceneManager(World& world) : world_(world) {}
 
+namespace {
+struct BuildList {
+  std::string (*fileOf)(int) = nullptr;
+  int (*count)() = nullptr;
+};
+BuildList& buildList() {
+  static BuildList list;
+  return list;
+}
+}  // namespace
+
+void SceneManager::useBuildList(std::string (*fileOf)(int), int (*count)()) { buildList() = {fileOf, count}; }
+
+int SceneManager::sceneCount() { return buildList().count ? buildList().count() : 2; }
+
 std::string SceneManager::sceneFile(int i) {
-  if (i == 0) return "scenes/splash.json";
-  if (i == 1) return "scenes/menu.json";
-  if (i >= 2 && i < kSceneCount) return "scenes/mission" + std::to_string(i - 1) + ".json";
-  return {};
+  if (i < 0 || i >= sceneCount()) return {};
+  if (buildList().fileOf) return buildList().fileOf(i);
+  return i == 0 ? "scenes/splash.json" : "scenes/menu.json";
 }
 
 std::string SceneManager::resolve(int index) const {

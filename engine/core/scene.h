@@ -113,8 +113,11 @@ class SceneManager {
  public:
   explicit SceneManager(World& world);
 
-  static constexpr int kSceneCount = 8;
-  // The file of a build index ("scenes/splash.json", "scenes/menu.json", "scenes/mission1.json").
+  // The game's build list: the file of each build index ("scenes/splash.json", "scenes/menu.json",
+  // "scenes/mission1.json", ...; empty past the end) and how many there are. Set once, while the
+  // program starts; without one there are the splash (0) and the menu (1).
+  static void useBuildList(std::string (*fileOf)(int buildIndex), int (*count)());
+  static int sceneCount();
   static std::string sceneFile(int buildIndex);
   // Overrides where scene files are read from (tests): a function from index to JSON text path.
   void setSceneFileResolver(std::function<std::string(int)> fn) { resolver_ = std::move(fn); }

@@ -27,8 +27,9 @@ struct TerrainColors {
   int patchCells = 0;
   glm::vec4 field1{0.78f, 0.70f, 0.32f, 1.f}, field2{0.48f, 0.62f, 0.22f, 1.f};
 };
-// The named palettes a scene picks with the mesh name "terrain:NAME": "island" (the default),
-// "farm", "valley", "mountain", "coast", "dusk". Unknown names give the default.
+// The named palettes a scene picks with the mesh name "terrain:NAME" ("island" is the default).
+// Unknown names give the default. The scene generator reads this list to refuse an unknown one.
+inline constexpr const char* kTerrainPalettes[] = {"island", "coast", "valley", "farm", "mountain", "dusk"};
 TerrainColors terrainPalette(const std::string& name);
 // `step` > 1 keeps every step-th sample (the quality table's terrainStep).
 MeshData makeTerrain(const std::vector<float>& heights, int countX, int countZ, float cellSize,

@@ -11,6 +11,7 @@
 #include "game/common/links.h"
 #include "game/frontend/menu_manager.h"
 #include "game/progress/keys.h"
+#include "game/progress/mission_table.h"
 #include "game/store/store_manager.h"
 
 namespace gp {
@@ -388,19 +389,13 @@ void AdsManager::unlock_Level() {
   called("unlock_Level", false);
   guarded(this, "unlock_Level", [&] {
     int k = Settings::GetInt(keys::level_Unlocked);
-    if (k < 1 || k > 5) return;
+    if (k < 1 || k >= MissionTable::get().count()) return;
     Settings::SetInt(keys::level_Unlocked, k + 1);
     Settings::Save();
     Menu_Manager* menu = Menu_Manager::instance;
     if (!menu) return;
     menu->level_unlocked_refresh();
-    switch (k + 1) {
-      case 2: menu->level2_Button(); break;
-      case 3: menu->level3_Button(); break;
-      case 4: menu->level4_Button(); break;
-      case 5: menu->level5_Button(); break;
-      case 6: menu->level6_Button(); break;
-    }
+    menu->level_Button(k + 1);
   });
 }
 

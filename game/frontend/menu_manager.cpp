@@ -16,6 +16,7 @@
 #include "game/frontend/play_sound.h"
 #include "game/frontend/splash_manager.h"
 #include "game/progress/keys.h"
+#include "game/progress/mission_table.h"
 #include "game/store/store_manager.h"
 
 namespace gp {
@@ -68,12 +69,6 @@ GP_REGISTER(Menu_Manager) {
   c.op("music", &Menu_Manager::music);
   c.op("MenuSound_click", &Menu_Manager::MenuSound_click);
   c.op("MenuMusic_click", &Menu_Manager::MenuMusic_click);
-  c.op("level1_Button", &Menu_Manager::level1_Button);
-  c.op("level2_Button", &Menu_Manager::level2_Button);
-  c.op("level3_Button", &Menu_Manager::level3_Button);
-  c.op("level4_Button", &Menu_Manager::level4_Button);
-  c.op("level5_Button", &Menu_Manager::level5_Button);
-  c.op("level6_Button", &Menu_Manager::level6_Button);
   c.op("load_level", &Menu_Manager::load_level);
   c.op("watch_video", &Menu_Manager::watch_video);
   c.op("close_videoPanel", &Menu_Manager::close_videoPanel);
@@ -100,12 +95,11 @@ GP_REGISTER(Menu_Manager) {
   c.op("activate_loading", &Menu_Manager::activate_loading);
   c.op("showFB_Intertial", &Menu_Manager::showFB_Intertial);
   c.op("HideFbIntertial", &Menu_Manager::HideFbIntertial);
-  c.op("level1", &Menu_Manager::level1);
-  c.op("level2", &Menu_Manager::level2);
-  c.op("level3", &Menu_Manager::level3);
-  c.op("level4", &Menu_Manager::level4);
-  c.op("level5", &Menu_Manager::level5);
-  c.op("level6", &Menu_Manager::level6);
+  // One pair per mission of the table: its button and its load.
+  for (int n = 1; n <= MissionTable::get().count(); ++n) {
+    c.op("level" + std::to_string(n) + "_Button", [n](Menu_Manager& m) { m.level_Button(n); });
+    c.op("level" + std::to_string(n), [n](Menu_Manager& m) { m.level(n); });
+  }
   c.op("level_selection_pannel", &Menu_Manager::level_selection_pannel);
   c.op("level_unlocked_refresh", &Menu_Manager::level_unlocked_refresh);
   c.statics([] {
@@ -122,8 +116,6 @@ void SocialNetworks::ShareURL(const Component& from, const std::string& title, c
 }
 
 namespace {
-constexpr int kPrices[6] = {10000, 10000, 20000, 30000, 40000, 50000};
-
 void showObject(GameObject* g, bool on) {
   if (g) g->setActive(on);
 }
@@ -141,7 +133,10 @@ void ads(const Component* self, const char* what, Fn fn) {
 Store_Manager* store() { return Store_Manager::instance; }
 }  // namespace
 
-int Menu_Manager::missionPrice(int mission) { return mission >= 1 && mission <= 6 ? kPrices[mission - 1] : 0; }
+int Menu_Manager::missionPrice(int mission) {
+  const MissionEntry* m = MissionTable::get().mission(mission);
+  return m ? m->price : 0;
+}
 std::string Menu_Manager::missionPriceLine(int mission) {
   return "Level Price : " + std::to_string(missionPrice(mission));
 }
@@ -151,7 +146,7 @@ std::string Menu_Manager::missionPriceLine(int mission) {
 void Menu_Manager::awake() {
   if (!Settings::HasKey(keys::AdStatus)) Settings::SetString(keys::AdStatus, "true");
   if (!Settings::HasKey(keys::level_Unlocked)) Settings::SetInt(keys::level_Unlocked, 1);
-  if (unlock_All_levels) Settings::SetInt(keys::level_Unlocked, 6);
+  if (unlock_All_levels) Settings::SetInt(keys::level_Unlocked, MissionTable::get().count());
   if (!Settings::HasKey(keys::level_played)) Settings::SetInt(keys::level_played, level_played);
   level_played = Settings::GetInt(keys::level_played);
   level_unlocked_refresh();
@@ -440,23 +435,25 @@ void Menu_Manager::MenuMusic_click(bool status) {
 void Menu_Manager::level_unlocked_refresh() {
   if (!Settings::HasKey(keys::level_Unlocked)) return;
   level_unlocked = Settings::GetInt(keys::level_Unlocked);
-  // Drawn as if clamped to 1..7: a damaged stored value never indexes outside the six buttons.
-  int drawn = std::clamp(level_unlocked, 1, 7);
-  for (int i = 0; i < std::min(drawn, 6) && i < int(levels_disable_buttons.size()); ++i)
+  // Drawn as if clamped to 1..N + 1 (N missions): a damaged stored value never indexes outside
+  // the buttons.
+  const int missions = MissionTable::get().count();
+  int drawn = std::clamp(level_unlocked, 1, missions + 1);
+  for (int i = 0; i < std::min(drawn, missions) && i < int(levels_disable_buttons.size()); ++i)
     showObject(levels_disable_buttons[i], false);
   // Child 0 of an open mission's button is shown again: a mission opened while the menu runs
   // (the unlock video) gets back what its lock hid.
-  for (int i = 0; i < 6 && i < int(levels_buttons.size()); ++i)
+  for (int i = 0; i < missions && i < int(levels_buttons.size()); ++i)
     if (levels_buttons[i] && !levels_buttons[i]->children().empty()) levels_buttons[i]->children()[0]->setActive(i < drawn);
   if (level_Number_Text) level_Number_Text->setText("1");
 }
 
 void Menu_Manager::level_selection_pannel() {
-  if (level_number < 1 || level_number > 6) return;
+  if (!MissionTable::get().mission(level_number)) return;
   if (missions_Text) missions_Text->setText(level_played == level_number - 1 ? missionPriceLine(level_number) : "");
 }
 
-void Menu_Manager::selectLevel(int n) {
+void Menu_Manager::level_Button(int n) {
   level_number = n;
   if (level_Number_Text) level_Number_Text->setText(std::to_string(n));
   level_selection_pannel();
@@ -470,16 +467,9 @@ void Menu_Manager::selectLevel(int n) {
   click_sound();
 }
 
-void Menu_Manager::level1_Button() { selectLevel(1); }
-void Menu_Manager::level2_Button() { selectLevel(2); }
-void Menu_Manager::level3_Button() { selectLevel(3); }
-void Menu_Manager::level4_Button() { selectLevel(4); }
-void Menu_Manager::level5_Button() { selectLevel(5); }
-void Menu_Manager::level6_Button() { selectLevel(6); }
-
 void Menu_Manager::load_level() {
   int n = level_number;
-  if (n < 1 || n > 6) {
+  if (!MissionTable::get().mission(n)) {
     click_sound();
     return;
   }
@@ -495,15 +485,10 @@ void Menu_Manager::load_level() {
   click_sound();
 }
 
-void Menu_Manager::launchLevel(int n) {
-  guarded(this, "level", [&] { loadSceneThroughLoader(world(), n + 1); });
+void Menu_Manager::level(int n) {
+  const MissionEntry* m = MissionTable::get().mission(n);
+  if (m) guarded(this, "level", [&] { loadSceneThroughLoader(world(), m->buildIndex); });
 }
-void Menu_Manager::level1() { launchLevel(1); }
-void Menu_Manager::level2() { launchLevel(2); }
-void Menu_Manager::level3() { launchLevel(3); }
-void Menu_Manager::level4() { launchLevel(4); }
-void Menu_Manager::level5() { launchLevel(5); }
-void Menu_Manager::level6() { launchLevel(6); }
 
 void Menu_Manager::watch_video() {
   guarded(this, "watch_video", [&] {

@@ -84,12 +84,8 @@ class Menu_Manager : public Component {
   void music();
   void MenuSound_click(bool status);
   void MenuMusic_click(bool status);
-  void level1_Button();
-  void level2_Button();
-  void level3_Button();
-  void level4_Button();
-  void level5_Button();
-  void level6_Button();
+  // "level1_Button" .. "levelN_Button", one per mission of the table: picks mission n.
+  void level_Button(int n);
   void load_level();
   void watch_video();
   void close_videoPanel();
@@ -118,22 +114,16 @@ class Menu_Manager : public Component {
   void activate_loading();
   void showFB_Intertial();
   void HideFbIntertial();
-  void level1();
-  void level2();
-  void level3();
-  void level4();
-  void level5();
-  void level6();
+  // "level1" .. "levelN": loads mission n through the loader.
+  void level(int n);
   void level_selection_pannel();
   void level_unlocked_refresh();
 
-  // Mission table.
-  static int missionPrice(int mission);             // 0 outside 1..6
+  // The entry price of mission 1..N (0 for none) from the mission table, and its line.
+  static int missionPrice(int mission);
   static std::string missionPriceLine(int mission);  // "Level Price : 10000"
 
  private:
-  void selectLevel(int n);
-  void launchLevel(int n);
   void backKey();
   // Sets the toggle that holds `onIcon` to `on` without calling its handler.
   static void syncToggle(GameObject* onIcon, bool on);

@@ -154,9 +154,9 @@ void sliderMgr::start() {
 void sliderMgr::onDisable() { cancelInvoke(); }
 
 void sliderMgr::enableSlider(int index) {
-  if (index < 0 || index >= SceneManager::kSceneCount) {
+  if (index < 0 || index >= SceneManager::sceneCount()) {
     logLine("sliderMgr: build index " + std::to_string(index) + " is not a scene (0.." +
-            std::to_string(SceneManager::kSceneCount - 1) + "); nothing loaded");
+            std::to_string(SceneManager::sceneCount() - 1) + "); nothing loaded");
     return;
   }
   levelIndex = index;

@@ -3,6 +3,7 @@
 #include "game/mission/game_manager.h"
 
 #include <limits>
+#include <optional>
 
 #include "engine/anim/animation.h"
 #include "engine/audio/audio_source.h"
@@ -390,31 +391,32 @@ void Game_Manager::hidePauseAds() {
 }
 
 namespace {
-struct Reward {
-  int cash, stars;
-  std::vector<float> starDelays;
-  const char* lifeText;
-  int lifeBonus;
+// The stars of a completion by the collectibles picked up (0..4; none for more), and when each
+// one's sound plays; its cash and life bonus are the mission's (the mission table).
+struct Stars {
+  int count;
+  std::vector<float> delays;
 };
-const Reward* rewardFor(int collectibles) {
-  static const Reward table[] = {
-      {2000, 1, {0.1f}, "0", 0},
-      {4000, 1, {0.1f}, "0", 0},
-      {6000, 2, {0.1f, 0.4f}, "0", 0},
-      {8000, 2, {0.1f, 0.4f}, "10000", 10000},
-      {10000, 3, {0.1f, 0.5f, 0.7f}, "20000", 20000},
-  };
+const Stars* starsFor(int collectibles) {
+  static const Stars table[] = {{1, {0.1f}}, {1, {0.1f}}, {2, {0.1f, 0.4f}}, {2, {0.1f, 0.4f}}, {3, {0.1f, 0.5f, 0.7f}}};
   return collectibles >= 0 && collectibles <= 4 ? &table[collectibles] : nullptr;
+}
+// The mission's reward list entry for this many collectibles, when it has one and stars go with it.
+std::optional<size_t> rewardSlot(const MissionEntry* m, int collectibles) {
+  if (!m || !starsFor(collectibles) || size_t(collectibles) >= m->rewardCash.size()) return std::nullopt;
+  return size_t(collectibles);
 }
 }  // namespace
 
-int32_t Game_Manager::rewardCash(int collectibles) {
-  const Reward* r = rewardFor(collectibles);
-  return r ? r->cash : 0;
+int32_t Game_Manager::rewardCash(int buildIndex, int collectibles) {
+  const MissionEntry* m = MissionTable::get().atBuildIndex(buildIndex);
+  auto slot = rewardSlot(m, collectibles);
+  return slot ? m->rewardCash[*slot] : 0;
 }
-int32_t Game_Manager::rewardLife(int collectibles) {
-  const Reward* r = rewardFor(collectibles);
-  return r ? r->lifeBonus : 0;
+int32_t Game_Manager::rewardLife(int buildIndex, int collectibles) {
+  const MissionEntry* m = MissionTable::get().atBuildIndex(buildIndex);
+  auto slot = rewardSlot(m, collectibles);
+  return slot ? m->rewardLife[*slot] : 0;
 }
 
 void Game_Manager::showComplete() {
@@ -424,12 +426,14 @@ void Game_Manager::showComplete() {
     sound()->PlayCompleteSound();
   }
   add_health_val = Settings::GetInt(keys::health_Index);
-  if (const Reward* r = rewardFor(sprite_obj_count)) {
-    current_score = saturatingAdd(current_score, r->cash);
-    for (int i = 0; i < r->stars && size_t(i) < stars_on_Complete.size(); ++i) show(stars_on_Complete[size_t(i)], true);
-    for (float d : r->starDelays) invoke("mission_complete_Reward", d);
-    setText(lifeCash, r->lifeText);
-    add_health_val = saturatingAdd(add_health_val, r->lifeBonus);
+  if (rewardSlot(MissionTable::get().atBuildIndex(current_Level), sprite_obj_count)) {
+    const Stars* r = starsFor(sprite_obj_count);
+    const int32_t life = rewardLife(current_Level, sprite_obj_count);
+    current_score = saturatingAdd(current_score, rewardCash(current_Level, sprite_obj_count));
+    for (int i = 0; i < r->count && size_t(i) < stars_on_Complete.size(); ++i) show(stars_on_Complete[size_t(i)], true);
+    for (float d : r->delays) invoke("mission_complete_Reward", d);
+    setText(lifeCash, std::to_string(life));
+    add_health_val = saturatingAdd(add_health_val, life);
   }
   if (Settings::GetInt(keys::level_Unlocked) < current_Level) Settings::SetInt(keys::level_Unlocked, current_Level);
   current_Level_unlocked = current_Level;

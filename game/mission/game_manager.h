@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/progress/mission_table.h"
 
 namespace gp {
 
@@ -122,12 +123,14 @@ class Game_Manager : public Component {
   void mission_complete_Welldone();
   void Continuewithdelay();
 
-  // Entry price of a build index (0 outside 2..7) and the "level_played" value that charges it.
+  // Entry price of a build index (0 outside the missions) and the "level_played" value that
+  // charges it, from the mission table.
   static int32_t priceOf(int buildIndex);
-  static int32_t chargedWhilePlayed(int buildIndex) { return buildIndex - 2; }
-  // The completion reward by collectibles picked up (0..4; none for more): cash and life bonus.
-  static int32_t rewardCash(int collectibles);
-  static int32_t rewardLife(int collectibles);
+  static int32_t chargedWhilePlayed(int buildIndex) { return buildIndex - MissionTable::kFirstBuildIndex; }
+  // The completion reward of the mission at a build index by collectibles picked up (0..4; none
+  // for more): cash and life bonus, from the mission table.
+  static int32_t rewardCash(int buildIndex, int collectibles);
+  static int32_t rewardLife(int buildIndex, int collectibles);
   // a + b clamped to the 32-bit range (balances never wrap).
   static int32_t saturatingAdd(int32_t a, int64_t b);
 

@@ -9,16 +9,17 @@
 #include "game/mission/game_manager.h"
 #include "game/mission/mission_flags.h"
 #include "game/progress/keys.h"
+#include "game/progress/mission_table.h"
 
 namespace gp {
 
 int32_t Game_Manager::priceOf(int buildIndex) {
-  static const int32_t prices[] = {10000, 10000, 20000, 30000, 40000, 50000};
-  return buildIndex >= 2 && buildIndex <= 7 ? prices[buildIndex - 2] : 0;
+  const MissionEntry* m = MissionTable::get().atBuildIndex(buildIndex);
+  return m ? m->price : 0;
 }
 
 void Game_Manager::show_health() {
-  if (current_Level < 2 || current_Level > 7) {
+  if (!MissionTable::get().atBuildIndex(current_Level)) {
     Settings::SetInt(keys::health_Index, index);
     return;
   }

@@ -159,7 +159,7 @@ void Landing_Report::show(GameObject* plane) {
   set(gradeText, "Landing: " + g.text());
   lightStars(stars, g.stars);
   const int m = world().scenes().currentIndex() - 1;
-  if (const char* key = keys::bestLandingKey(m); key && g.code() > Settings::GetInt(key)) {
+  if (const std::string key = keys::bestLandingKey(m); !key.empty() && g.code() > Settings::GetInt(key)) {
     Settings::SetInt(key, g.code());
     Settings::Save();
   }
@@ -168,8 +168,8 @@ void Landing_Report::show(GameObject* plane) {
 // ---- the best landing on a mission tile ---------------------------------------------------
 
 void Landing_Best::refresh() {
-  const char* key = keys::bestLandingKey(mission);
-  const int code = key ? Settings::GetInt(key) : 0;
+  const std::string key = keys::bestLandingKey(mission);
+  const int code = key.empty() ? 0 : Settings::GetInt(key);
   const int stars_ = code / 10, rank = code % 10;
   if (panel) panel->setActive(stars_ > 0);
   if (stars_ <= 0) return;

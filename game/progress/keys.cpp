@@ -8,18 +8,25 @@
 
 #include "engine/settings/settings.h"
 #include "game/common/clock.h"
+#include "game/progress/mission_table.h"
 
 namespace gp::keys {
+
+std::string bestLandingKey(int m) {
+  return MissionTable::get().mission(m) ? "best_landing_" + std::to_string(m) : std::string();
+}
+
 namespace {
 const bool kDomainsDeclared = [] {
   for (const char* key : all) Settings::declareInt(key);
   Settings::declareInt(health_Index, 0, INT32_MAX);
   Settings::declareInt(p_Cash, 0, INT32_MAX);
-  Settings::declareInt(level_Unlocked, 1, 7);
-  Settings::declareInt(level_played, 0, 6);
+  const int missions = MissionTable::get().count();
+  Settings::declareInt(level_Unlocked, 1, missions + 1);
+  Settings::declareInt(level_played, 0, missions);
   for (int n = 1; n <= 6; ++n) Settings::declareInt(planeKey(n), 0, 1);
   Settings::declareInt(SkipLevel, 0, 3);
-  for (int m = 1; m <= 6; ++m) Settings::declareInt(bestLandingKey(m), 0, 33);
+  for (int m = 1; m <= missions; ++m) Settings::declareInt(bestLandingKey(m), 0, 33);
   Settings::declareInt(isLevelSelectionEnable, 0, 1);
   // "SFX" and "BackgroundSound" have none: their readers take anything but exactly 1 as off.
   Settings::declareText(lastTime, [](std::string_view t) { return parseLocalIso(std::string(t)).has_value(); },

@@ -3,13 +3,15 @@
 // text exactly; the game's code reads and writes keys only through these names.
 // Missing keys read as 0 (ints) or "" (strings); see each owner for its starting value.
 
+#include <string>
+
 namespace gp::keys {
 
 // Progress and money (ints unless noted).
 inline constexpr const char* health_Index = "health_Index";      // life balance
 inline constexpr const char* p_Cash = "p_Cash";                  // cash for aircraft
-inline constexpr const char* level_Unlocked = "level_Unlocked";  // missions 1..n open (7 = all)
-inline constexpr const char* level_played = "level_played";      // entry prices paid, 0..6
+inline constexpr const char* level_Unlocked = "level_Unlocked";  // missions 1..n open (N + 1 = all N)
+inline constexpr const char* level_played = "level_played";      // entry prices paid, 0..N
 inline constexpr const char* plane_1 = "plane_1";                // aircraft 1..6 owned (1)
 inline constexpr const char* plane_2 = "plane_2";
 inline constexpr const char* plane_3 = "plane_3";
@@ -18,14 +20,6 @@ inline constexpr const char* plane_5 = "plane_5";
 inline constexpr const char* plane_6 = "plane_6";
 inline constexpr const char* lastTime = "lastTime";  // string: time of the last timed life bonus
 
-// Each mission's best landing (1..6): 10 x its stars (1..3) + its sink grade (0 hard .. 3
-// perfect); 0 or absent before the first.
-inline constexpr const char* best_landing_1 = "best_landing_1";
-inline constexpr const char* best_landing_2 = "best_landing_2";
-inline constexpr const char* best_landing_3 = "best_landing_3";
-inline constexpr const char* best_landing_4 = "best_landing_4";
-inline constexpr const char* best_landing_5 = "best_landing_5";
-inline constexpr const char* best_landing_6 = "best_landing_6";
 
 // Flow between scenes.
 inline constexpr const char* SkipLevel = "SkipLevel";  // 0 idle, 1 asked, 2 skip, 3 video failed
@@ -59,18 +53,15 @@ constexpr const char* planeKey(int n) {
   return n >= 1 && n <= 6 ? planes[n - 1] : nullptr;
 }
 
-// The best-landing key of mission m (1..6), or nullptr.
-constexpr const char* bestLandingKey(int m) {
-  constexpr const char* best[] = {best_landing_1, best_landing_2, best_landing_3,
-                                  best_landing_4, best_landing_5, best_landing_6};
-  return m >= 1 && m <= 6 ? best[m - 1] : nullptr;
-}
+// Each mission's best landing, "best_landing_M" for mission M of the mission table: 10 x its
+// stars (1..3) + its sink grade (0 hard .. 3 perfect); 0 or absent before the first. Empty for
+// a number that is not a mission.
+std::string bestLandingKey(int m);
 
-// Every key above, for tools and checks.
+// Every key above, for tools and checks (the best-landing keys are per mission: bestLandingKey).
 inline constexpr const char* all[] = {
     health_Index, p_Cash, level_Unlocked, level_played, plane_1, plane_2, plane_3, plane_4,
-    plane_5, plane_6, lastTime, best_landing_1, best_landing_2, best_landing_3, best_landing_4,
-    best_landing_5, best_landing_6, SkipLevel, isLevelSelectionEnable, Demo, Failed, EnterShop, SFX,
+    plane_5, plane_6, lastTime, SkipLevel, isLevelSelectionEnable, Demo, Failed, EnterShop, SFX,
     BackgroundSound, AdStatus, Removeads, LoadfbBanner, DestroyefbBanner, LoadfbBannerMedium,
     DestroyefbBannerMedium, FB_Inter, FB_InterDestroye, admob_Vidnet, vidnet, bannertype};
 

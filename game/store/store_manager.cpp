@@ -13,6 +13,7 @@
 #include "game/frontend/mission_link.h"
 #include "game/frontend/play_sound.h"
 #include "game/progress/keys.h"
+#include "game/progress/mission_table.h"
 
 namespace gp {
 
@@ -370,7 +371,7 @@ void Store_Manager::select_level_dialogue() {
   if (mainMenu) {
     if (mission_link::isLevelContinue()) {
       int next = mission_link::currentLevelUnlocked();
-      if (next >= 2 && next <= 6) mainMenu->broadcastMessage("level" + std::to_string(next) + "_Button");
+      if (next >= 2 && next <= MissionTable::get().count()) mainMenu->broadcastMessage("level" + std::to_string(next) + "_Button");
     } else {
       mainMenu->broadcastMessage("level1_Button");
     }

@@ -18,14 +18,16 @@ namespace gp {
 namespace {
 using json = nlohmann::json;
 
-// Eight empty scenes (which pass), with the given scenes' objects in place of the empty ones.
+// The build's mission table and an empty scene for each build index (which pass), with the
+// given scenes' objects in place of the empty ones.
 struct AssetFolder {
   test::TempDir dir;
   explicit AssetFolder(const std::map<int, json>& scenes) {
+    std::filesystem::copy_file(assetPath("missions.json"), dir.path + "/missions.json");
     std::filesystem::create_directories(dir.path + "/scenes");
     std::filesystem::create_directories(dir.path + "/templates");
     std::filesystem::create_directories(dir.path + "/sounds");
-    for (int i = 0; i < SceneManager::kSceneCount; ++i) {
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
       auto it = scenes.find(i);
       json objects = it == scenes.end() ? json::array() : it->second;
       if (objects.is_object()) objects = json::array({objects});  // one object in braces
@@ -197,6 +199,10 @@ TEST(Check, CommandLine) {
   test::RunResult good = test::runGame({"check"}, {"GP_ASSET_DIR=" + clean.dir.path});
   EXPECT_EQ(good.exitCode, 0) << good.output;
   EXPECT_NE(good.output.find("all is well"), std::string::npos) << good.output;
+  std::filesystem::remove(clean.dir.path + "/missions.json");
+  test::RunResult untabled = test::runGame({"check"}, {"GP_ASSET_DIR=" + clean.dir.path});
+  EXPECT_EQ(untabled.exitCode, 1) << "no missions is a fault: " << untabled.output;
+  EXPECT_NE(untabled.output.find("missions.json: not found"), std::string::npos) << untabled.output;
   EXPECT_EQ(test::runGame({"check", "--nonsense"}).exitCode, 2);
 }
 

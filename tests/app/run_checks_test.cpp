@@ -52,8 +52,8 @@ TEST_F(RunChecksTest, ACompletionPaysItsRewardOnceOrIsReported) {
   Game_Manager::sprite_obj_count = 3;
   // Paid as the table says: quiet.
   panel->setActive(true);
-  Settings::SetInt(keys::p_Cash, 1000 + Game_Manager::rewardCash(3));
-  Settings::SetInt(keys::health_Index, 30000 + Game_Manager::rewardLife(3));
+  Settings::SetInt(keys::p_Cash, 1000 + Game_Manager::rewardCash(2, 3));
+  Settings::SetInt(keys::health_Index, 30000 + Game_Manager::rewardLife(2, 3));
   frames();
   EXPECT_TRUE(checks.passed()) << checks.first();
   // Shown again without paying, and a second payment with no completion: both reported.
@@ -62,7 +62,7 @@ TEST_F(RunChecksTest, ACompletionPaysItsRewardOnceOrIsReported) {
   panel->setActive(true);
   frames();
   EXPECT_TRUE(found("is not what completion with 3 collectibles pays")) << checks.first();
-  Settings::SetInt(keys::p_Cash, 1000 + 2 * Game_Manager::rewardCash(3));
+  Settings::SetInt(keys::p_Cash, 1000 + 2 * Game_Manager::rewardCash(2, 3));
   frames();
   EXPECT_EQ(checks.violations(), 2);
 }

@@ -131,7 +131,7 @@ TEST_F(LoaderTest, MissionLaunchRunsItsTimedCallsBeforeTheMenuGoes) {
   Settings::SetString(keys::AdStatus, "true");
   world->scenes().loadScene(1);
   step();
-  Menu_Manager::instance->level1_Button();
+  Menu_Manager::instance->level_Button(1);
   mission_link::setLevelContinue(true);  // back from a mission with Continue
   events.clear();
   Menu_Manager::instance->load_level();  // the start button

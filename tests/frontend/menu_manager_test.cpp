@@ -90,10 +90,10 @@ INSTANTIATE_TEST_SUITE_P(Stored, MenuLockTest, ::testing::Values(-3, 0, 1, 3, 6,
 TEST_F(MenuTest, LockedMissionOffersOnlyTheDisabledStart) {
   Settings::SetInt(keys::level_Unlocked, 2);
   loadMenu();
-  menu().level3_Button();
+  menu().level_Button(3);
   EXPECT_FALSE(obj("load_level")->activeSelf());
   EXPECT_TRUE(obj("start_disable")->activeSelf());
-  menu().level2_Button();
+  menu().level_Button(2);
   EXPECT_TRUE(obj("load_level")->activeSelf());
   EXPECT_FALSE(obj("start_disable")->activeSelf());
 }

@@ -368,7 +368,7 @@ TEST_F(MissionTest, OnceLandedNeitherThePauseButtonNorTheBackKeyPauses) {
   Game_Manager::isComplete = true;
   f.step();
   EXPECT_TRUE(shownAny("completeDialogue"));
-  EXPECT_EQ(Settings::GetInt(keys::p_Cash), 1000 + Game_Manager::rewardCash(0));
+  EXPECT_EQ(Settings::GetInt(keys::p_Cash), 1000 + Game_Manager::rewardCash(gm().current_Level, 0));
 }
 
 TEST_F(MissionTest, APauseBeforeTheLandingStillResumes) {

@@ -145,7 +145,7 @@ TEST(LandingReport, AFailedMissionShowsNone) {
   fly(f, *f.world->find("plane"), 2, 12, false);
   EXPECT_EQ(textOf(f, "Canvas/grade"), "");
   EXPECT_EQ(textOf(f, "Canvas/sink"), "");
-  EXPECT_EQ(Settings::GetInt(keys::best_landing_1), 0);
+  EXPECT_EQ(Settings::GetInt(keys::bestLandingKey(1)), 0);
 }
 
 // The mission's best landing is kept (a worse one later leaves it) and shown on its tile.
@@ -156,14 +156,14 @@ TEST(LandingReport, TheBestLandingIsKeptAndShownOnTheMissionTile) {
   };
   Fixture f;
   land(f, 2, 200);
-  EXPECT_EQ(Settings::GetInt(keys::best_landing_1), 22) << "good: 2 stars";
+  EXPECT_EQ(Settings::GetInt(keys::bestLandingKey(1)), 22) << "good: 2 stars";
   Game_Manager::isComplete = false;
   land(f, 8, 260);
-  EXPECT_EQ(Settings::GetInt(keys::best_landing_1), 22) << "a hard one later keeps the good one";
+  EXPECT_EQ(Settings::GetInt(keys::bestLandingKey(1)), 22) << "a hard one later keeps the good one";
   Game_Manager::isComplete = false;
   land(f, 1, 250);
-  EXPECT_EQ(Settings::GetInt(keys::best_landing_1), 33) << "perfect: 3 stars";
-  EXPECT_EQ(Settings::GetInt(keys::best_landing_2), 0) << "the other missions keep theirs";
+  EXPECT_EQ(Settings::GetInt(keys::bestLandingKey(1)), 33) << "perfect: 3 stars";
+  EXPECT_EQ(Settings::GetInt(keys::bestLandingKey(2)), 0) << "the other missions keep theirs";
 
   using nlohmann::json;
   auto tile = [&](int mission) {

@@ -163,15 +163,15 @@ TEST(Settings, FacadeUsesCurrentStoreAndSurvivesItsDestruction) {
 TEST(ProgressKeys, NamesAreDistinctAndPlaneKeysMapOneToSix) {
   std::set<std::string> names(std::begin(keys::all), std::end(keys::all));
   EXPECT_EQ(names.size(), std::size(keys::all));
-  EXPECT_EQ(names.size(), 35u);
+  EXPECT_EQ(names.size(), 29u);
   EXPECT_EQ(keys::planeKey(0), nullptr);
   EXPECT_STREQ(keys::planeKey(1), "plane_1");
   EXPECT_STREQ(keys::planeKey(6), "plane_6");
   EXPECT_EQ(keys::planeKey(7), nullptr);
-  EXPECT_EQ(keys::bestLandingKey(0), nullptr);
-  EXPECT_STREQ(keys::bestLandingKey(1), "best_landing_1");
-  EXPECT_STREQ(keys::bestLandingKey(6), "best_landing_6");
-  EXPECT_EQ(keys::bestLandingKey(7), nullptr);
+  EXPECT_EQ(keys::bestLandingKey(0), "");
+  EXPECT_EQ(keys::bestLandingKey(1), "best_landing_1");
+  EXPECT_EQ(keys::bestLandingKey(6), "best_landing_6");
+  EXPECT_EQ(keys::bestLandingKey(7), "") << "one per mission of the table";
 }
 
 // ---- Damaged and unusable files ----

@@ -203,6 +203,12 @@ def store_panel():
     ] + list(cash) + list(lives) + bars, colour=(0.05, 0.08, 0.14, 0.15))  # light: the showroom shows through
 
 
+def mission_numbers():
+    """The missions of the table (missions.MISSIONS), one level button each, in order."""
+    import missions  # it places this module's CLIPS, so it is read once both are loaded
+    return sorted(missions.MISSIONS)
+
+
 def padlock(x, y):
     """A closed padlock: a shackle ring over a body."""
     return [box("shackle", x, y + 14, 34, 34, [0.85, 0.85, 0.9, 1], sprite="ring"),
@@ -233,7 +239,7 @@ def levels_panel():
         kids.append(label("level_bar_name_%d" % b, BARS[b], -190, -220 - 34 * b, 180, 30, 18, TOP_RIGHT,
                           colour=[0.8, 0.9, 1, 1], align=LEFT))
         kids.append(label("level_percent_%d" % b, "0 %", -70, -220 - 34 * b, 100, 30, 20, TOP_RIGHT))
-    for n in range(1, 7):
+    for n in mission_numbers():
         x = -430 + 115 * (n - 1)
         # Under the tile: the mission's best landing, its stars and grade (Landing_Best), once flown.
         tile = "%s/levelsDialogue/level%d_Button/best_holder/best" % (t, n)
@@ -318,8 +324,8 @@ def menu_manager_fields():
     return dict(
         static_plane="static_plane", menu=p + "menu", quitDialogue=p + "quitDialogue",
         levelsDialogue=p + "levelsDialogue",
-        levels_buttons=[p + "levelsDialogue/level%d_Button" % n for n in range(1, 7)],
-        levels_disable_buttons=[p + "levelsDialogue/lock_%d" % n for n in range(1, 7)],
+        levels_buttons=[p + "levelsDialogue/level%d_Button" % n for n in mission_numbers()],
+        levels_disable_buttons=[p + "levelsDialogue/lock_%d" % n for n in mission_numbers()],
         missions_Text=p + "levelsDialogue/missions_Text", settingDialogue=p + "settingDialogue",
         soundOn=p + "settingDialogue/MenuSound_click/soundOn", soundOff=p + "settingDialogue/MenuSound_click/soundOff",
         musicOn=p + "settingDialogue/MenuMusic_click/musicOn", musicOff=p + "settingDialogue/MenuMusic_click/musicOff",
@@ -398,9 +404,12 @@ def slider_mgr_template():
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: frontend.py OUT_DIR (writes OUT_DIR/scenes and OUT_DIR/templates)")
-    out = sys.argv[1]
+    import missions
+    import mission_table
+    argv = mission_table.add_entries(missions.MISSIONS, sys.argv[1:])
+    if len(argv) != 1:
+        sys.exit("usage: frontend.py OUT_DIR [--with ENTRIES.json] (writes OUT_DIR/scenes and OUT_DIR/templates)")
+    out = argv[0]
     os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
     os.makedirs(os.path.join(out, "templates"), exist_ok=True)
     write(os.path.join(out, "templates", "SliderMgr.json"), slider_mgr_template())

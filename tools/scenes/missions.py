@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Generates the six mission scenes (build indices 2..7) and the templates they share (the
-runway with its painted landing zone, the airfield buildings, the mission canvas). Each mission
-is one entry of MISSIONS: its place, time of day, rules (air start, timer, bird strike), runway,
-route gates, collectibles and no-fly zones; everything else is common and placed from
-templates. See README.md for how to add a mission. Usage: missions.py OUT_DIR. Deterministic.
+"""Generates the mission scenes (build indices 2..N + 1), the mission table the game reads
+(missions.json, see mission_table.py) and the templates the missions share (the runway with its
+painted landing zone, the airfield buildings, the mission canvas). Each mission is one entry of
+MISSIONS: its title, entry price and music, its place, time of day, rules (air start, timer, bird
+strike), runway, route gates, collectibles and no-fly zones; everything else is common and
+placed from templates. See README.md for how to add a mission.
+Usage: missions.py OUT_DIR [-v] [--with ENTRIES.json]. Deterministic.
 
 The sizes follow the flight model: at full throttle a slow aircraft (0, 1, 2) covers 10 m/s,
 13.5 with boost, a fast one five times that, and every aircraft turns at about 8 degrees a
@@ -20,6 +22,7 @@ from aircraft import (AIRCRAFT, GEAR_HOLD, TRIGGER, chase_camera, fuel_endurance
 from frontend import CLIPS  # noqa: E402
 from kit import absolute, comp, mesh, obj, overrides, place, scene, template, write  # noqa: E402
 from mission_ui import canvas  # noqa: E402
+import mission_table  # noqa: E402
 import mission_world as world  # noqa: E402
 
 SLOW_SPEED = 10.0     # m/s of a slow aircraft at full throttle without boost
@@ -34,35 +37,41 @@ WIDE_RUNWAY, GRASS = 80, 60
 # the origin, its landing zone at the far end for the landing direction `land` (0: heading
 # north, landing zone at the north end; 180: heading south, zone at the south end).
 MISSIONS = {
-    1: dict(title="Island hop", shape="islands", palette="island", sky="morning", sea=(0.1, 0.42, 0.6, 1),
+    1: dict(title="Island hop", price=10000, music="music_1",
+            shape="islands", palette="island", sky="morning", sea=(0.1, 0.42, 0.6, 1),
             fly=False, timer=False, bird=False, runway=400, land=0, wide=True,
             gates=[(0, 28, 330), (-200, 38, 560), (40, 42, 760), (300, 36, 600), (360, 30, 260), (220, 26, -130)],
             final=(0, 22, -470), no_fly=[(520, 60, 60, 160, 90, 160), (-420, 60, 150, 140, 90, 200)],
             traffic=(-700, 140, 900), props=dict(trees=(60, 11), lighthouse=(420, 330, 26))),
-    2: dict(title="Sunset coast", shape="coast", palette="coast", sky="sunset", sea=(0.16, 0.32, 0.5, 1),
+    2: dict(title="Sunset coast", price=10000, music="music_2",
+            shape="coast", palette="coast", sky="sunset", sea=(0.16, 0.32, 0.5, 1),
             fly=True, timer=False, bird=False, runway=400, land=0, wide=True,
             start=(-640, 60, 1150), gates=[(-560, 50, 820), (-500, 40, 480), (-380, 34, 150), (-250, 28, -200)],
             final=(0, 22, -470), no_fly=[(350, 70, 500, 220, 110, 260), (-1000, 50, 300, 200, 80, 240)],
             traffic=(600, 140, -600),
             props=dict(town=(-330, -420, 7, 4, 21), trees=(50, 12, 5), lighthouse=(-800, 1300, 28))),
-    3: dict(title="Valley run", shape="valley", palette="valley", sky="haze", sea=None,
+    3: dict(title="Valley run", price=20000, music="music_3",
+            shape="valley", palette="valley", sky="haze", sea=None,
             fly=False, timer=True, bird=False, runway=400, land=180, wide=True,
             gates=[(0, 28, 330), (70, 40, 620), (130, 46, 900), (-20, 48, 1060), (-110, 42, 840), (-70, 34, 520)],
             final=(0, 24, 470), no_fly=[(420, 120, 700, 160, 80, 300), (-420, 120, 900, 160, 80, 300)],
             traffic=(0, 145, -700), props=dict(trees=(80, 13, 2, 70))),
-    4: dict(title="Farmland", shape="farmland", palette="farm", sky="clear", sea=None,
+    4: dict(title="Farmland", price=30000, music="music_4",
+            shape="farmland", palette="farm", sky="clear", sea=None,
             fly=False, timer=False, bird=True, runway=420, land=0,
             gates=[(0, 28, 340), (220, 36, 560), (420, 38, 360), (420, 32, -20), (250, 26, -330)],
             final=(0, 22, -480), no_fly=[(880, 70, 200, 200, 80, 500), (-700, 50, -300, 180, 80, 220)],
             traffic=(-600, 130, 600),
             props=dict(farms=[(-260, 260), (300, -560), (-380, -420), (620, 820)], trees=(70, 14, 1))),
-    5: dict(title="Mountain strip", shape="mountains", palette="mountain", sky="overcast", sea=None,
+    5: dict(title="Mountain strip", price=40000, music="music_5",
+            shape="mountains", palette="mountain", sky="overcast", sea=None,
             fly=True, timer=True, bird=False, runway=240, land=0, airfield=False,
             start=(320, 80, 1200), gates=[(200, 70, 900), (60, 58, 600), (-110, 48, 330), (-170, 38, 0),
                                            (-110, 30, -280)],
             final=(0, 22, -390), no_fly=[(560, 140, -300, 200, 60, 300), (-620, 140, 760, 200, 60, 260)],
             traffic=(0, 148, 1500), props=dict(trees=(40, 15, 1, 40))),
-    6: dict(title="Dusk patrol", shape="dusk_island", palette="dusk", sky="dusk", sea=(0.08, 0.14, 0.26, 1),
+    6: dict(title="Dusk patrol", price=50000, music="music_6",
+            shape="dusk_island", palette="dusk", sky="dusk", sea=(0.08, 0.14, 0.26, 1),
             fly=False, timer=False, bird=False, runway=420, land=0, lights=True,
             gates=[(0, 28, 330), (-170, 40, 540), (-190, 46, 820), (50, 46, 960), (310, 36, 760), (380, 30, 430),
                    (290, 26, 90), (160, 24, -220)],
@@ -257,7 +266,7 @@ def sound_player(ms):
     hills and mountains, a breeze over fields), both following the music setting; the aircraft's
     loops, following the effects setting."""
     ambience = "sea" if ms.cfg["sea"] else "wind" if ms.cfg["shape"] in ("valley", "mountains") else "breeze"
-    loops = [obj("music", [comp("AudioSource", clip="music_%d" % ms.m, loop=True, volume=0.5)]),
+    loops = [obj("music", [comp("AudioSource", clip=ms.cfg["music"], loop=True, volume=0.5)]),
              obj("ambience", [comp("AudioSource", clip=ambience, loop=True, volume=0.4)])]
     # Each aircraft's wind (its own source) and engine follow the effects setting, and so does
     # its flight loop; the mission pauses them on pause, alerts and at its end.
@@ -374,16 +383,23 @@ def mission(m):
 
 
 def main():
-    out = sys.argv[1]
+    argv = mission_table.add_entries(MISSIONS, sys.argv[1:])
+    if not argv:
+        raise SystemExit("usage: missions.py OUT_DIR [-v] [--with ENTRIES.json]")
+    out = argv[0]
+    mission_table.check(MISSIONS)
     write(os.path.join(out, "templates", "runway.json"), template(runway_template()))
     write(os.path.join(out, "templates", "airfield.json"), template(world.airfield()))
     write(os.path.join(out, "templates", "mission_canvas.json"), template(canvas_template()))
-    for m in MISSIONS:
+    timers = {}
+    for m in sorted(MISSIONS):
         data, ms = mission(m)
+        timers[m] = ms.timer
         write(os.path.join(out, "scenes", "mission%d.json" % m), data)
-        if "-v" in sys.argv:
+        if "-v" in argv:
             print("mission %d %-14s route %5.0f m (%3.0f s slow), fuel step %2d s, timer %3d s, area %d m" % (
                 m, ms.cfg["title"], ms.length, ms.seconds, ms.fuel_rate, ms.timer, ms.boundary))
+    write(os.path.join(out, "missions.json"), mission_table.table(MISSIONS, timers))
 
 
 if __name__ == "__main__":
