@@ -50,7 +50,7 @@ echo "== scene load to the end of its first frame, headless (median of 5)"
 "$BUILD/glidepath_bench" --benchmark_filter='BM_LoadMissionScene' 2>/dev/null | grep -E "median" || true
 
 python3 - "$BUILD/glidepath" "$RUNS" <<'PY'
-import os, statistics, subprocess, sys, tempfile, time
+import json, os, statistics, subprocess, sys, tempfile, time
 binary, runs = sys.argv[1], int(sys.argv[2])
 
 def run(args):
@@ -93,7 +93,8 @@ def peaks(args, n):
     with ThreadPoolExecutor(max_workers=6) as pool:
         return [r[2] for r in pool.map(lambda _: run(args), range(n))]
 flights = min(runs, 3)  # each flight takes 40 s
-for scene in range(2, 8):
+missions = json.load(open(os.path.join(os.environ["GP_ASSET_DIR"], "missions.json")))["missions"]
+for scene in [m["number"] + 1 for m in missions]:
     for q in (5, 0):
         rss = peaks(["--scene", str(scene), "--seconds", "6", "--quality", str(q)], runs)
         fly = peaks(["--scene", str(scene), "--seconds", "40", "--quality", str(q), "--autopilot"], flights)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The autopilot sweep back to back: the six missions with each of the five aircraft the store
-# sells, headless, each in a fresh data folder. Prints, as medians over RUNS rounds: the total
-# wall time of the 30 runs, the game time flown (mission start to the complete panel), and how
-# many times faster than real time that is; plus the slowest single run. The data folders live
+# The autopilot sweep back to back: every mission of the mission table (missions.json of the
+# assets) with each of the five aircraft the store sells, headless, each in a fresh data folder.
+# Prints, as medians over RUNS rounds: the total wall time of the runs (30 for six missions), the
+# game time flown (mission start to the complete panel), and how many times faster than real
+# time that is; plus the slowest single run. The data folders live
 # on tmpfs (/dev/shm, or $BENCH_TMP) so the settings store's syncs to disk, which the game makes
 # on every save, do not hide the simulation's own speed.
 # The CPU time is printed too: on a busy machine the wall time also counts the waits for a core.
@@ -12,9 +13,10 @@ BUILD=${1:-build}
 RUNS=${2:-3}
 export GP_ASSET_DIR=${GP_ASSET_DIR:-$BUILD/assets}
 [ -x "$BUILD/glidepath" ] || { echo "bench_sweep: no $BUILD/glidepath; build first" >&2; exit 1; }
-python3 - "$BUILD/glidepath" "$RUNS" <<'PY'
+python3 - "$BUILD/glidepath" "$RUNS" "$GP_ASSET_DIR/missions.json" <<'PY'
 import json, os, statistics, subprocess, sys, tempfile, time
 binary, runs = sys.argv[1], int(sys.argv[2])
+missions = [m["number"] for m in json.load(open(sys.argv[3]))["missions"]]
 scratch = os.environ.get("BENCH_TMP") or ("/dev/shm" if os.path.isdir("/dev/shm") else None)
 
 def one(mission, aircraft):
@@ -41,7 +43,7 @@ def one(mission, aircraft):
 rounds = []
 for _ in range(runs):
     walls, cpus, flown, lost = [], [], 0.0, 0
-    for m in range(1, 7):
+    for m in missions:
         for a in range(5):
             w, c, f = one(m, a)
             walls.append(w)
@@ -57,7 +59,7 @@ slowest = statistics.median(r[2] for r in rounds)
 lost = max(r[3] for r in rounds)
 cpu = statistics.median(r[4] for r in rounds)
 print(f"data folders in {scratch or tempfile.gettempdir()}; load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
-print(f"30 runs back to back, median of {runs}: wall {wall:.2f} s, game time flown {flown:.0f} s, "
+print(f"{len(missions) * 5} runs back to back, median of {runs}: wall {wall:.2f} s, game time flown {flown:.0f} s, "
       f"{flown / wall:.0f}x real time; slowest run {slowest:.2f} s; missions not won: {lost}")
-print(f"CPU time of the 30 runs (user + system): {cpu:.2f} s, {flown / cpu:.0f}x the game time flown")
+print(f"CPU time of the {len(missions) * 5} runs (user + system): {cpu:.2f} s, {flown / cpu:.0f}x the game time flown")
 PY

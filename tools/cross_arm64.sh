@@ -127,6 +127,9 @@ fi
 # --- The same flights on both processors ---------------------------------------------------
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/cross_arm64.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+missions() {  # TABLE: the numbers of the missions of a mission table
+  python3 -c 'import json, sys; print(*(m["number"] for m in json.load(open(sys.argv[1]))["missions"]))' "$1"
+}
 fly() {  # BINARY MISSION AIRCRAFT TRACE
   "$1" --headless --scene $(($2 + 1)) --aircraft "$3" --autopilot --seconds 600 \
     --data-dir "$(mktemp -d "$scratch/data.XXXXXX")" --trace "$4" >/dev/null 2>&1 </dev/null
@@ -136,7 +139,7 @@ export scratch
 if [ -x "$NATIVE/glidepath" ]; then
   say "the sweep's 30 runs on aarch64 and x86-64: traces compared"
   cases=()
-  for m in 1 2 3 4 5 6; do for a in 0 1 2 3 4; do cases+=("$m $a"); done; done
+  for m in $(missions "$NATIVE/assets/missions.json"); do for a in 0 1 2 3 4; do cases+=("$m $a"); done; done
   export ARM_BIN=$PWD/$BUILD/glidepath X86_BIN=$PWD/$NATIVE/glidepath
   printf '%s\n' "${cases[@]}" | xargs -P "$jobs" -L 1 bash -c \
     'fly "$ARM_BIN" "$0" "$1" "$scratch/arm-$0-$1.jsonl"; fly "$X86_BIN" "$0" "$1" "$scratch/x86-$0-$1.jsonl"'

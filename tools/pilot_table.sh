@@ -3,13 +3,15 @@
 # run (landed or crashed, why, the landing's grade, collectibles taken), then a summary per
 # mission and aircraft against the fairness bar (8 of 10 landed, half the collectibles taken).
 #
-#   tools/pilot_table.sh [-b BINARY] [-m "1 2 3 4 5 6"] [-a "0 1 3"] [-s SEEDS] [-j JOBS] [-q]
+#   tools/pilot_table.sh [-b BINARY] [-m "1 2 3"] [-a "0 1 3"] [-s SEEDS] [-j JOBS] [-q]
+#
+# The missions are those of the mission table beside the binary (assets/missions.json) unless -m.
 #
 # Exit status 1 when a mission and aircraft fall short of the bar (-q: the summary only).
 set -euo pipefail
 
 bin=build/glidepath
-missions="1 2 3 4 5 6"
+missions=
 aircraft="0 1 3"
 seeds=10
 jobs=4
@@ -22,10 +24,14 @@ while getopts "b:m:a:s:j:q" opt; do
     s) seeds=$OPTARG ;;
     j) jobs=$OPTARG ;;
     q) quiet=1 ;;
-    *) sed -n '2,9p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,10p' "$0" >&2; exit 2 ;;
   esac
 done
 [ -x "$bin" ] || { echo "pilot_table: no game binary at $bin (build first, or -b)" >&2; exit 2; }
+if [ -z "$missions" ]; then
+  missions=$(python3 -c 'import json, sys; print(*(m["number"] for m in json.load(open(sys.argv[1]))["missions"]))' \
+    "${GP_ASSET_DIR:-$(dirname "$bin")/assets}/missions.json")
+fi
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -393,12 +393,13 @@ void Game_Manager::hidePauseAds() {
 namespace {
 // The stars of a completion by the collectibles picked up (0..4; none for more), and when each
 // one's sound plays; its cash and life bonus are the mission's (the mission table).
-struct Stars {
+struct CompletionStars {
   int count;
   std::vector<float> delays;
 };
-const Stars* starsFor(int collectibles) {
-  static const Stars table[] = {{1, {0.1f}}, {1, {0.1f}}, {2, {0.1f, 0.4f}}, {2, {0.1f, 0.4f}}, {3, {0.1f, 0.5f, 0.7f}}};
+const CompletionStars* starsFor(int collectibles) {
+  static const CompletionStars table[] = {
+      {1, {0.1f}}, {1, {0.1f}}, {2, {0.1f, 0.4f}}, {2, {0.1f, 0.4f}}, {3, {0.1f, 0.5f, 0.7f}}};
   return collectibles >= 0 && collectibles <= 4 ? &table[collectibles] : nullptr;
 }
 // The mission's reward list entry for this many collectibles, when it has one and stars go with it.
@@ -427,7 +428,7 @@ void Game_Manager::showComplete() {
   }
   add_health_val = Settings::GetInt(keys::health_Index);
   if (rewardSlot(MissionTable::get().atBuildIndex(current_Level), sprite_obj_count)) {
-    const Stars* r = starsFor(sprite_obj_count);
+    const CompletionStars* r = starsFor(sprite_obj_count);
     const int32_t life = rewardLife(current_Level, sprite_obj_count);
     current_score = saturatingAdd(current_score, rewardCash(current_Level, sprite_obj_count));
     for (int i = 0; i < r->count && size_t(i) < stars_on_Complete.size(); ++i) show(stars_on_Complete[size_t(i)], true);

@@ -12,6 +12,7 @@
 #include "game/progress/keys.h"
 #include "tests/settings/temp_dir.h"
 #include "tests/support/fixture.h"
+#include "game/progress/mission_table.h"
 
 namespace gp::test {
 namespace {
@@ -38,7 +39,7 @@ struct AdScene {
 
 TEST(LayoutChecks, NoShownControlUnderAnAdInAnyScenesPanelsAtThreeShapes) {
   int statesWithAds = 0;
-  for (int index = 0; index < 8; ++index) {
+  for (int index = 0; index <= MissionTable::get().lastBuildIndex(); ++index) {
     SCOPED_TRACE("build index " + std::to_string(index));
     AdScene s(index);
     tourPanels(*s.f.world, index, [&](double t) { s.wait(t); }, [&](const std::string& state) {
@@ -103,7 +104,7 @@ TEST(LayoutChecks, OnAPhoneASmallControlAndOverlappingTouchAreasAreReportedButNo
 
 TEST(LayoutChecks, EveryDefaultBindingPressesAControlOfTheScenesAndAStaleNameIsReported) {
   std::set<std::string> names;
-  for (int index = 0; index < 8; ++index) {
+  for (int index = 0; index <= MissionTable::get().lastBuildIndex(); ++index) {
     Fixture f;
     Settings::SetInt(keys::level_played, 6);
     f.world->scenes().loadScene(index);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/app/run_binary.h"
+#include "game/progress/mission_table.h"
 
 namespace gp {
 namespace {
@@ -24,7 +25,7 @@ std::vector<nlohmann::json> traceLines(const std::string& path) {
 }
 
 TEST(Runner, EveryBuildIndexRunsHeadlessAndExitsZero) {
-  for (int scene = 0; scene <= 7; ++scene) {
+  for (int scene = 0; scene <= MissionTable::get().lastBuildIndex(); ++scene) {
     TempDir d;
     auto r = runGame({"--headless", "--scene", std::to_string(scene), "--seconds", "1", "--data-dir", d.path,
                       "--trace", d.file("t.jsonl")});

@@ -5,28 +5,28 @@
 // every frame. One ctest case per run, so `ctest -j` spreads them.
 #include <array>
 
+#include "game/progress/mission_table.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace gp::e2e {
 namespace {
 
 constexpr int kStartCash = 300000, kStartLife = 100000;
-// Mission entry prices (missions 1..6) and the completion reward by collectibles picked up.
-constexpr std::array<int, 6> kEntryPrice{10000, 10000, 20000, 30000, 40000, 50000};
+// The completion reward by collectibles picked up (the entry prices are the mission table's).
 struct Reward {
   int cash, stars, life;
 };
 constexpr std::array<Reward, 5> kReward{{{2000, 1, 0}, {4000, 1, 0}, {6000, 2, 0}, {8000, 2, 10000}, {10000, 3, 20000}}};
 
 struct SweepCase {
-  int mission;  // 1..6
+  int mission;  // 1..N, the missions of the mission table
   int aircraft;  // 0..4
 };
 
 std::vector<SweepCase> allCases() {
   std::vector<SweepCase> out;
-  for (int m = 1; m <= 6; ++m)
-    for (int a = 0; a <= 4; ++a) out.push_back({m, a});
+  for (const MissionEntry& m : MissionTable::get().all())
+    for (int a = 0; a <= 4; ++a) out.push_back({m.number, a});
   return out;
 }
 
@@ -98,7 +98,7 @@ TEST_P(MissionSweep, AutopilotWinsThroughTheMenu) {
   }
 
   EXPECT_EQ(run.settingInt("p_Cash"), cashAfterStore + r.cash);
-  EXPECT_EQ(run.settingInt("health_Index"), kStartLife - kEntryPrice[size_t(c.mission - 1)] + r.life);
+  EXPECT_EQ(run.settingInt("health_Index"), kStartLife - MissionTable::get().mission(c.mission)->price + r.life);
   EXPECT_EQ(run.settingInt("level_Unlocked"), index);
   EXPECT_EQ(run.settingInt("level_played"), c.mission);
   EXPECT_EQ(run.settingInt("Failed"), 0);

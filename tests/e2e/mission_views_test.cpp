@@ -21,6 +21,7 @@
 #include "game/scenery/papi.h"
 #include "tests/render/gl_driver_pin.h"
 #include "tests/support/fixture.h"
+#include "game/progress/mission_table.h"
 
 namespace gp::test {
 namespace {
@@ -159,7 +160,7 @@ TEST_P(MissionViews, FirstGateFromTheStartAndTheZoneFromTheApproach) {
   EXPECT_GT(seen(paint), 120) << "the zone's paint is seen from the approach, " << m;
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, MissionViews, ::testing::Range(2, 8),
+INSTANTIATE_TEST_SUITE_P(Missions, MissionViews, ::testing::Range(2, MissionTable::get().lastBuildIndex() + 1),
                          [](const auto& info) { return "mission" + std::to_string(info.param - 1); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 // autopilot wins it. The generator refuses an entry the game could not play.
 #include <regex>
 
+#include "game/progress/mission_table.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace gp::e2e {
@@ -51,10 +52,8 @@ TEST(SeventhMission, AnEntryOfDataIsAMissionTheAutopilotWins) {
   EXPECT_NE(menu.dump().find("\"level7_Button\""), std::string::npos) << "the menu has a button for it";
 
   // The six missions' files are the build's own: an entry adds, it changes nothing else.
-  for (int m = 1; m <= 6; ++m) {
-    const std::string file = "scenes/mission" + std::to_string(m) + ".json";
-    EXPECT_EQ(test::readFile(assets.dir.file(file)), test::readFile(assetPath(file))) << file;
-  }
+  for (const MissionEntry& m : MissionTable::get().all())
+    EXPECT_EQ(test::readFile(assets.dir.file(m.scene)), test::readFile(assetPath(m.scene))) << m.scene;
 
   // The whole game checks clean on it: the new scene, the menu's seventh button and its bindings.
   test::RunResult check = test::runGame({"check"}, {assets.env()});

@@ -6,12 +6,13 @@
 #include "game/mission/plane_activator.h"
 #include "game/progress/keys.h"
 #include "tests/support/fixture.h"
+#include "game/progress/mission_table.h"
 
 namespace gp::test {
 namespace {
 
-TEST(MissionScenes, AllSixLoadWithTheirIndexAndStartDisabledControllers) {
-  for (int index = 2; index <= 7; ++index) {
+TEST(MissionScenes, EachLoadsWithItsIndexAndStartsWithDisabledControllers) {
+  for (int index = 2; index <= MissionTable::get().lastBuildIndex(); ++index) {
     Fixture f;
     Settings::SetInt(keys::level_played, 6);
     ASSERT_NO_THROW(f.world->scenes().loadScene(index)) << "build index " << index;

@@ -78,5 +78,20 @@ TEST(MissionTable, TheBuildsTableIsTheSceneList) {
   EXPECT_EQ(SceneManager::sceneFile(t.lastBuildIndex() + 1), "");
 }
 
+// The game as shipped: six missions, their entry prices from 10000 to 50000, and the completion
+// rewards by collectibles the same for each.
+TEST(MissionTable, TheShippedMissionsCostAndPayWhatTheGameSays) {
+  const MissionTable& t = MissionTable::get();
+  ASSERT_EQ(t.count(), 6);
+  const int32_t price[] = {10000, 10000, 20000, 30000, 40000, 50000};
+  for (const MissionEntry& m : t.all()) {
+    SCOPED_TRACE("mission " + std::to_string(m.number));
+    EXPECT_EQ(m.price, price[m.number - 1]);
+    EXPECT_EQ(m.rewardCash, (std::vector<int32_t>{2000, 4000, 6000, 8000, 10000}));
+    EXPECT_EQ(m.rewardLife, (std::vector<int32_t>{0, 0, 0, 10000, 20000}));
+    EXPECT_EQ(m.music, "music_" + std::to_string(m.number));
+  }
+}
+
 }  // namespace
 }  // namespace gp

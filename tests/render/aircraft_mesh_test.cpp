@@ -20,6 +20,7 @@
 #include "game/mission/game_manager.h"
 #include "game/store/store_manager.h"
 #include "tests/support/fixture.h"
+#include "game/progress/mission_table.h"
 
 namespace gp::test {
 namespace {
@@ -279,7 +280,7 @@ Extent worldExtent(GameObject* g) {
 float lowest(GameObject* g) { return worldExtent(g).lo.y; }
 
 TEST(AircraftGear, EveryMissionHasTheClipsItsControllerPlaysAndTheyFoldTheLegs) {
-  for (int index = 2; index <= 7; ++index) {
+  for (int index = 2; index <= MissionTable::get().lastBuildIndex(); ++index) {
     Fixture f;
     ASSERT_NO_THROW(f.world->scenes().loadScene(index)) << "build index " << index;
     f.step();
