@@ -66,6 +66,8 @@ FlightStepOutcome stepFlight(FlightMotion& s, const FlightControls& c, const Fli
   if (s.joyPos.x != 0) s.rot.y = LerpAngle(s.rot.y, s.rot.y + s.joyPos.x * s.speed * 8, 2 * dt);
 
   // Height limits: the ceiling always; the ground hold at 2 with the gear down over ground.
+  const bool wasOnGear = s.onGear;
+  s.onGear = false;
   if (s.position.y > 2 || s.falling) {
     if (s.position.y >= float(p.ceiling)) s.position.y = float(p.ceiling) - 0.001f;
     // Too slow for the stick (which waits for speed 0.1) and below the stall height: the wheels
@@ -74,6 +76,8 @@ FlightStepOutcome stepFlight(FlightMotion& s, const FlightControls& c, const Fli
       s.position.y = std::max(2.0f, s.position.y - kSettleRate * dt);
   } else if (c.gearDown && !env.water) {
     s.position.y = 2;
+    s.onGear = true;
+    out.touchedDown = s.takenOff && !wasOnGear;
   }
 
   s.displayV = s.speed * 600;

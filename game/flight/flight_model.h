@@ -35,6 +35,7 @@ struct FlightMotion {
   float displayV = 0;       // speed × 600: the readout is this / 1.35
   bool falling = false;     // under gravity (a stall, sinking, an engine cut)
   bool takenOff = false;    // has been higher than 2.2
+  bool onGear = false;      // held on the gear at 2 by the last step
 };
 
 // What a step leaves for the scene side to do.
@@ -43,6 +44,7 @@ struct FlightStepOutcome {
   bool braked = false;    // the brake slowed it: the throttle slider follows cruiseSpeed
   bool stalled = false;   // fell for lack of speed above 2.3: gravity and the falling camera
   bool sank = false;      // slow over water: gravity
+  bool touchedDown = false;  // back on the gear after flying, this step
 };
 
 // One frame of flight: speed from throttle, brake and boost; the stick eased into pitch and roll

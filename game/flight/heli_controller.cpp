@@ -201,7 +201,7 @@ void HeliController::update() {
   if (MissionLink::isFailed() || mov_status || !MissionLink::isPlaying() || MissionLink::endFuelOnce()) return;
 
   readControls();
-  FlightMotion s{transform().position(), rot, speed, speedBoost, joyPos, displayV, isGravity, isTakeOff};
+  FlightMotion s{transform().position(), rot, speed, speedBoost, joyPos, displayV, isGravity, isTakeOff, onGear_};
   const FlightSurroundings env{transform().forward(), heightVal, MissionLink::isWater(), isFly, isPlane_hitted};
   isPlane_hitted = false;
   const FlightStepOutcome out =
@@ -225,6 +225,9 @@ void HeliController::update() {
   joyPos = s.joyPos;
   displayV = s.displayV;
   isTakeOff = s.takenOff;
+  onGear_ = s.onGear;
+  // Back on the wheels after flying: the boost lets go, so the roll-out is not at full boost.
+  if (out.touchedDown) boostOff();
   speedReadout();
   show(btnHold, controls.hold);
 }
@@ -274,6 +277,10 @@ void HeliController::boostButton() {
   speedBoost = isBoost ? 1.35f : 1.0f;
   show(x1Btn, !isBoost);
   show(xxBtn, isBoost);
+}
+
+void HeliController::boostOff() {
+  if (isBoost) boostButton();
 }
 
 void HeliController::fuel_end_force() {

@@ -115,6 +115,7 @@ class HeliController : public Component {
   void planecontroller_destroy();
   void fuel_end_force();
   void boostButton();
+  void boostOff();  // the boost lets go (at touchdown); nothing when it is off
   void switch_start_sound();
   void reloadScene();
   void boundry_timer();
@@ -154,6 +155,8 @@ class HeliController : public Component {
   void setCamera(Camera* c, bool on);
   void playBackwards(Animation* anim, const std::string& clip);
   void playAt(Animation* anim, const std::string& clip, float speed);
+
+  bool onGear_ = false;  // held on the gear at 2 in the last flight step
 };
 
 }  // namespace gp

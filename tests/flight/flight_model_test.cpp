@@ -179,6 +179,35 @@ TEST(FlightModel, HeightLimits) {
   }
 }
 
+// A touchdown is the first step held on the gear after flying: not a ground roll before the
+// take-off, not the steps that follow it.
+TEST(FlightModel, ATouchdownIsTheFirstStepBackOnTheGear) {
+  struct Case {
+    const char* what;
+    bool takenOff, onGear;
+    float y;
+    bool touchedDown;
+  } cases[] = {
+      {"wheels meet the ground after flying", true, false, 1.9f, true},
+      {"rolling on after the touchdown", true, true, 1.9f, false},
+      {"the take-off roll", false, false, 1.9f, false},
+      {"still in the air", true, false, 12, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlightMotion m = cruising(0.5f);
+    m.position.y = c.y;
+    m.takenOff = c.takenOff;
+    m.onGear = c.onGear;
+    FlightControls in;
+    in.throttle = 0.5f;
+    FlightSurroundings env;
+    env.forward = {0, 0, 1};
+    EXPECT_EQ(stepFlight(m, in, FlightParams{1, 10, 150}, env, kDt).touchedDown, c.touchedDown);
+    EXPECT_EQ(m.onGear, c.y < 2);
+  }
+}
+
 // The flight controller's frame is the model's step on its aircraft, to the bit: the pose, the
 // speed and the eased stick it ends with are what the model makes of the same start.
 TEST(FlightModel, TheFlightControllerStepsTheModel) {

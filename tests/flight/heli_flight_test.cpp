@@ -210,6 +210,32 @@ TEST(HeliFlight, BoostToggleSwapsFacesAndTarget) {
   EXPECT_TRUE(f.shown("x1Btn"));
 }
 
+// The boost is a latch for flying; it lets go when the wheels are back on the ground after
+// flying, so a roll-out is not at full boost. A take-off roll keeps it, and so does a press on
+// the ground after the touchdown.
+TEST(HeliFlight, BoostLetsGoAtTouchdown) {
+  FlightFixture f({.throttle = 1});
+  f.aircraft->sendMessage("boostButton");
+  f.step(30);
+  EXPECT_TRUE(f.heli->isBoost) << "boosting down the runway";
+  Vec3 p = f.aircraft->transform().position();
+  f.aircraft->transform().setPosition({p.x, 12, p.z});
+  f.step();
+  ASSERT_TRUE(HeliController::isTakeOff);
+  EXPECT_TRUE(f.heli->isBoost) << "and on in the air";
+  p = f.aircraft->transform().position();
+  f.aircraft->transform().setPosition({p.x, 1.95f, p.z});  // the wheels meet the runway
+  f.heli->rot = Vec3(0);
+  f.step();
+  EXPECT_FLOAT_EQ(f.height(), 2);
+  EXPECT_FALSE(f.heli->isBoost);
+  EXPECT_TRUE(f.shown("x1Btn"));
+  EXPECT_FALSE(f.shown("xxBtn"));
+  f.aircraft->sendMessage("boostButton");
+  f.step(5);
+  EXPECT_TRUE(f.heli->isBoost) << "pressed again on the ground, it stays on";
+}
+
 TEST(HeliFlight, EngineCutBeforeTheBodyIsFetchedStillFalls) {
   FlightFixture f({.start = {0, 60, 0}, .speed = 0.5f});
   ASSERT_EQ(f.heli->rig, nullptr) << "fetched only 0.1 s after start";
