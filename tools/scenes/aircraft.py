@@ -183,7 +183,7 @@ def instruments(n):
         # axis) is a child moved down by half its length of 3.
         obj("direction_arrow", [comp("indictorDir", player_obj=".", targets=[])],
             [obj("needle", [mesh("arrow", (1, 0.8, 0.1, 1), unlit=True)], pos=[0, -1.5, 0])],
-            pos=[0, 4.2, 14], scale=[0.7, 0.7, 0.7])])
+            pos=[0, 2.0, 14], scale=[0.6, 0.6, 0.6])])
 
 
 def aircraft(n):
