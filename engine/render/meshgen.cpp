@@ -301,6 +301,22 @@ MeshData makeRunway(float length, float width, int heading) {
   return m;
 }
 
+MeshData makeTaxiway(float length, float width) {
+  MeshData m;
+  const glm::vec4 asphalt = rgb(0.25f, 0.25f, 0.26f), yellow = rgb(0.98f, 0.78f, 0.1f);
+  const glm::vec3 below(0, -10, 0);
+  const float hl = length / 2, hw = width / 2, py = 0.08f;
+  quad(m, {-hw, 0, -hl}, {hw, 0, -hl}, {hw, 0, hl}, {-hw, 0, hl}, asphalt, below);
+  auto line = [&](float x, float w) {
+    quad(m, {x - w / 2, py, -hl}, {x + w / 2, py, -hl}, {x + w / 2, py, hl}, {x - w / 2, py, hl}, yellow, below);
+  };
+  line(0, std::min(0.6f, width * 0.05f));
+  const float edge = std::min(0.4f, width * 0.03f);
+  line(-hw + edge * 1.5f, edge);
+  line(hw - edge * 1.5f, edge);
+  return m;
+}
+
 MeshData makeWaterPlane(float size, int grid, const glm::vec4& color) {
   return makePlane(size, size, std::clamp(grid, 1, 256), color);
 }

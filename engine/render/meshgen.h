@@ -46,6 +46,9 @@ std::vector<float> makeIslandHeights(int n, float size, float peak, std::uint32_
 // Runway along +z on y = 0: asphalt with centre-line dashes, threshold bars and blocky numbers
 // at both ends, painted 0.08 m above the surface.
 MeshData makeRunway(float length, float width, int headingNumber = 9);
+// A taxiway along +z on y = 0: asphalt with a yellow centre line and yellow edge lines and no
+// runway paint (no threshold bars, no numbers), so it never reads as a place to land.
+MeshData makeTaxiway(float length, float width);
 MeshData makeWaterPlane(float size, int grid, const glm::vec4& color = {0.10f, 0.36f, 0.55f, 1.f});
 
 struct AircraftModel {

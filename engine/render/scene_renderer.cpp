@@ -135,6 +135,7 @@ std::string SceneRenderer::meshNameProblem(const std::string& name) {
   };
   static const Kind kKinds[] = {
       {"runway", {{"length", 1, 20000}, {"width", 1, 2000}}},
+      {"taxiway", {{"length", 1, 20000}, {"width", 1, 2000}}},
       {"water", {{"size", 1, 100000}}},
       {"tree", {{"height", 0.1, 500}, {"seed", 0, 16777216}}},
       {"building", {{"width", 0.1, 5000}, {"height", 0.1, 5000}, {"depth", 0.1, 5000}}},
@@ -182,6 +183,7 @@ bool SceneRenderer::meshData(const std::string& name, GameObject* owner, render:
   else if (k == "cylinder") out = makeCylinder(0.5f, 1);
   else if (k == "quad") out = makeQuadSprite(1, 1);
   else if (k == "runway") out = makeRunway(numberAt(p, 1, 600), numberAt(p, 2, 30));
+  else if (k == "taxiway") out = makeTaxiway(numberAt(p, 1, 300), numberAt(p, 2, 20));
   else if (k == "water") out = makeWaterPlane(numberAt(p, 1, 4000), 64);
   else if (k == "tree") out = makeTree(numberAt(p, 1, 8), uint32_t(numberAt(p, 2, 0)));
   else if (k == "building") out = makeBuilding({numberAt(p, 1, 10), numberAt(p, 2, 8), numberAt(p, 3, 10)}, {0.8f, 0.78f, 0.72f, 1});

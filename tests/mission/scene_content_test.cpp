@@ -247,6 +247,31 @@ TEST_P(MissionContent, SetsTheFieldsTheComponentsUse) {
   EXPECT_EQ(shadowsUnder(), 0);
 }
 
+// The strip a ground start rolls from is painted as a taxiway: none of the runway's white paint
+// (threshold bars, numbers, centre dashes), which a person lines up on to land.
+TEST_P(MissionContent, TheTakeOffStripIsNotPaintedAsARunway) {
+  const MissionCase& c = GetParam();
+  f.world->scenes().loadScene(c.buildIndex);
+  f.step();
+  GameObject* strip = f.world->find("TakeoffStrip");
+  if (c.airStart) {
+    EXPECT_EQ(strip, nullptr);
+    return;
+  }
+  ASSERT_NE(strip, nullptr);
+  auto* mesh = strip->get<MeshRenderer>();
+  ASSERT_NE(mesh, nullptr);
+  render::MeshData data;
+  ASSERT_TRUE(SceneRenderer::meshData(mesh->mesh, strip, data)) << mesh->mesh;
+  int white = 0, yellow = 0;
+  for (const glm::vec4& col : data.colors) {
+    white += col.r > 0.8f && col.g > 0.8f && col.b > 0.8f;
+    yellow += col.r > 0.8f && col.g > 0.6f && col.b < 0.3f;
+  }
+  EXPECT_EQ(white, 0) << "runway paint on " << mesh->mesh;
+  EXPECT_GT(yellow, 0) << "taxiway lines";
+}
+
 // In a full-stick turn the chase camera's heading trails the aircraft's, eased by its damping.
 TEST(ChaseCameraInAMission, TrailsTheTurn) {
   Settings::SetInt(keys::level_played, 6);

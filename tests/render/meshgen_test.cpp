@@ -52,6 +52,7 @@ TEST(MeshGen, EveryModelIsValidSmallAndMostlyOutwardFacing) {
       {"arrow", [] { return makeArrow(6); }, 80, 0.8f},
       {"route box", [] { return makeRouteBox({30, 20, 4}, 0.5f); }, 200, 0.6f},
       {"runway", [] { return makeRunway(640, 30, 9); }, 800, 0.f},
+      {"taxiway", [] { return makeTaxiway(300, 20); }, 16, 0.f},
       {"water", [] { return makeWaterPlane(100, 8); }, 128, 0.f},
   };
   for (const Case& c : cases) {
@@ -66,7 +67,7 @@ TEST(MeshGen, EveryModelIsValidSmallAndMostlyOutwardFacing) {
 }
 
 TEST(MeshGen, FlatSurfacesFaceUp) {
-  for (const MeshData& m : {makePlane(10, 10, 4), makeWaterPlane(50, 3), makeRunway(600, 30, 27),
+  for (const MeshData& m : {makePlane(10, 10, 4), makeWaterPlane(50, 3), makeRunway(600, 30, 27), makeTaxiway(300, 20),
                             makeTerrain(std::vector<float>(9, 1.f), 3, 3, 10.f)})
     for (size_t i = 0; i < m.indices.size(); i += 3) {
       glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];

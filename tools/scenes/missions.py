@@ -204,7 +204,8 @@ def landing(ms):
     if ms.ditch:
         out.append(world.channel(L, ms.width, *world.DITCH))
     if not ms.cfg["fly"]:
-        out += [obj("TakeoffStrip", [mesh("runway:%d:20" % STRIP_LEN)], pos=(STRIP_X, 0.12, -L / 2 + STRIP_LEN / 2))]
+        # Painted as a taxiway (yellow lines, no numbers or threshold bars): not a place to land.
+        out += [obj("TakeoffStrip", [mesh("taxiway:%d:20" % STRIP_LEN)], pos=(STRIP_X, 0.12, -L / 2 + STRIP_LEN / 2))]
     return out
 
 
