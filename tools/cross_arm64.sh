@@ -9,8 +9,8 @@
 # fuses multiply-adds (thousands of fmadd instructions), which rounds differently from x86-64 and
 # makes a mission's flight drift after a few minutes.
 # Usage: tools/cross_arm64.sh [--ci]
-#   --ci   the subset CI runs: the core, mission and settings tests, the sweep and its trace
-#          comparison, the monkey
+#   --ci   the subset CI runs: the core, mission and settings tests, the golden replays, the
+#          sweep's 30 flights compared with the x86-64 build's, the monkey
 # Installs what is missing (as root directly, otherwise through sudo). BUILD (build-arm64) and
 # NATIVE (build) name the build folders.
 set -euo pipefail
@@ -108,11 +108,13 @@ cmake --build "$BUILD" -j "$jobs" --target glidepath glidepath_tests
 
 # --- Tests under qemu ----------------------------------------------------------------------
 if [ $mode = ci ]; then
-  # The suites of the core, mission and settings tests, read from their sources, and the sweep.
+  # The suites of the core, mission and settings tests, read from their sources, and the golden
+  # replays. The sweep's ctest is left out: the trace comparison below flies the same 30 runs, and
+  # a trace byte for byte that of the x86-64 build, whose suite checks each run is won, is won too.
   suites=$(grep -rhoE '^(TEST|TEST_F|TEST_P)\( *[A-Za-z0-9_]+' tests/core tests/mission tests/settings |
            sed -E 's/.*\( *//' | sort -u | paste -sd'|')
-  filter="(^|/)(${suites}|MissionSweep|GoldenReplays?)\."
-  say "core, mission and settings tests, the golden replays and the sweep under qemu"
+  filter="(^|/)(${suites}|GoldenReplays?)\."
+  say "core, mission and settings tests and the golden replays under qemu"
   (cd "$BUILD" && ctest -j "$jobs" --timeout 900 --output-on-failure -R "$filter")
 else
   # Left out under qemu: the GL renderer's own suites (Mesa's llvmpipe crashes in them under
