@@ -32,6 +32,6 @@ cmake --build build-fuzz -j "$jobs"
 (cd build-fuzz && ctest -j 16 --output-on-failure)
 # The aarch64 cross build and a subset of its tests under qemu-user (GP_CROSS=0 leaves it out).
 if [ "${GP_CROSS:-1}" != 0 ]; then
-  echo "== aarch64 cross build, a subset of the tests under qemu-user: build-arm64/"
+  echo "== aarch64 cross build, a subset of the tests under qemu-user: build-arm64-ci/"
   bash tools/cross_arm64.sh --ci
 fi

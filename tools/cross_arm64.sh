@@ -11,15 +11,19 @@
 # Usage: tools/cross_arm64.sh [--ci]
 #   --ci   the subset CI runs: the core, mission and settings tests, the golden replays, the
 #          sweep's 30 flights compared with the x86-64 build's, the monkey
-# Installs what is missing (as root directly, otherwise through sudo). BUILD (build-arm64) and
-# NATIVE (build) name the build folders.
+#          It builds into its own folder (build-arm64-ci), without debug information and with
+#          only those tests in the test binary, which halves the compile.
+# Installs what is missing (as root directly, otherwise through sudo). BUILD (build-arm64, or
+# build-arm64-ci with --ci), DEPS (build-arm64/deps, Bullet) and NATIVE (build) name the folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=full
 [ "${1:-}" = --ci ] && mode=ci
-BUILD=${BUILD:-build-arm64}
+if [ $mode = ci ]; then BUILD=${BUILD:-build-arm64-ci}; else BUILD=${BUILD:-build-arm64}; fi
 NATIVE=${NATIVE:-build}
-DEPS=$BUILD/deps
+DEPS=${DEPS:-build-arm64/deps}
+# Debug information costs a third of the compile and changes no generated code.
+nodebug=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
 jobs=$(nproc)
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
@@ -83,7 +87,7 @@ if [ ! -f "$bullet/stamp" ]; then
   dsc=$(ls "$DEPS"/src/bullet_*.dsc)
   dpkg-source --no-check -x "$dsc" "$DEPS/src/bullet" >/dev/null
   cmake -S "$DEPS/src/bullet" -B "$DEPS/src/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS=-ffp-contract=off -DCMAKE_CXX_FLAGS=-ffp-contract=off \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "${nodebug[@]}" -DCMAKE_C_FLAGS=-ffp-contract=off -DCMAKE_CXX_FLAGS=-ffp-contract=off \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DUSE_DOUBLE_PRECISION=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_PYBULLET=OFF >/dev/null
@@ -96,8 +100,10 @@ fi
 # --- The game and its tests ----------------------------------------------------------------
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
+  subset=()
+  [ $mode = ci ] && subset=("${nodebug[@]}" "-DGP_TEST_SUBSET=core;mission;settings;app/golden_replay_test.cpp;app/run_binary.cpp")
   cmake -S . -B "$BUILD" "${gen[@]}" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "${subset[@]}" \
     -DBULLET_DYNAMICS_LIBRARY="$PWD/$bullet/libBulletDynamics.a" \
     -DBULLET_COLLISION_LIBRARY="$PWD/$bullet/libBulletCollision.a" \
     -DBULLET_MATH_LIBRARY="$PWD/$bullet/libLinearMath.a" \
@@ -109,7 +115,7 @@ cmake --build "$BUILD" -j "$jobs" --target glidepath glidepath_tests
 # --- Tests under qemu ----------------------------------------------------------------------
 if [ $mode = ci ]; then
   # The suites of the core, mission and settings tests, read from their sources, and the golden
-  # replays. The sweep's ctest is left out: the trace comparison below flies the same 30 runs, and
+  # replays (the test binary holds little more: the filter keeps out its install check). The sweep's ctest is left out: the trace comparison below flies the same 30 runs, and
   # a trace byte for byte that of the x86-64 build, whose suite checks each run is won, is won too.
   suites=$(grep -rhoE '^(TEST|TEST_F|TEST_P)\( *[A-Za-z0-9_]+' tests/core tests/mission tests/settings |
            sed -E 's/.*\( *//' | sort -u | paste -sd'|')
