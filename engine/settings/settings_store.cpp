@@ -47,6 +47,11 @@ bool isDamageCode(int rc) {
 
 OpenResult failure(sqlite3* db, int rc, const std::string& what) {
   std::string reason = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  // "disk I/O error" alone does not say that the file grew past a size limit, say.
+  const int primary = rc & 0xff;
+  if (const int err = db ? sqlite3_system_errno(db) : 0;
+      err != 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+    reason += " (" + std::string(std::strerror(err)) + ")";
   return {isDamageCode(rc) ? OpenStatus::Damaged : OpenStatus::Unusable, reason};
 }
 
@@ -160,10 +165,12 @@ OpenResult prepareDatabase(sqlite3* db, const std::string& path, bool readOnly, 
   // A file SQLite opens for writing can still refuse every write (a read-only file format).
   rc = sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    std::string why = sqlite3_errmsg(db);
+    // Read before the rollback, whose own complaint would replace it.
+    const std::string why = sqlite3_errmsg(db);
+    OpenResult failed = failure(db, rc, "starting a save");
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if ((rc & 0xff) == SQLITE_READONLY) return {OpenStatus::Refused, "cannot be written: " + why};
-    return failure(db, rc, "starting a save");
+    return failed;
   }
   if (empty) {
     rc = sqlite3_exec(db,
@@ -174,8 +181,9 @@ OpenResult prepareDatabase(sqlite3* db, const std::string& path, bool readOnly, 
                       "COMMIT;",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+      OpenResult failed = failure(db, rc, "creating the table");
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      return failure(db, rc, "creating the table");
+      return failed;
     }
   }
   // Back to normal locking (released at the next access) so the settings command can reach the

@@ -187,6 +187,27 @@ TEST_P(FullDisk, KeepsTheLastGoodStateSaysSoOnceAndSavesAgain) {
   EXPECT_EQ(report, "");
 }
 
+// A first start on a disk with no room: the store says why in the disk's words, not in those of
+// the rollback after the failed write ("cannot rollback - no transaction is active").
+TEST_P(FullDisk, AFirstStartNamesTheFullDisk) {
+  TempDir dir;
+  std::string report = inChild([&]() -> std::string {
+    SmallDisk disk(GetParam(), dir.path);
+    if (!disk.ready()) return "no mount";
+    disk.fill();
+    test::LogCapture log;
+    auto store = SettingsStore::open(dir.path);
+    const std::string why = store->readOnlyReason();
+    const std::string expected = GetParam() == DiskKind::Tmpfs ? "disk is full" : "File too large";
+    if (why.find(expected) == std::string::npos) return "the reason \"" + why + "\" does not say \"" + expected + "\"";
+    if (why.find("rollback") != std::string::npos) return "the reason is the rollback's: " + why;
+    if (log.count(expected) != 1) return "the log does not say \"" + expected + "\" once";
+    return "";
+  });
+  if (report == "no mount") GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  EXPECT_EQ(report, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(SettingsStoreDisk, FullDisk, testing::Values(DiskKind::Tmpfs, DiskKind::FileSizeLimit),
                          [](const testing::TestParamInfo<DiskKind>& i) {
                            return i.param == DiskKind::Tmpfs ? "Tmpfs" : "FileSizeLimit";
