@@ -59,6 +59,7 @@ class WindowHost final : public DesktopHost {
   void setNotice(const std::string& text) override { notice_ = text; }
   std::string message() const override { return toast_; }
   void errorBox(const std::string& text) override { render::showErrorBox("Glidepath", text); }
+  std::string drawingFailure() const override;
   void showMessage(const std::string& text, double seconds) override;
 
  private:
@@ -212,6 +213,7 @@ bool WindowHost::init(const Options& o, const std::string& configDir, std::strin
   return true;
 }
 
+std::string WindowHost::drawingFailure() const { return renderer_ ? renderer_->brokenProgram() : std::string(); }
 int WindowHost::width() const { return window_ ? window_->drawableWidth() : 0; }
 int WindowHost::height() const { return window_ ? window_->drawableHeight() : 0; }
 bool WindowHost::suspended() const { return window_ && (window_->minimized() || !window_->focused()); }

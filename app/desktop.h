@@ -93,6 +93,8 @@ class DesktopHost {
   // A fatal start-up error in a message box of the desktop (as well as the log line), for a
   // player who started the game from a menu and sees no terminal; works before init.
   virtual void errorBox(const std::string& text) = 0;
+  // Why the frames cannot show the game (a shader that does not build), or "".
+  virtual std::string drawingFailure() const = 0;
   // House ads drawn over the frame; they take the clicks that land on them.
   void setAds(DesktopAdLayer* ads) { ads_ = ads; }
   std::string screenshotDir;

@@ -499,6 +499,15 @@ int runGame(const Options& options) {
     }
     if (desktop) {
       desktop->draw(world);
+      // A player would fly through a world they cannot see: stopped, saying why.
+      if (std::string broken = desktop->drawingFailure(); !broken.empty()) {
+        broken = broken.substr(0, broken.find('\n'));  // the compiler's first complaint
+        const std::string why = "the game cannot be drawn: " + broken + " (reinstall the game or rebuild its assets)";
+        std::fprintf(stderr, "glidepath: %s\n", why.c_str());
+        desktop->errorBox("Glidepath stopped: " + why);
+        exitCode = 1;
+        break;
+      }
       while (nextShot < shots.size() && world.time().time + 1e-9 >= shots[nextShot].first) {
         desktop->screenshot(shots[nextShot].second);
         ++nextShot;

@@ -200,6 +200,7 @@ bool GlRenderer::compile(Program& p) {
   p.id = buildProgram(p.vs, p.fs, p.name, err);
   if (!p.id) {
     p.failed = true;
+    if (broken_.empty()) broken_ = err;
     fail(err);
     return false;
   }

@@ -70,6 +70,9 @@ class Renderer {
 
   const FrameStats& lastFrame() const { return last_; }
   const std::string& lastError() const { return error_; }
+  // Why a program a frame needed could not be built ("" while all could): the frame is drawn
+  // without what it draws, so the world may be missing from the picture.
+  const std::string& brokenProgram() const { return broken_; }
   virtual bool headless() const = 0;
 
  protected:
@@ -78,6 +81,7 @@ class Renderer {
   int quality_ = 5;
   int frameW_ = 0, frameH_ = 0;
   std::string error_;
+  std::string broken_;
 };
 
 // The GL backend; nullptr and a one-line reason when shaders, font or GL calls fail.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -181,6 +182,37 @@ TEST(DesktopBinary, AWindowedRunWithoutADisplaySaysSoAndEnds) {
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_EQ(linesWith(r.output, "glidepath: no display"), 1u) << r.output;
   EXPECT_NE(r.output.find("--headless"), std::string::npos) << "says what works instead\n" << r.output;
+}
+
+// A scene shader that does not build would leave the world undrawn under a working HUD: the
+// game stops at the first frame that needs it, naming the shader, instead of flying blind.
+TEST(DesktopBinary, ABrokenSceneShaderStopsTheGameWithItsName) {
+  namespace fs = std::filesystem;
+  TempDir d;
+  const char* assets = std::getenv("GP_ASSET_DIR");
+  ASSERT_TRUE(assets && *assets) << "the tests run with GP_ASSET_DIR set";
+  // The assets as built, but for a mesh shader with a line that is not GLSL.
+  const fs::path copy = d.file("assets");
+  fs::create_directories(copy / "shaders");
+  for (const auto& e : fs::directory_iterator(assets))
+    if (e.path().filename() != "shaders") fs::create_directory_symlink(e.path(), copy / e.path().filename());
+  for (const auto& e : fs::directory_iterator(fs::path(assets) / "shaders"))
+    if (e.path().filename() == "mesh.frag")
+      test::writeFile((copy / "shaders/mesh.frag").string(), test::readFile(e.path().string()) + "\nthis is not GLSL\n");
+    else
+      fs::create_symlink(e.path(), copy / "shaders" / e.path().filename());
+  std::vector<std::string> env = ciEnv(d);
+  env.push_back("GP_ASSET_DIR=" + copy.string());
+  auto r = test::runGame({"--scene", "2", "--seconds", "5", "--data-dir", d.file("data"), "--windowed",
+                          "--resolution", "640x360"},
+                         env);
+  if (noOffscreenGl(r)) GTEST_SKIP() << "no offscreen GL context can be made here: " << r.output;
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  // One line, the first the compiler says, then what to do.
+  EXPECT_EQ(linesWith(r.output, "glidepath: the game cannot be drawn: shader mesh"), 1u) << r.output;
+  EXPECT_EQ(linesWith(r.output, "(reinstall the game or rebuild its assets)"), 1u) << r.output;
+  EXPECT_NE(r.output.find(".frag does not compile: 0:"), std::string::npos) << r.output;
+  EXPECT_EQ(linesWith(r.output, "First frame on screen"), 0u) << r.output;
 }
 
 }  // namespace

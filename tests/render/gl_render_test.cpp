@@ -614,6 +614,7 @@ TEST(GlWindow, BrokenShadersAreNamedWhenNeeded) {
     }
   }
   EXPECT_EQ(r->lastError().find("mesh.frag"), std::string::npos) << "reported once, not every frame: " << r->lastError();
+  EXPECT_EQ(r->brokenProgram().rfind("shader mesh", 0), 0u) << "kept for the game to stop on: " << r->brokenProgram();
 }
 
 }  // namespace
