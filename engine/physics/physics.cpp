@@ -3,6 +3,7 @@
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/scene_renderer.h"
 
 namespace gp {
 namespace {
@@ -32,7 +33,12 @@ GP_REGISTER(CapsuleCollider) {
   c.field("height", &CapsuleCollider::height);
   c.field("direction", &CapsuleCollider::direction);
 }
-GP_REGISTER(MeshCollider) { c.field("mesh", &MeshCollider::mesh); }
+GP_REGISTER(MeshCollider) {
+  c.field("mesh", [](MeshCollider& m, const nlohmann::json& v, LoadContext& ctx) {
+    FieldCodec<std::string>::read(m.mesh, v, ctx);
+    if (std::string problem = SceneRenderer::meshNameProblem(m.mesh); !problem.empty()) fieldError(problem);
+  });
+}
 GP_REGISTER(TerrainCollider) {
   c.field("terrain", &TerrainCollider::terrain);
   // Physics casts rays down the whole height range: a few kilometres, not millions.

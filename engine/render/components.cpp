@@ -10,6 +10,7 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/scene_renderer.h"
 
 namespace gp {
 namespace {
@@ -78,7 +79,11 @@ GP_REGISTER(Camera) {
 }
 
 GP_REGISTER(MeshRenderer) {
-  c.field("mesh", &MeshRenderer::mesh);
+  // A mesh name's sizes are refused at load, where the file and the field are known.
+  c.field("mesh", [](MeshRenderer& m, const nlohmann::json& v, LoadContext& ctx) {
+    FieldCodec<std::string>::read(m.mesh, v, ctx);
+    if (std::string problem = SceneRenderer::meshNameProblem(m.mesh); !problem.empty()) fieldError(problem);
+  });
   c.field("texture", &MeshRenderer::texture);
   c.field("color", &MeshRenderer::color);
   c.field("unlit", &MeshRenderer::unlit);
