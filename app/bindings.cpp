@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/numbers.h"
+#include "engine/core/log.h"
 #include "engine/core/json_text.h"
 #include "engine/core/local_files.h"
 #include "engine/core/resources.h"
@@ -82,7 +83,7 @@ bool Bindings::load(const std::string& path, Bindings& out, std::string& error,
       for (auto& [k, v] : section.items()) {
         std::string action = renamedAction(v.template get<std::string>());
         if (!knownAction(action)) {
-          report(std::string("unknown action \"") + action + "\" for the " + what + " \"" + k + "\"");
+          report("unknown action \"" + clipped(action) + "\" for the " + what + " \"" + clipped(k) + "\"");
           continue;
         }
         list.emplace_back(k, std::move(action));
@@ -119,7 +120,7 @@ bool Bindings::load(const std::string& path, Bindings& out, std::string& error,
     number("dead_zone", b.stick.deadZone, 0.0f, 0.9f);
     number("sensitivity", b.stick.sensitivity, 0.25f, 3.0f);
     for (auto& [k, v] : stick.items())
-      if (k != "invert_y" && k != "dead_zone" && k != "sensitivity") report("unknown stick option \"" + k + "\"");
+      if (k != "invert_y" && k != "dead_zone" && k != "sensitivity") report("unknown stick option \"" + clipped(k) + "\"");
     out = std::move(b);
     return true;
   } catch (const std::exception& e) {

@@ -195,12 +195,12 @@ bool WindowHost::init(const Options& o, const std::string& configDir, std::strin
     // Names SDL does not know would never match a key or a button.
     std::erase_if(bindings_.keys, [&](const auto& k) {
       if (render::keyNameKnown(k.first)) return false;
-      problems.push_back("unknown key \"" + k.first + "\" (for " + k.second + ")");
+      problems.push_back("unknown key \"" + clipped(k.first) + "\" (for " + clipped(k.second) + ")");
       return true;
     });
     std::erase_if(bindings_.buttons, [&](const auto& b) {
       if (render::padButtonKnown(b.first)) return false;
-      problems.push_back("unknown pad button \"" + b.first + "\" (for " + b.second + ")");
+      problems.push_back("unknown pad button \"" + clipped(b.first) + "\" (for " + clipped(b.second) + ")");
       return true;
     });
     for (const std::string& p : problems) logLine("Key bindings " + configPath_ + ": " + p);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/numbers.h"
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "game/progress/mission_table.h"
 
@@ -180,7 +181,7 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
   if (line.substr(0, magic.size()) != magic) return fail("not a glidepath recording");
   int format = 0;
   if (!parseInt(std::string(line.substr(magic.size())), format) || format < kOldestFormat || format > kFormat)
-    return fail("a recording of format \"" + std::string(line.substr(magic.size())) + "\"; this game reads formats " +
+    return fail("a recording of format \"" + clipped(line.substr(magic.size())) + "\"; this game reads formats " +
                 std::to_string(kOldestFormat) + " to " + std::to_string(kFormat));
   take();
 
@@ -238,7 +239,7 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
     } else if (line.substr(0, 2) == "f ") {
       inFrames = true;
       if (!parseFrameTime(std::string(line.substr(2)), current.dt))
-        return fail("bad frame time \"" + std::string(line.substr(2)) + "\" (a hexadecimal float from 0 to 10)");
+        return fail("bad frame time \"" + clipped(line.substr(2)) + "\" (a hexadecimal float from 0 to 10)");
       r.frames.push_back(std::move(current));
       current = Recording::Frame{};
     } else if (line.substr(0, 2) == "c " && format >= 4) {

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "app/numbers.h"
+#include "engine/core/log.h"
 #include "game/progress/mission_table.h"
 
 namespace gp {
@@ -85,7 +86,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--pilot") {
       if (!value(v)) return false;
       if (v != "visual") {
-        error = "--pilot: unknown pilot \"" + v + "\" (visual)";
+        error = "--pilot: unknown pilot \"" + clipped(v) + "\" (visual)";
         return false;
       }
       o.visualPilot = true;
@@ -98,21 +99,21 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--scene") {
       if (!value(v)) return false;
       if (!parseInt(v, o.scene) || o.scene < 0 || o.scene > missions.lastBuildIndex()) {
-        error = "--scene: bad build index \"" + v + "\" (0.." + std::to_string(missions.lastBuildIndex()) + ")";
+        error = "--scene: bad build index \"" + clipped(v) + "\" (0.." + std::to_string(missions.lastBuildIndex()) + ")";
         return false;
       }
       o.sceneGiven = true;
     } else if (a == "--demo") {
       if (!value(v)) return false;
       if (!parseInt(v, o.demo) || !missions.mission(o.demo)) {
-        error = "--demo: bad mission \"" + v + "\" (1.." + std::to_string(missions.count()) + ")";
+        error = "--demo: bad mission \"" + clipped(v) + "\" (1.." + std::to_string(missions.count()) + ")";
         return false;
       }
     } else if (a == "--aircraft") {
       int n;
       if (!value(v)) return false;
       if (!parseInt(v, n) || n < 0 || n > 6) {
-        error = "--aircraft: bad aircraft number \"" + v + "\" (0..6)";
+        error = "--aircraft: bad aircraft number \"" + clipped(v) + "\" (0..6)";
         return false;
       }
       o.aircraft = n;
@@ -120,21 +121,21 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       double d;
       if (!value(v)) return false;
       if (!parseNumber(v, d) || d < 0) {
-        error = "--seconds: bad value \"" + v + "\"";
+        error = "--seconds: bad value \"" + clipped(v) + "\"";
         return false;
       }
       o.seconds = d;
     } else if (a == "--clock-offset") {
       if (!value(v)) return false;
       if (!parseNumber(v, o.clockOffset)) {
-        error = "--clock-offset: bad value \"" + v + "\"";
+        error = "--clock-offset: bad value \"" + clipped(v) + "\"";
         return false;
       }
     } else if (a == "--monkey") {
       int n;
       if (!value(v)) return false;
       if (!parseInt(v, n) || n < 1) {
-        error = "--monkey: bad number of events \"" + v + "\"";
+        error = "--monkey: bad number of events \"" + clipped(v) + "\"";
         return false;
       }
       o.monkey = n;
@@ -142,14 +143,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(v)) return false;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
       if (ec != std::errc() || p != v.data() + v.size()) {
-        error = "--seed: bad seed \"" + v + "\"";
+        error = "--seed: bad seed \"" + clipped(v) + "\"";
         return false;
       }
     } else if (a == "--api-level") {
       int n;
       if (!value(v)) return false;
       if (!parseInt(v, n) || n < 1 || n > 1000) {
-        error = "--api-level: bad value \"" + v + "\"";
+        error = "--api-level: bad value \"" + clipped(v) + "\"";
         return false;
       }
       o.apiLevel = n;
@@ -160,7 +161,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         o.qualityAuto = true;
         o.quality.reset();
       } else if (!parseInt(v, n) || n < 0 || n > 5) {
-        error = "--quality: bad level \"" + v + "\" (0..5 or auto)";
+        error = "--quality: bad level \"" + clipped(v) + "\" (0..5 or auto)";
         return false;
       } else {
         o.quality = n;
@@ -172,7 +173,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       int w, h;
       if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
           w > 16384 || h > 16384) {
-        error = "--resolution: bad size \"" + v + "\" (WxH)";
+        error = "--resolution: bad size \"" + clipped(v) + "\" (WxH)";
         return false;
       }
       o.resolution = std::make_pair(w, h);
@@ -183,11 +184,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
       double t;
       if (!parseNumber(args[i + 1], t) || t < 0) {
-        error = "--screenshot: bad time \"" + args[i + 1] + "\"";
+        error = "--screenshot: bad time \"" + clipped(args[i + 1]) + "\"";
         return false;
       }
       if (args[i + 2].rfind("--", 0) == 0) {  // a file name left out, not a file called --data-dir
-        error = "--screenshot " + args[i + 1] + ": the file is missing (\"" + args[i + 2] + "\" is an option)";
+        error = "--screenshot " + clipped(args[i + 1]) + ": the file is missing (\"" + clipped(args[i + 2]) + "\" is an option)";
         return false;
       }
       o.screenshots.emplace_back(t, args[i + 2]);
@@ -206,7 +207,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (a == "--replay") o.replay = v;
       if (a == "--ads") o.ads = v;
     } else {
-      error = "unknown option \"" + args[i] + "\"";
+      error = "unknown option \"" + clipped(args[i]) + "\"";
       return false;
     }
   }

@@ -298,7 +298,7 @@ int runGame(const Options& options) {
   int64_t pinnedClock = -1;
   if (const char* pin = std::getenv("GP_CLOCK_START"); pin && !o.record.empty()) {
     if (!parseInt64(pin, pinnedClock) || pinnedClock < 0) {
-      std::fprintf(stderr, "glidepath: GP_CLOCK_START=%s: expected microseconds since the epoch\n", pin);
+      std::fprintf(stderr, "glidepath: GP_CLOCK_START=%s: expected microseconds since the epoch\n", clipped(pin).c_str());
       return 2;
     }
   }

@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include "app/numbers.h"
+#include "engine/core/log.h"
 
 #include <algorithm>
 #include <charconv>
@@ -72,7 +73,7 @@ bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a
   const VerbShape* shape = nullptr;
   for (const auto& v : kVerbs)
     if (a.verb == v.verb) shape = &v;
-  if (!shape) return fail("unknown action \"" + a.verb + "\"");
+  if (!shape) return fail("unknown action \"" + clipped(a.verb) + "\"");
   if (int(a.args.size()) != shape->args)
     return fail("\"" + a.verb + "\" takes " + std::to_string(shape->args) + " argument(s)");
   float f;
@@ -165,7 +166,7 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
     if (w[0] != "at" || w.size() < 3) return fail("expected \"at T ACTION\"");
     ScriptAction a;
     a.line = n;
-    if (!parseNumber(w[1], a.at) || a.at < 0) return fail("bad time \"" + w[1] + "\"");
+    if (!parseNumber(w[1], a.at) || a.at < 0) return fail("bad time \"" + clipped(w[1]) + "\"");
     std::string what;
     if (!checkAction(std::vector<std::string>(w.begin() + 2, w.end()), quoted, a, what)) return fail(what);
     actions_.push_back(std::move(a));
@@ -212,7 +213,7 @@ bool adTakes(const ScriptAction& a, AdLayer& ads, bool& refused, std::string& er
   if (verb == "nav") return true;
   if (verb == "slider") {
     refused = true;
-    error = "\"" + a.args[0] + "\" is under the full-screen ad";
+    error = "\"" + clipped(a.args[0]) + "\" is under the full-screen ad";
     return true;
   }
   return false;
@@ -235,14 +236,14 @@ bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& 
   } else if (a.verb == "click" || a.verb == "press" || a.verb == "toggle") {
     // As a finger would: only a control a finger landing on its centre would press.
     Selectable* c = UiSystem::findControl(world, a.args[0]);
-    if (!c) return fail("no visible UI control named \"" + a.args[0] + "\"");
-    if (std::string why = UiSystem::unreachable(world, *c); !why.empty()) return fail("\"" + a.args[0] + "\" " + why);
+    if (!c) return fail("no visible UI control named \"" + clipped(a.args[0]) + "\"");
+    if (std::string why = UiSystem::unreachable(world, *c); !why.empty()) return fail("\"" + clipped(a.args[0]) + "\" " + why);
     if (a.verb == "click") UiSystem::scriptClick(world, a.args[0]);
     if (a.verb == "press") UiSystem::scriptPress(world, a.args[0]);
     if (a.verb == "toggle" && !UiSystem::scriptToggle(world, a.args[0], a.args[1] == "true"))
-      return fail("no visible toggle named \"" + a.args[0] + "\"");
+      return fail("no visible toggle named \"" + clipped(a.args[0]) + "\"");
   } else if (a.verb == "release") {
-    if (!UiSystem::scriptRelease(world, a.args[0])) return fail("no visible UI control named \"" + a.args[0] + "\"");
+    if (!UiSystem::scriptRelease(world, a.args[0])) return fail("no visible UI control named \"" + clipped(a.args[0]) + "\"");
   } else if (a.verb == "touch") {
     int id;
     Vec2 p;
@@ -255,7 +256,7 @@ bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& 
     float value;
     if (!parseFloat(a.args[1], value)) return fail("slider needs a number (within float range)");
     if (!UiSystem::scriptSlider(world, a.args[0], value))
-      return fail("no visible slider named \"" + a.args[0] + "\"");
+      return fail("no visible slider named \"" + clipped(a.args[0]) + "\"");
   } else if (a.verb == "stick") {
     Vec2 v;
     if (!parseFloat(a.args[0], v.x) || !parseFloat(a.args[1], v.y)) return fail("stick needs numbers X Y (within float range)");

@@ -46,7 +46,7 @@ std::string parse(const std::vector<std::string>& args, Request& request) {
       request.dataDir = arg.substr(11);
       if (request.dataDir.empty()) return "--data-dir needs a folder";
     } else {
-      return "unknown option '" + arg + "'";
+      return "unknown option '" + clipped(arg) + "'";
     }
   }
   return "";
@@ -127,12 +127,12 @@ int runSettingsCommand(const std::vector<std::string>& args, std::ostream& out, 
   if (request.words.empty()) return usageError(err, "missing sub-command (list, get, set or erase-all)");
   const std::string& command = request.words[0];
   std::optional<size_t> wanted = argumentCount(command);
-  if (!wanted) return usageError(err, "unknown sub-command '" + command + "'");
+  if (!wanted) return usageError(err, "unknown sub-command '" + clipped(command) + "'");
   size_t given = request.words.size() - 1;
   if (given < *wanted) {
-    return usageError(err, "'" + command + "' is missing its " + (given == 0 ? "KEY" : "VALUE"));
+    return usageError(err, "'" + clipped(command) + "' is missing its " + (given == 0 ? "KEY" : "VALUE"));
   }
-  if (given > *wanted) return usageError(err, "unexpected argument '" + request.words[*wanted + 1] + "'");
+  if (given > *wanted) return usageError(err, "unexpected argument '" + clipped(request.words[*wanted + 1]) + "'");
   if (*wanted > 0 && request.words[1].empty()) return usageError(err, "KEY must not be empty");
   if (request.forceString && command != "set") return usageError(err, "--string applies only to 'set'");
   if (command == "set") {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 
@@ -140,8 +141,8 @@ void resolveObjectRef(const nlohmann::json& v, LoadContext& ctx, std::function<v
     GameObject* g = c->resolvePath(path);
     c->base = saved;
     if (!g) {
-      if (!c->onProblem) throw SceneError(c->file() + ": " + place + ": no object at \"" + path + "\"");
-      c->fieldFault("no object at \"" + path + "\"");
+      if (!c->onProblem) throw SceneError(c->file() + ": " + place + ": no object at \"" + clipped(path) + "\"");
+      c->fieldFault("no object at \"" + clipped(path) + "\"");
       return;
     }
     assign(g);

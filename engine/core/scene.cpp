@@ -64,11 +64,11 @@ void setFields(LoadContext& ctx, Component& c, const json& fields) {
   if (!fields.is_object()) fail(ctx, "expected an object of field values");
   const ClassInfo& info = c.classInfo();
   for (auto& [k, v] : fields.items()) {
-    PlaceGuard fg(ctx, k);
+    PlaceGuard fg(ctx, clipped(k));
     const FieldInfo* f = info.findField(k);
     if (!f) {
-      if (!ctx.onProblem) fail(ctx, info.name + " has no field \"" + k + "\"");
-      ctx.onProblem(&c, info.name + " has no field \"" + k + "\"");
+      if (!ctx.onProblem) fail(ctx, info.name + " has no field \"" + clipped(k) + "\"");
+      ctx.onProblem(&c, info.name + " has no field \"" + clipped(k) + "\"");
       continue;
     }
     ctx.beginField(&c, k);
@@ -96,7 +96,7 @@ void addComponents(LoadContext& ctx, GameObject& g, const json& list) {
       fail(ctx, "a component needs a \"type\"");
     std::string type = cj["type"].get<std::string>();
     const ClassInfo* info = Registry::get().find(type);
-    if (!info) fail(ctx, "unknown component type \"" + type + "\"");
+    if (!info) fail(ctx, "unknown component type \"" + clipped(type) + "\"");
     if (!info->create) fail(ctx, "component type \"" + type + "\" cannot be placed");
     auto c = info->create();
     if (cj.contains("enabled")) {
@@ -120,9 +120,9 @@ void applyOverrides(LoadContext& ctx, GameObject& root, const json& ov) {
   } bg{ctx, ctx.base};
   ctx.base = &root;
   for (auto& [path, spec] : ov.items()) {
-    PlaceGuard pp(ctx, "\"" + path + "\"");
+    PlaceGuard pp(ctx, "\"" + clipped(path) + "\"");
     GameObject* target = path.empty() ? &root : root.find(path);
-    if (!target) fail(ctx, "the template has no object \"" + path + "\"");
+    if (!target) fail(ctx, "the template has no object \"" + clipped(path) + "\"");
     if (!spec.is_object()) fail(ctx, "expected an object");
     applyObjectKeys(ctx, *target, spec);
     if (spec.contains("components")) {
@@ -229,7 +229,7 @@ GameObject* SceneBuilder::buildObject(const json& obj, LoadContext& ctx, int dep
     try {
       tj = loadJsonAsset("templates/" + name + ".json");
     } catch (const std::exception& e) {
-      fail(ctx, std::string("template \"") + name + "\": " + e.what());
+      fail(ctx, "template \"" + clipped(name) + "\": " + e.what());
     }
     if (tj.contains("object")) {
       json inner = std::move(tj["object"]);

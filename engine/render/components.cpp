@@ -108,7 +108,7 @@ GP_REGISTER(ParticleSystem) {
   c.field("kind", [](ParticleSystem& p, const nlohmann::json& v, LoadContext& ctx) {
     std::string k;
     FieldCodec<std::string>::read(k, v, ctx);
-    if (!kindInfo(k)) fieldError("\"" + k + "\" is not a particle kind (streaks, air, smoke, explosion, splash)");
+    if (!kindInfo(k)) fieldError("\"" + clipped(k) + "\" is not a particle kind (streaks, air, smoke, explosion, splash)");
     p.kind = k;
   });
   c.field("rate", &ParticleSystem::rate);

@@ -369,7 +369,7 @@ AdOptions parseAdOptions(const std::string& text, std::string* error) {
   while (std::getline(in, item, ',')) {
     if (item.empty()) continue;
     auto eq = item.find('=');
-    if (eq == std::string::npos) return fail("\"" + item + "\" is not KEY=VALUE (fill, rewarded, delay)");
+    if (eq == std::string::npos) return fail("\"" + clipped(item) + "\" is not KEY=VALUE (fill, rewarded, delay)");
     std::string key = item.substr(0, eq), value = item.substr(eq + 1);
     if (key == "fill") {
       if (value == "always") o.fill = true;
@@ -392,7 +392,7 @@ AdOptions parseAdOptions(const std::string& text, std::string* error) {
         return fail("delay=" + value + ": use a number of seconds from 0 to 3600");
       o.delay = float(d);
     } else {
-      return fail("unknown option \"" + key + "\" (fill, rewarded, delay)");
+      return fail("unknown option \"" + clipped(key) + "\" (fill, rewarded, delay)");
     }
   }
   return o;

@@ -17,6 +17,49 @@ namespace {
 using test::runGame;
 using test::TempDir;
 
+// A refused value is quoted to its first 80 characters: a pasted file or a runaway variable
+// does not fill the terminal, and the line still says what was wrong.
+TEST(BadInput, RefusalsQuoteAtMost80CharactersOfTheInput) {
+  TempDir d;
+  const std::string longText(5000, 'x');
+  test::writeFile(d.file("click.txt"), "at 0.5 click " + longText + "\n");
+  test::writeFile(d.file("verb.txt"), "at 0.5 " + longText + "\n");
+  test::writeFile(d.file("time.txt"), "at 1" + longText + " back\n");
+  test::writeFile(d.file("format.rec"), "glidepath-recording 9" + longText + "\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+  };
+  const std::vector<std::string> run{"--headless", "--scene", "1", "--seconds", "1", "--data-dir", d.file("data")};
+  auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), run.begin(), run.end());
+    return more;
+  };
+  const Case cases[] = {
+      {{"--" + longText}, {}},
+      {{"--scene", longText}, {}},
+      {{"--resolution", "64x" + longText}, {}},
+      {{"--screenshot", longText, "f.png"}, {}},
+      {with({"--ads", longText}), {}},
+      {with({"--ads", longText + "=1"}), {}},
+      {with({"--script", d.file("click.txt")}), {}},
+      {with({"--script", d.file("verb.txt")}), {}},
+      {with({"--script", d.file("time.txt")}), {}},
+      {with({"--record", d.file("r.rec")}), {"GP_CLOCK_START=" + longText}},
+      {{"--headless", "--replay", d.file("format.rec")}, {}},
+      {{"settings", longText}, {}},
+      {{"settings", "get", "p_Cash", longText}, {}},
+      {{"settings", "--" + longText}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back().substr(0, 40));
+    auto r = runGame(c.args, c.env);
+    EXPECT_NE(r.exitCode, 0) << r.output.substr(0, 300);
+    EXPECT_EQ(r.output.find(std::string(81, 'x')), std::string::npos) << r.output.substr(0, 300);
+    EXPECT_NE(r.output.find(std::string(70, 'x') + "..."), std::string::npos) << r.output.substr(0, 300);
+  }
+}
+
 TEST(BadInput, ScriptNumbersOutOfRangeAndBadKeysAreRefusedWithTheLine) {
   TempDir d;
   struct Case {

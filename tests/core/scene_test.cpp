@@ -139,6 +139,10 @@ TEST_F(Scenes, BadSceneFilesAreRefusedWhole) {
        "-300000000.0 is out of range (scene numbers stay within 1e7 either side of 0)"},
       {{{"type", "TerrainCollider"}, {"fields", {{"resolution", 2}, {"heights", {0, 9e15, 0, 0}}}}},
        "objects[1].children[0].components[1].fields.heights", "[1]: 9e+15 is out of range (-10000 to 10000)"},
+      {{{"type", std::string(500, 'T')}}, "objects[1].children[0].components[1]",
+       "unknown component type \"" + std::string(80, 'T') + "...\""},
+      {probe("x", {{std::string(500, 'f'), 1}}), "objects[1].children[0].components[1].fields." + std::string(80, 'f') + "...",
+       "CoreProbe has no field \"" + std::string(80, 'f') + "...\""},
       {{{"type", "MeshRenderer"}, {"fields", {{"mesh", "runway:inf:20"}}}},
        "objects[1].children[0].components[1].fields.mesh", "runway length \"inf\" is not a number from 1 to 20000"},
   };
