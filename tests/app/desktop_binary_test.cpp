@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/resources.h"
 #include "engine/render/renderer.h"
 #include "tests/app/run_binary.h"
 
@@ -189,8 +189,8 @@ TEST(DesktopBinary, AWindowedRunWithoutADisplaySaysSoAndEnds) {
 TEST(DesktopBinary, ABrokenSceneShaderStopsTheGameWithItsName) {
   namespace fs = std::filesystem;
   TempDir d;
-  const char* assets = std::getenv("GP_ASSET_DIR");
-  ASSERT_TRUE(assets && *assets) << "the tests run with GP_ASSET_DIR set";
+  const std::string assets = assetDir();
+  ASSERT_FALSE(assets.empty()) << "no built assets";
   // The assets as built, but for a mesh shader with a line that is not GLSL.
   const fs::path copy = d.file("assets");
   fs::create_directories(copy / "shaders");
