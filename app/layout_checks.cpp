@@ -1,11 +1,14 @@
 #include "app/layout_checks.h"
 
+#include "app/run_world.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "app/check.h"
+#include "app/run_world.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
@@ -172,30 +175,16 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
   for (int index = 0; index < SceneManager::sceneCount(); ++index) {
     const std::string file = SceneManager::sceneFile(index);
     Registry::get().resetAllStatics();
-    auto store = SettingsStore::memory();
-    Settings::use(store.get());
+    RunWorld run(RunSetup{.ads = AdOptions{}});
     // Ads on and every mission open and paid, so each panel and each ad can show.
     Settings::SetString(keys::AdStatus, "true");
     Settings::SetInt(keys::health_Index, 100000);
     Settings::SetInt(keys::level_Unlocked, MissionTable::get().count());
     Settings::SetInt(keys::level_played, MissionTable::get().count());
     {
-      InputSystem input;
-      UiSystem ui;
-      AppServices app;
-      app.setOpensLinks(false);
-      HeadlessAdLayer ads;
-      World world;  // after its services: it goes first
-      world.services().input = &input;
-      world.services().ui = &ui;
-      world.services().app = &app;
-      world.services().ads = &ads;
-      auto step = [&] {
-        input.beginFrame(1.0f / 60);
-        ui.process(world);
-        ads.update(1.0f / 60);
-        world.step(1.0f / 60);
-      };
+      World& world = *run.world;
+      AdLayer& ads = *run.ads;
+      auto step = [&] { run.step(1.0f / 60); };
       std::set<std::string> touchSeen;  // each fault once a scene, in the first panel it shows in
       try {
         world.scenes().loadScene(index);
@@ -224,7 +213,6 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
         report.add(file, "(top)", std::string("cannot be played through its panels: ") + e.what());
       }
     }
-    Settings::use(nullptr);
   }
   Registry::get().resetAllStatics();
   Settings::use(before);

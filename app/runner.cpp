@@ -18,6 +18,7 @@
 #include "app/numbers.h"
 #include "app/run_checks.h"
 
+#include "app/run_world.h"
 #include "app/script.h"
 #include "app/visual_pilot.h"
 #include "engine/audio/audio_system.h"
@@ -271,13 +272,14 @@ int runGame(const Options& options) {
   }
   // A replay plays on a private copy of the settings its recording started with; the player's
   // saves are not opened.
-  std::unique_ptr<SettingsStore> store =
-      replay ? SettingsStore::memory(tape.start().settings) : SettingsStore::open(dataDir);
-  Settings::use(store.get());
+  RunSetup setup;
+  setup.store = replay ? SettingsStore::memory(tape.start().settings) : SettingsStore::open(dataDir);
+  SettingsStore* const store = setup.store.get();
+  Settings::use(store);
   // What the player must know about the saves stays on the screen: progress that will not be
   // saved, saves that fail now, a file set aside at the start (for a while).
   const bool keptAny = !store->entries().empty();
-  auto storeNotice = [&store, keptAny](double runTime) -> std::string {
+  auto storeNotice = [store, keptAny](double runTime) -> std::string {
     if (!store->readOnlyReason().empty()) return "Progress will not be saved: " + store->readOnlyReason();
     if (store->saveFailing()) return "Progress cannot be saved now (" + store->saveProblem() + "); it is saved once the disk takes it";
     if (!store->setAsidePath().empty() && runTime < 20)
@@ -336,38 +338,36 @@ int runGame(const Options& options) {
     }
   }
 
-  World world;
-  InputSystem input;
-  UiSystem ui;
-  AppServices app;
-  app.setOpensLinks(false);
-  app.setApiLevel(replay ? tape.start().apiLevel : o.apiLevel.value_or(30));
-  RecordingGui gui;
-  auto audio = audio::AudioSystem::create(desktop ? audio::Backend::OpenAL : audio::Backend::Headless, assetDir());
-  if (desktop) desktop->screenshotDir = dataDir + "/screenshots";
-  world.services().input = &input;
-  world.services().app = &app;
-  world.services().audio = audio.get();
-  world.services().ui = &ui;
-  world.services().gui = desktop ? desktop->gui() : &gui;
-  PhysicsSystem physics(world);
-  std::unique_ptr<AdLayer> ads;
+  // The world and its services: sound, physics, the ad layer and the GUI of the desk or headless.
+  setup.audio = desktop ? audio::Backend::OpenAL : audio::Backend::Headless;
+  setup.physics = true;
+  setup.apiLevel = replay ? tape.start().apiLevel : o.apiLevel.value_or(30);
   DesktopAdLayer* desktopAds = nullptr;
   if (desktop) {
     auto d = std::make_unique<DesktopAdLayer>(adOptions);
     desktopAds = d.get();
-    ads = std::move(d);
+    setup.adLayer = std::move(d);
     desktop->setAds(desktopAds);
+    setup.gui = desktop->gui();
+    desktop->screenshotDir = dataDir + "/screenshots";
   } else {
-    ads = std::make_unique<HeadlessAdLayer>(adOptions);
+    setup.ads = adOptions;
+    setup.recordGui = true;
   }
+  RunWorld run(std::move(setup));
+  World& world = *run.world;
+  InputSystem& input = run.input;
+  UiSystem& ui = run.ui;
+  AppServices& app = run.app;
+  RecordingGui& gui = run.gui;
+  audio::AudioSystem* const audio = run.audio.get();
+  AdLayer* const ads = run.ads.get();
   // Ads end as recorded actions; recordings older than those actions let them end by themselves.
   const bool oldTape = replay && tape.start().format < 3;
   ads->setSelfEnding(oldTape);
   if (oldTape)
     logLine("Replaying a recording of format " + std::to_string(tape.start().format) +
             " (an older game): its full-screen ads end by themselves, as its ad options say");
-  world.services().ads = ads.get();
   // --quality wins over the API level's choice.
   Device_Spec::qualityOverride = o.quality;
   if (o.quality) QualitySettings::setLevel(world, *o.quality);
@@ -489,7 +489,7 @@ int runGame(const Options& options) {
     ui.process(world);
     world.step(dt);
     if (monkey) monkey->frameTook(threadCpuMs() - simulated, world.scenes().currentIndex(), loadingFrame);
-    if (checks) checks->frame(world, ads.get());
+    if (checks) checks->frame(world, ads);
     // A scene that cannot be loaded ends a headless run; at the desk the loader takes the player
     // back to the menu, unless the menu itself is what failed.
     if (const auto& failure = world.scenes().loadFailure(); failure && (!desktop || failure->index == 1)) {

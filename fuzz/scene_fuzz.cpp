@@ -3,7 +3,7 @@
 // The game's JSON reader must read the bytes as nlohmann's parser does (value or refusal).
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/audio_system.h"
+#include "app/run_world.h"
 #include "engine/core/json_text.h"
 #include "engine/core/local_files.h"
 #include "engine/core/registry.h"
@@ -38,38 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ours != (scene.is_discarded() ? "refused" : scene.dump())) __builtin_trap();
   if (scene.is_discarded()) return 0;
   Registry::get().resetAllStatics();
-  auto store = SettingsStore::memory();
-  Settings::use(store.get());
   {
-    World world;
-    InputSystem input;
-    UiSystem ui;
-    AppServices app;
-    app.setOpensLinks(false);
-    auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
-    HeadlessAdLayer ads(AdOptions{});
-    world.services().input = &input;
-    world.services().ui = &ui;
-    world.services().app = &app;
-    world.services().audio = audio.get();
-    world.services().ads = &ads;
-    PhysicsSystem physics(world);
+    RunWorld run(RunSetup{.audio = audio::Backend::Headless, .physics = true, .ads = AdOptions{}});
+    World& world = *run.world;
     try {
       world.scenes().loadSceneFromJson(scene, 2, "fuzz.json");
     } catch (const SceneError&) {
       if (world.objectCount() != 0) __builtin_trap();  // a refused scene leaves nothing behind
-      world.clear();
-      Settings::use(nullptr);
       return 0;
     }
-    for (int i = 0; i < 3; ++i) {
-      input.beginFrame(1.0f / 60);
-      ui.process(world);
-      world.step(1.0f / 60);
-    }
-    world.clear();
-    world.services().ads = nullptr;
+    for (int i = 0; i < 3; ++i) run.step(1.0f / 60);
   }
-  Settings::use(nullptr);
   return 0;
 }

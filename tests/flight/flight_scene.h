@@ -147,7 +147,6 @@ class FlightFixture : public Fixture {
   }
   Camera* camera(const char* name) const { return world->findAny(name)->get<Camera>(); }
 
-  std::unique_ptr<PhysicsSystem> physics;
   GameObject* aircraft = nullptr;
   HeliController* heli = nullptr;
   Slider* throttle = nullptr;

@@ -1,50 +1,37 @@
 #pragma once
-// A fresh world, settings store and headless services per test, stepped on a fixed 60 Hz clock.
+// A fresh world, settings store and headless services per test (a RunWorld with the input, the
+// UI and the app services), stepped on a fixed 60 Hz clock.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/run_world.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
 #include "engine/core/trace.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/services/app_services.h"
 #include "engine/settings/settings.h"
-#include "engine/settings/settings_store.h"
-#include "engine/ui/ui.h"
 
 namespace gp::test {
 
-class Fixture {
+class Fixture : public RunWorld {
  public:
   Fixture() {
     Registry::get().resetAllStatics();
-    store = SettingsStore::memory();
-    Settings::use(store.get());
-    world = std::make_unique<World>();
-    world->services().input = &input;
-    world->services().app = &app;
-    world->services().ui = &ui;
-    app.setOpensLinks(false);
     traceSink = trace::addSink([this](const nlohmann::json& j) { events.push_back(j); });
   }
   ~Fixture() {
     trace::removeSink(traceSink);
+    physics.reset();
     world.reset();
     Settings::use(nullptr);
     Registry::get().resetAllStatics();
   }
   // Steps `frames` frames of 1/60 s.
   void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      input.beginFrame(1.0f / 60);
-      ui.process(*world);
-      world->step(1.0f / 60);
-    }
+    for (int i = 0; i < frames; ++i) RunWorld::step(1.0f / 60);
   }
   void stepSeconds(double s) { step(int(s * 60 + 0.5)); }
   // Loads a scene from JSON text ({"name":..., "objects":[...]}) as build index `index`.
@@ -59,11 +46,6 @@ class Fixture {
     return out;
   }
 
-  std::unique_ptr<SettingsStore> store;
-  std::unique_ptr<World> world;
-  InputSystem input;
-  UiSystem ui;  // touches reach UI controls on every step
-  AppServices app;
   std::vector<nlohmann::json> events;
   int traceSink = 0;
 };
