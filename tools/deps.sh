@@ -8,7 +8,7 @@ PACKAGES=(
   libimgui-dev libstb-dev libepoxy-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 libgles2 libegl-dev libgles-dev
   espeak-ng sox fonts-dejavu-core libfontconfig-dev glslang-tools desktop-file-utils appstream
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -489,7 +489,17 @@ std::unique_ptr<SettingsStore> SettingsStore::openReadOnly(const std::string& di
 }
 
 SettingsStore::~SettingsStore() {
-  flush();
+  // No exception leaves the destructor (one would end the program). When the flush throws (a
+  // trace or log sink's own exception, no memory) the changes are committed again without the
+  // trace event, and what fails then goes with the store.
+  try {
+    flush();
+  } catch (...) {
+    try {
+      if (db_ && pendingChanges() > 0) commit();
+    } catch (...) {
+    }
+  }
   if (db_) sqlite3_close_v2(db_);
   Settings::forget(this);
 }

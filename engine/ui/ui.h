@@ -36,6 +36,7 @@ struct FieldCodec<Rect> {
 // "arg": 3}. Invoking it sends the operation to the components of the target object.
 // Once the control is in the world (awake) the target is tracked by reference, so a binding to
 // an object that has gone does nothing.
+// NOLINTNEXTLINE(bugprone-exception-escape): its implicit moves are noexcept (nlohmann::json's is)
 struct UiBinding {
   GameObject* target = nullptr;
   std::string op;

@@ -406,7 +406,7 @@ int ringPixels(const render::Image& img, const Rect& r) {
   int n = 0;
   for (int y = std::max(0, int(r.y + r.h)); y < std::min(img.height, int(r.y + r.h) + 14); ++y)
     for (int x = std::max(0, int(r.x) - 14); x < std::min(img.width, int(r.x + r.w) + 14); ++x) {
-      const uint8_t* p = &img.rgba[size_t(((img.height - 1 - y) * img.width + x) * 4)];
+      const uint8_t* p = &img.rgba[size_t((img.height - 1 - y) * img.width + x) * 4];
       n += p[0] > 240 && p[1] > 200 && p[1] < 235 && p[2] < 90;
     }
   return n;

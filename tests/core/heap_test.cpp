@@ -12,7 +12,8 @@
 namespace gp {
 namespace {
 
-long residentAnonKb() {
+// Not called when the test skips (under a sanitizer).
+[[maybe_unused]] long residentAnonKb() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
     if (line.rfind("RssAnon:", 0) == 0) return std::stol(line.substr(8));

@@ -102,6 +102,19 @@ TEST(SettingsStore, DestructorFlushesAndEraseReachesTheFile) {
   EXPECT_EQ(s->getInt(keys::SFX), 0);
 }
 
+TEST(SettingsStore, ClosingWhileATraceSinkThrowsStillSavesAndEndsNormally) {
+  TempDir dir;
+  int sink = trace::addSink([](const nlohmann::json& e) {
+    if (e["event"] == "flush") throw std::runtime_error("sink full");
+  });
+  {
+    auto s = SettingsStore::open(dir.path);
+    s->setInt(keys::Demo, 7);
+  }  // the destructor's flush meets the throwing sink
+  trace::removeSink(sink);
+  EXPECT_EQ(SettingsStore::open(dir.path)->getInt(keys::Demo), 7);
+}
+
 TEST(SettingsStore, FlushWritesOnlyChangedKeys) {
   // Another writer (the settings command) changes a key on disk while the game holds the store:
   // the game's next flush must not put back its stale copy of that key.
