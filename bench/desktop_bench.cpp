@@ -41,6 +41,16 @@ std::pair<int, int> benchResolution() {
   return {1280, 720};
 }
 
+// One measured frame, out of line so that callgrind can count the measured frames alone
+// (instruction counts do not depend on the machine's load; LP_NUM_THREADS=0 rasterises on the
+// calling thread, inside the frame):
+//   LP_NUM_THREADS=0 valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*measuredFrame*'
+//     build/glidepath_bench --benchmark_filter=DesktopMissionFrame/quality:0/scene:2
+template <class F>
+[[gnu::noinline]] void measuredFrame(F& frame) {
+  frame();
+}
+
 void DesktopMissionFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -49,6 +59,7 @@ void DesktopMissionFrame(benchmark::State& state) {
   test::Fixture f;  // after the audio, so the world goes first
   Options o;
   o.resolution = benchResolution();
+  o.quality = int(state.range(0));  // the window opens as the game's does at that level
   o.fullscreen = false;
   std::string err;
   std::unique_ptr<DesktopHost> made = DesktopHost::create(err);
@@ -87,7 +98,7 @@ void DesktopMissionFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 10; ++i) frame();  // meshes and textures uploaded
   double cpu0 = processCpuSeconds();
-  for (auto _ : state) frame();
+  for (auto _ : state) measuredFrame(frame);
   double cpu = processCpuSeconds() - cpu0;
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["cpu_ms_per_frame"] = cpu * 1e3 / double(std::max<int64_t>(state.iterations(), 1));
@@ -96,6 +107,7 @@ void DesktopMissionFrame(benchmark::State& state) {
   state.counters["items_drawn"] = s.itemsDrawn;
   state.counters["particles"] = s.particles;
   state.counters["ui_quads"] = s.uiQuads + s.glyphs;
+  state.counters["ui_draws"] = s.uiDraws;
 }
 BENCHMARK(DesktopMissionFrame)
     ->ArgNames({"quality", "scene"})

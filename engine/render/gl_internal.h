@@ -153,18 +153,28 @@ class GlRenderer final : public Renderer {
   void drawParticles(const View& v, const Frame& f, const QualityLevel& q);
 
   // ---- UI ----
-  void uiBatch(TextureId tex, bool clipped, const Rect& clip);
-  void pushUiQuad(const UiQuad& q);
-  // An untextured quad on the very rect of the untextured quad pushed just before it (a panel on
-  // a full-screen tint) is blended into that one: one blended pass over those pixels, not two.
+  // The list goes out in runs, each one draw call of items that share a texture and clip. An item
+  // joins the latest run of its kind unless it overlaps an item of a run after that one (which
+  // the list draws under it), so whatever overlaps keeps its order and the pixels are the same
+  // as drawing the items one by one.
+  struct UiRun {
+    TextureId tex = 0;  // whiteTex_ for untextured quads
+    bool clipped = false;
+    Rect clip;
+    std::vector<UiVertex> verts;
+    std::vector<Rect> boxes;  // what each of its items covers
+  };
+  void pushUiQuad(const UiQuad& q);  // onto uiItem_
+  // An untextured quad on the very rect of the untextured quad just before it in the list (a
+  // panel on a full-screen tint) is blended into that one: one blended pass over those pixels.
   bool mergeUiQuad(const UiQuad& q);
-  void flushUi();
+  size_t addUiItem(TextureId tex, bool clipped, const Rect& clip);  // uiItem_ into its run, whose index it returns
+  void drawUiRuns();
 
   bool gles_ = false;
   int msaaCap_ = -1;
   Program meshPrograms_[6];  // by programFor()
   Program sky_, particle_, ui_, uiPlain_, blit_;  // uiPlain_: untextured UI quads
-  Program* uiBound_ = nullptr;
   GLuint emptyVao_ = 0, sceneTex_ = 0;  // single-sample scaled scenes render into sceneTex_
   std::shared_ptr<const Font> font_;
   TextureId fontTex_ = 0;
@@ -185,12 +195,11 @@ class GlRenderer final : public Renderer {
   int sceneW_ = 1, sceneH_ = 1, samples_ = 0;
   bool useTarget_ = false, resolved_ = false;
   std::vector<QuadVertex> quadVerts_;
-  std::vector<UiVertex> uiVerts_;
-  size_t lastPlainEnd_ = SIZE_MAX;  // uiVerts_'s size just after the last untextured quad, if still last
+  std::vector<UiVertex> uiVerts_, uiItem_;  // the frame's UI vertices in run order; one item's
+  std::vector<UiRun> uiRuns_;               // reused from list to list; the first uiRunCount_ hold this one
+  size_t uiRunCount_ = 0;
+  size_t lastPlainRun_ = SIZE_MAX;  // the run of the item just before, if an untextured unrotated quad
   Rect lastPlainRect_;
-  TextureId batchTex_ = 0;
-  bool batchClipped_ = false;
-  Rect batchClip_;
 };
 
 }  // namespace gp::render::gl

@@ -1,4 +1,4 @@
-// The UI pass: quads and text batched by texture and clip, at full resolution.
+// The UI pass: quads and text in runs by texture and clip, at full resolution.
 #include <algorithm>
 #include <cmath>
 #include <variant>
@@ -9,34 +9,45 @@
 
 namespace gp::render::gl {
 
+namespace {
+
+bool uiRectsOverlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool sameUiClip(bool clippedA, const Rect& a, bool clippedB, const Rect& b) {
+  return clippedA == clippedB && (!clippedA || (a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h));
+}
+
+}  // namespace
+
 void GlRenderer::drawUi(const UiList& ui) {
   resolve();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, frameW_, frameH_);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  enableAlphaBlend();
-  uiBound_ = nullptr;
-  glBindVertexArray(uiVao_);
-  uiVerts_.clear();
-  batchTex_ = 0;
-  batchClip_ = {};
-  batchClipped_ = false;
+  uiRunCount_ = 0;
+  lastPlainRun_ = SIZE_MAX;
   for (const UiItem& item : ui.items) {
+    uiItem_.clear();
     if (const UiQuad* qd = std::get_if<UiQuad>(&item)) {
       current_.uiQuads++;
-      uiBatch(qd->texture, qd->clipped, qd->clip);
-      if (!mergeUiQuad(*qd)) pushUiQuad(*qd);
+      // A quad that leaves every pixel as it was (clear, or no area) is not drawn at all.
+      if (qd->color.a <= 0.f || qd->rect.w <= 0.f || qd->rect.h <= 0.f) continue;
+      const TextureId tex = texture(qd->texture) ? qd->texture : whiteTex_;
+      const bool plain = tex == whiteTex_ && qd->rotationDegrees == 0.f;
+      if (plain && mergeUiQuad(*qd)) continue;
+      pushUiQuad(*qd);
+      const size_t run = addUiItem(tex, qd->clipped, qd->clip);
+      lastPlainRun_ = plain ? run : SIZE_MAX;
+      lastPlainRect_ = qd->rect;
     } else {
       const UiText& t = std::get<UiText>(item);
       current_.texts++;
       current_.textStrings.push_back(t.text);
-      uiBatch(fontTex_, t.clipped, t.clip);
       const std::vector<GlyphQuad> glyphs = font_->layout(t);
+      current_.glyphs += int(glyphs.size());
+      if (t.color.a <= 0.f || glyphs.empty()) continue;
       if (t.outline.a > 0) {
         // The outline: each glyph four times, a pixel or so off on the diagonals, in the same
-        // batch as the text (one font texture), under it.
+        // run as the text (one font texture), under it.
         const float d = std::max(1.0f, std::round(t.size / 20));
         for (const GlyphQuad& g : glyphs)
           for (const glm::vec2 off : {glm::vec2(-d, -d), glm::vec2(d, -d), glm::vec2(-d, d), glm::vec2(d, d)}) {
@@ -53,44 +64,64 @@ void GlRenderer::drawUi(const UiList& ui) {
         gq.uv = g.uv;
         gq.color = t.color;
         pushUiQuad(gq);
-        current_.glyphs++;
       }
+      addUiItem(fontTex_, t.clipped, t.clip);
+      lastPlainRun_ = SIZE_MAX;
     }
   }
-  flushUi();
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
+  drawUiRuns();
 }
 
-void GlRenderer::uiBatch(TextureId tex, bool clipped, const Rect& clip) {
-  if (!texture(tex)) tex = whiteTex_;
-  bool same = tex == batchTex_ && clipped == batchClipped_ &&
-              (!clipped || (clip.x == batchClip_.x && clip.y == batchClip_.y && clip.w == batchClip_.w &&
-                            clip.h == batchClip_.h));
-  if (same) return;
-  flushUi();
-  batchTex_ = tex;
-  batchClipped_ = clipped;
-  batchClip_ = clip;
+size_t GlRenderer::addUiItem(TextureId tex, bool clipped, const Rect& clip) {
+  // What the item covers: its vertices' bounds, cut to its clip.
+  glm::vec2 lo = uiItem_.front().pos, hi = lo;
+  for (const UiVertex& v : uiItem_) {
+    lo = glm::min(lo, v.pos);
+    hi = glm::max(hi, v.pos);
+  }
+  if (clipped) {
+    lo = glm::max(lo, glm::vec2(clip.x, clip.y));
+    hi = glm::max(lo, glm::min(hi, glm::vec2(clip.x + clip.w, clip.y + clip.h)));
+  }
+  const Rect box{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  // The latest run of its kind that no later run overlaps it in; else a new run at the end.
+  size_t at = uiRunCount_;
+  for (size_t r = uiRunCount_; r-- > 0;) {
+    const UiRun& run = uiRuns_[r];
+    if (run.tex == tex && sameUiClip(run.clipped, run.clip, clipped, clip)) {
+      at = r;
+      break;
+    }
+    if (std::any_of(run.boxes.begin(), run.boxes.end(), [&](const Rect& b) { return uiRectsOverlap(b, box); }))
+      break;
+  }
+  if (at == uiRunCount_) {
+    if (uiRuns_.size() == uiRunCount_) uiRuns_.emplace_back();
+    UiRun& run = uiRuns_[uiRunCount_++];
+    run.tex = tex;
+    run.clipped = clipped;
+    run.clip = clip;
+    run.verts.clear();
+    run.boxes.clear();
+  }
+  UiRun& run = uiRuns_[at];
+  run.verts.insert(run.verts.end(), uiItem_.begin(), uiItem_.end());
+  run.boxes.push_back(box);
+  return at;
 }
 
 bool GlRenderer::mergeUiQuad(const UiQuad& q) {
-  const bool plain = batchTex_ == whiteTex_ && q.rotationDegrees == 0.f;
-  const bool onLast = plain && lastPlainEnd_ == uiVerts_.size() && q.rect.x == lastPlainRect_.x &&
-                      q.rect.y == lastPlainRect_.y && q.rect.w == lastPlainRect_.w && q.rect.h == lastPlainRect_.h;
-  if (!onLast) {
-    if (plain) {
-      lastPlainEnd_ = uiVerts_.size() + 6;
-      lastPlainRect_ = q.rect;
-    }
+  if (lastPlainRun_ == SIZE_MAX) return false;
+  UiRun& run = uiRuns_[lastPlainRun_];
+  const Rect& r = lastPlainRect_;
+  if (q.rect.x != r.x || q.rect.y != r.y || q.rect.w != r.w || q.rect.h != r.h ||
+      !sameUiClip(run.clipped, run.clip, q.clipped, q.clip))
     return false;
-  }
   // The two blends in one: a1 c1 + (1 - a1) (a0 c0 + (1 - a0) d) = a c + (1 - a) d.
-  const glm::vec4 below = uiVerts_.back().color, above = q.color;
+  const glm::vec4 below = run.verts.back().color, above = q.color;
   const float a = above.a + (1 - above.a) * below.a;
   const glm::vec3 c = a > 0 ? (above.a * glm::vec3(above) + (1 - above.a) * below.a * glm::vec3(below)) / a : glm::vec3(0);
-  for (size_t i = uiVerts_.size() - 6; i < uiVerts_.size(); ++i) uiVerts_[i].color = glm::vec4(c, a);
+  for (size_t i = run.verts.size() - 6; i < run.verts.size(); ++i) run.verts[i].color = glm::vec4(c, a);
   return true;
 }
 
@@ -107,39 +138,62 @@ void GlRenderer::pushUiQuad(const UiQuad& q) {
   }
   const Rect& u = q.uv;
   glm::vec2 uv[4] = {{u.x, u.y}, {u.x + u.w, u.y}, {u.x + u.w, u.y + u.h}, {u.x, u.y + u.h}};
-  for (int i : {0, 1, 2, 0, 2, 3}) uiVerts_.push_back({p[i], uv[i], q.color});
+  for (int i : {0, 1, 2, 0, 2, 3}) uiItem_.push_back({p[i], uv[i], q.color});
 }
 
-void GlRenderer::flushUi() {
-  if (uiVerts_.empty()) return;
-  if (batchClipped_) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(int(std::floor(batchClip_.x)), int(std::floor(batchClip_.y)), std::max(0, int(std::ceil(batchClip_.w))),
-              std::max(0, int(std::ceil(batchClip_.h))));
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
-  // Untextured quads (batched under the white texel, uiBatch) go through the program that reads
-  // no texture: half the cost of a blended pixel on a software rasteriser.
-  Program& p = batchTex_ == whiteTex_ ? uiPlain_ : ui_;
-  if (&p != uiBound_) {
-    if (!use(p)) {
-      uiVerts_.clear();
-      return;
-    }
-    uiBound_ = &p;
-    glUniform2f(p["uScreen"], float(frameW_), float(frameH_));
-    glUniform1i(p["uTex"], 0);
-  }
-  if (&p == &ui_) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture(batchTex_));
-  }
+void GlRenderer::drawUiRuns() {
+  if (uiRunCount_ == 0) return;
+  // One upload for the whole list; each run draws its range.
+  uiVerts_.clear();
+  for (size_t r = 0; r < uiRunCount_; ++r)
+    uiVerts_.insert(uiVerts_.end(), uiRuns_[r].verts.begin(), uiRuns_[r].verts.end());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frameW_, frameH_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  enableAlphaBlend();
+  glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVerts_.size() * sizeof(UiVertex)), uiVerts_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVerts_.size()));
-  uiVerts_.clear();
-  lastPlainEnd_ = SIZE_MAX;
+  glActiveTexture(GL_TEXTURE0);
+  Program* bound = nullptr;
+  GLuint boundTex = 0;
+  bool scissor = false;
+  glDisable(GL_SCISSOR_TEST);
+  GLint first = 0;
+  for (size_t r = 0; r < uiRunCount_; ++r) {
+    const UiRun& run = uiRuns_[r];
+    const GLsizei count = GLsizei(run.verts.size());
+    if (run.clipped) {
+      if (!scissor) glEnable(GL_SCISSOR_TEST);
+      scissor = true;
+      glScissor(int(std::floor(run.clip.x)), int(std::floor(run.clip.y)), std::max(0, int(std::ceil(run.clip.w))),
+                std::max(0, int(std::ceil(run.clip.h))));
+    } else if (scissor) {
+      glDisable(GL_SCISSOR_TEST);
+      scissor = false;
+    }
+    // Untextured quads (run under the white texel) go through the program that reads no
+    // texture: half the cost of a blended pixel on a software rasteriser.
+    Program& p = run.tex == whiteTex_ ? uiPlain_ : ui_;
+    if (&p != bound) {
+      if (!use(p)) {
+        first += count;
+        continue;
+      }
+      bound = &p;
+      glUniform2f(p["uScreen"], float(frameW_), float(frameH_));
+      glUniform1i(p["uTex"], 0);
+    }
+    if (&p == &ui_ && texture(run.tex) != boundTex) glBindTexture(GL_TEXTURE_2D, boundTex = texture(run.tex));
+    glDrawArrays(GL_TRIANGLES, first, count);
+    current_.uiDraws++;
+    first += count;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
 }
 
 }  // namespace gp::render::gl

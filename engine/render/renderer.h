@@ -25,6 +25,7 @@ struct FrameStats {
   int uiQuads = 0;
   int texts = 0;
   int glyphs = 0;
+  int uiDraws = 0;      // draw calls of the UI pass (the GL backend's runs)
   std::vector<std::string> textStrings;  // every text drawn this frame, in order
 };
 

@@ -298,6 +298,49 @@ TEST(GlWindow, StackedTranslucentQuadsBlendAsTheyWouldOneByOne) {
   expectNear(pixel(img, 48, 40), twice, "top right: the smaller quad over the panel");
 }
 
+// Items go out in few draw calls, yet whatever overlaps keeps the list's order: a quad that
+// overlaps nothing drawn since joins the earlier run of its texture, one on top of a textured
+// quad comes after it.
+TEST(GlWindow, UiRunsJoinWhatDoesNotOverlapAndKeepTheOrderOfWhatDoes) {
+  GlFixture gl;
+  OPEN_GL_OR_SKIP(gl, false, 64, 64, 5);
+  const TextureId green = gl.renderer->uploadTexture(Image{1, 1, {0, 255, 0, 255}});
+  ASSERT_NE(green, 0u);
+  UiList ui;
+  auto quad = [&](Rect r, glm::vec4 c, TextureId tex) {
+    UiQuad q;
+    q.rect = r;
+    q.color = c;
+    q.texture = tex;
+    ui.add(q);
+  };
+  quad({0, 0, 32, 32}, {1, 0, 0, 1}, 0);       // red
+  quad({16, 0, 32, 32}, {1, 1, 1, 1}, green);  // green over red's right half
+  quad({40, 40, 16, 16}, {0, 0, 1, 1}, 0);     // blue, clear of the green: joins red's run
+  quad({20, 8, 8, 8}, {1, 1, 0, 1}, 0);        // yellow on the green: after it
+  quad({0, 48, 8, 8}, {1, 1, 1, 0}, 0);        // clear: nothing to draw
+  gl.renderer->beginFrame(64, 64);
+  gl.renderer->drawUi(ui);
+  gl.renderer->endFrame();
+  Image img;
+  ASSERT_TRUE(gl.renderer->readPixels(img));
+  struct Case {
+    int x, y;
+    Rgb want;
+    const char* what;
+  } cases[] = {{8, 8, {1, 0, 0}, "red alone"},   {24, 4, {0, 1, 0}, "green over red"},
+               {44, 44, {0, 0, 1}, "blue"},      {24, 12, {1, 1, 0}, "yellow over green"},
+               {4, 52, {0, 0, 0}, "clear quad"}};
+  for (const Case& c : cases) {
+    const Rgb got = pixel(img, c.x, c.y);
+    EXPECT_NEAR(got.r, c.want.r, 0.02f) << c.what;
+    EXPECT_NEAR(got.g, c.want.g, 0.02f) << c.what;
+    EXPECT_NEAR(got.b, c.want.b, 0.02f) << c.what;
+  }
+  EXPECT_EQ(gl.renderer->lastFrame().uiDraws, 3);  // red and blue; green; yellow
+  EXPECT_EQ(gl.renderer->lastFrame().uiQuads, 5);
+}
+
 // The face toward the camera is lit by a sun that shines on it and only ambient-lit by one behind
 // the box: normals reach the shader facing outward. The vertex colour's channels keep their ratios.
 TEST(GlWindow, SunLightsTheFacesItShinesOnInTheirVertexColour) {
