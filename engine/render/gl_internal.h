@@ -140,7 +140,10 @@ class GlRenderer final : public Renderer {
   // fog's start is 250 m or more, and the error of a straight line through a distance shrinks
   // with the distance.
   static constexpr float kVertexFogEdge = 150.f;
-  int programFor(const DrawItem& it, const GlMesh& m) const;
+  // A longer face still takes fog from its corners where that is exact or close: all of it
+  // nearer than the fog's start, or far enough away for its size.
+  static bool needsPixelFog(const DrawItem& it, const GlMesh& m, const Frame& f);
+  int programFor(const DrawItem& it, const GlMesh& m, const Frame& f) const;
   void drawOne(Program& p, const DrawItem& it, const GlMesh& m);
   void drawItems(const View& v, const Frame& f, const QualityLevel& q, bool sky);
   bool quadUniforms(const Frame& f, bool additive, GLuint tex);

@@ -90,14 +90,26 @@ bool GlRenderer::meshUniforms(Program& p, const Frame& f, const QualityLevel& q)
   return true;
 }
 
-int GlRenderer::programFor(const DrawItem& it, const GlMesh& m) const {
+bool GlRenderer::needsPixelFog(const DrawItem& it, const GlMesh& m, const Frame& f) {
+  if (!f.fog) return false;
+  const glm::mat3 s(it.model);
+  const float scale = std::sqrt(std::max({glm::dot(s[0], s[0]), glm::dot(s[1], s[1]), glm::dot(s[2], s[2])}));
+  const float edge = m.longestEdge * scale;
+  if (edge <= kVertexFogEdge) return false;
+  const float radius = m.bounds.radius * scale;
+  const float centre = glm::length(glm::vec3(it.model * glm::vec4(m.bounds.center, 1.f)) - f.camPos);
+  // Nearer than the fog's start all over: no pixel of it has fog, and neither has a corner.
+  if (centre + radius <= f.env->fogStart) return false;
+  // Distance along a face bends least far away: fog from the corners is off by at most about
+  // edge^2 / (8 * nearest distance); a quarter of edge^2 / nearest keeps it under 1 % of the range.
+  const float nearest = centre - radius;
+  return nearest <= 0.f || edge * edge / (4.f * nearest) > 0.01f * (f.env->fogEnd - f.env->fogStart);
+}
+
+int GlRenderer::programFor(const DrawItem& it, const GlMesh& m, const Frame& f) const {
   if (it.flags & kWater) return 2;
   const bool textured = texture(it.texture) != 0;
-  if (!(it.flags & kBillboard)) {
-    const glm::mat3 s(it.model);
-    const float scale = std::sqrt(std::max({glm::dot(s[0], s[0]), glm::dot(s[1], s[1]), glm::dot(s[2], s[2])}));
-    if (m.longestEdge * scale > kVertexFogEdge) return textured ? 5 : 4;
-  }
+  if (!(it.flags & kBillboard) && needsPixelFog(it, m, f)) return textured ? 5 : 4;
   if (!textured) return 0;
   if (!(it.flags & kBillboard)) return 1;
   const bool blendedUnlit = (it.flags & kTransparent) && (it.flags & kUnlit);
@@ -136,7 +148,7 @@ void GlRenderer::drawItems(const View& v, const Frame& f, const QualityLevel& q,
     if (mi == meshes_.end()) continue;
     float d = 0;
     if (!itemVisible(it, mi->second.bounds, f.camPos, f.forward, f.viewProj, q.drawDistance, d)) continue;
-    ((it.flags & kTransparent) ? transparent : opaque).push_back({&it, &mi->second, d, programFor(it, mi->second)});
+    ((it.flags & kTransparent) ? transparent : opaque).push_back({&it, &mi->second, d, programFor(it, mi->second, f)});
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -154,6 +166,7 @@ void GlRenderer::drawItems(const View& v, const Frame& f, const QualityLevel& q,
   for (const Pending& p : opaque) {
     if (p.program != bound) ready = meshUniforms(meshPrograms_[bound = p.program], f, q);
     if (ready) drawOne(meshPrograms_[p.program], *p.item, *p.mesh);
+    if (ready && (p.program == 4 || p.program == 5)) current_.pixelFog++;
   }
   if (sky) drawSky(f);  // after the opaque pass: only the uncovered pixels are shaded
 

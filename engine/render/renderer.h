@@ -20,6 +20,7 @@ struct FrameStats {
   int views = 0;
   int items = 0;        // draw items submitted
   int itemsDrawn = 0;   // after draw-distance and frustum culling
+  int pixelFog = 0;     // of those, drawn with fog worked out per pixel (large faces in the fog)
   int shadows = 0;      // blob shadows drawn (0 when the quality level has none)
   int particles = 0;    // particles drawn after the density cut
   int uiQuads = 0;

@@ -419,6 +419,15 @@ TEST(GlWindow, FogFollowsTheDistanceOnSmallFacesAndHugeOnes) {
   Rgb under = centre(down);
   EXPECT_GT(under.r, 0.9f) << "10 m away: no fog";
   EXPECT_LT(under.b, 0.1f);
+  EXPECT_EQ(gl.renderer->lastFrame().pixelFog, 1) << "reaching into the fog: fog per pixel";
+  // A large face nearer than the fog's start all over has no fog anywhere: from its corners.
+  MeshId apron = gl.renderer->uploadMesh(makePlane(400.f, 400.f, 1, {1.f, 0.f, 0.f, 1.f}));
+  ASSERT_NE(apron, 0u);
+  down.items = {{apron, glm::mat4(1.f), glm::vec4(1.f), 0, kUnlit}};
+  under = centre(down);
+  EXPECT_GT(under.r, 0.9f);
+  EXPECT_LT(under.b, 0.1f);
+  EXPECT_EQ(gl.renderer->lastFrame().pixelFog, 0);
   View ahead;
   ahead.items.push_back({box, glm::translate(glm::mat4(1.f), {0.f, 0.f, 920.f}), glm::vec4(1.f), 0, kUnlit});
   Rgb half = centre(ahead);  // its near face 900 m away: halfway from 300 to 1500
