@@ -14,8 +14,8 @@
 namespace gp {
 namespace {
 constexpr const char* kMagic = "glidepath-recording";
-constexpr int kFormat = 4;
-constexpr int kOldestFormat = 2;  // 3: no zone and no checkpoints; 2: no "ad" actions either
+constexpr int kFormat = 5;
+constexpr int kOldestFormat = 2;  // 4: no screen; 3: no zone and no checkpoints; 2: no "ad" actions
 constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull, kFnvPrime = 0x100000001b3ull;
 
 uint64_t fnv(uint64_t h, std::string_view bytes) {
@@ -201,6 +201,9 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
     return fail("expected \"clock MICROSECONDS\"");
   if (format >= 4 && (!field("zone", s.zone) || s.zone.empty()))
     return fail("expected \"zone TZ\"");
+  if (format >= 5 && (!field("screen", v) || !parseScreenSize(v, s.screenWidth, s.screenHeight)))
+    return fail("expected \"screen WIDTH HEIGHT\" (" + std::to_string(kMinScreen) + ".." + std::to_string(kMaxScreen) +
+                " pixels each)");
   if (!field("api-level", v) || !parseInt(v, num) || num < 1 || num > 1000)
     return fail("expected \"api-level N\" (1..1000)");
   s.apiLevel = num;
@@ -291,6 +294,7 @@ bool InputTape::openForWrite(const std::string& file, const RecordingStart& star
   put("aircraft " + std::to_string(start.aircraft));
   put("clock " + std::to_string(start.clockMicros));
   put("zone " + (start.zone.empty() ? std::string("UTC") : start.zone));
+  put("screen " + std::to_string(start.screenWidth) + " " + std::to_string(start.screenHeight));
   put("api-level " + std::to_string(start.apiLevel));
   put(start.ads.empty() ? std::string("ads") : "ads " + start.ads);
   for (const auto& e : start.settings) put(settingLine(e));

@@ -2,12 +2,14 @@
 // --record FILE / --replay FILE: how a run started and every input action it fed (script lines,
 // the autopilot's controls, the desk's keys and pads), frame by frame with the frame's dt, as
 // text; a replay runs the same build of the game to the same trace on any machine and data folder.
-//   glidepath-recording 4       the format (2 and 3 are read too, see below)
+//   glidepath-recording 5       the format (2 to 4 are read too, see below)
 //   build 0.1.0                 the game version that recorded it
 //   scene 2                     the start scene (build index)
 //   aircraft 0                  the store's aircraft choice at the start
 //   clock 1766562000000000      the wall clock at the start, microseconds since the epoch
 //   zone Europe/Berlin          the time zone of the game's local times (a TZ value)
+//   screen 1280 720             the screen's size in pixels, where touches are placed (a
+//                               "screen W H" action follows a window that changes size)
 //   api-level 30                the OS API level the game saw
 //   ads fill=always             the offline ad layer's options (empty when none)
 //   setting ["p_Cash",50000]    the stored settings at the start, one key a line
@@ -21,7 +23,7 @@
 //                               speed
 //                               ("-" for those when no mission runs)
 //   end 3 0123456789abcdef      frames, and the FNV-1a 64 checksum of every byte before this line
-// Older formats: 3 has no zone and no checkpoints; 2 not either, and no "ad" actions (its ads
+// Older formats: 4 has no screen (its runs were 1280x720); 3 no zone and no checkpoints either; 2 not either, and no "ad" actions (its ads
 // ended by themselves).
 // dt is a hexadecimal float, so the replayed clock is the recorded one to the bit. A file that
 // is not all of a recording (cut short, empty, foreign, a number cut or out of range, a checksum
@@ -46,6 +48,7 @@ struct RecordingStart {
   int aircraft = 0;
   int64_t clockMicros = 0;
   std::string zone;  // empty: not recorded (older formats)
+  int screenWidth = 1280, screenHeight = 720;  // older formats: the one size they were made at
   int apiLevel = 30;
   std::string ads;
   std::vector<SettingsStore::Entry> settings;

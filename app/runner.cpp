@@ -320,6 +320,16 @@ int runGame(const Options& options) {
     }
   } clockRelease{taped};
   setTapeClock(0);
+  // The screen the touches are placed on, in pixels: the window's at the desk, the recording's in
+  // a replay (a window is made that size), else --resolution's (1280x720).
+  std::pair<int, int> screen = o.resolution.value_or(std::make_pair(1280, 720));
+  if (replay) {
+    screen = {tape.start().screenWidth, tape.start().screenHeight};
+    if (desktop && (desktop->width() != screen.first || desktop->height() != screen.second))
+      desktop->resize(screen.first, screen.second);
+  } else if (desktop) {
+    screen = {desktop->width(), desktop->height()};
+  }
   if (!o.record.empty()) {
     RecordingStart start;
     start.build = GP_VERSION;
@@ -327,6 +337,8 @@ int runGame(const Options& options) {
     start.aircraft = o.aircraft.value_or(Store_Manager::plane_number);
     start.clockMicros = std::chrono::duration_cast<Micros>(clockStart.time_since_epoch()).count();
     start.zone = localZone();
+    start.screenWidth = screen.first;
+    start.screenHeight = screen.second;
     start.apiLevel = o.apiLevel.value_or(30);
     start.ads = o.ads;
     start.settings = store->entries();
@@ -357,11 +369,13 @@ int runGame(const Options& options) {
   RunWorld run(std::move(setup));
   World& world = *run.world;
   InputSystem& input = run.input;
+  input.setScreenSize(screen.first, screen.second);
   UiSystem& ui = run.ui;
   AppServices& app = run.app;
   RecordingGui& gui = run.gui;
   audio::AudioSystem* const audio = run.audio.get();
   AdLayer* const ads = run.ads.get();
+  ads->setScreenSize(float(screen.first), float(screen.second));
   // Ads end as recorded actions; recordings older than those actions let them end by themselves.
   const bool oldTape = replay && tape.start().format < 3;
   ads->setSelfEnding(oldTape);
@@ -419,6 +433,15 @@ int runGame(const Options& options) {
       }
       if (wasSuspended) audio->resumeAll();
       wasSuspended = false;
+      if (replay) {
+        // Touches land where they landed when recorded, whatever size the window took.
+        input.setScreenSize(screen.first, screen.second);
+        ads->setScreenSize(float(screen.first), float(screen.second));
+      } else if (input.screenWidth() != screen.first || input.screenHeight() != screen.second) {
+        // The window changed size: a replay places the touches that follow on the new size.
+        screen = {input.screenWidth(), input.screenHeight()};
+        tape.action({0, 0, "screen", {std::to_string(screen.first), std::to_string(screen.second)}});
+      }
     }
     std::string err;
     actions.clear();
@@ -426,6 +449,9 @@ int runGame(const Options& options) {
     if (replay) {
       if (tape.done()) break;
       dt = tape.nextFrame(actions);
+      for (const ScriptAction& a : actions)
+        if (a.verb == "screen" && parseScreenSize(a.args[0] + " " + a.args[1], screen.first, screen.second) && desktop)
+          desktop->resize(screen.first, screen.second);
       playerActions.clear();  // a replay plays only what it recorded
     } else {
       if (!script.runDue(world.runTime(), world, input, quit, err)) {

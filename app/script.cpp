@@ -60,7 +60,7 @@ struct VerbShape {
 };
 constexpr VerbShape kVerbs[] = {{"click", 1}, {"press", 1},  {"release", 1}, {"back", 0},  {"touch", 4}, {"slider", 2},
                                 {"stick", 2}, {"key", 2},    {"toggle", 2},  {"set", 2},   {"quit", 0},  {"ad", 1},
-                                {"nav", 1}};
+                                {"nav", 1},   {"screen", 2}};
 // Fills `a` from the action's words and checks their shape.
 bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a, std::string& error) {
   auto fail = [&](const std::string& what) {
@@ -94,6 +94,11 @@ bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a
     if (!parseAdEnd(a.args[0])) return fail("ad close|skip|finished|failed");
   } else if (a.verb == "nav") {
     if (!navDirection(a.args[0]) && a.args[0] != "press") return fail("nav up|down|left|right|press");
+  } else if (a.verb == "screen") {
+    int w, h;
+    if (!parseScreenSize(a.args[0] + " " + a.args[1], w, h))
+      return fail("screen W H: whole numbers of pixels from " + std::to_string(kMinScreen) + " to " +
+                  std::to_string(kMaxScreen));
   } else if (a.verb == "set") {
     int v;
     if (a.args[0].empty()) return fail("set KEY VALUE: KEY must not be empty");
@@ -220,11 +225,29 @@ bool adTakes(const ScriptAction& a, AdLayer& ads, bool& refused, std::string& er
 }
 }  // namespace
 
+bool parseScreenSize(const std::string& text, int& width, int& height) {
+  const size_t sp = text.find(' ');
+  int w = 0, h = 0;
+  if (sp == std::string::npos || !parseInt(text.substr(0, sp), w) || !parseInt(text.substr(sp + 1), h) ||
+      w < kMinScreen || h < kMinScreen || w > kMaxScreen || h > kMaxScreen)
+    return false;
+  width = w, height = h;
+  return true;
+}
+
 bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& quit, std::string& error) {
   auto fail = [&](const std::string& what) {
     error = what;
     return false;
   };
+  // The screen changes size under any ad: the ad is placed on it too.
+  if (a.verb == "screen") {
+    int w = 0, h = 0;
+    if (!parseScreenSize(a.args[0] + " " + a.args[1], w, h)) return fail("screen W H: a size in pixels");
+    input.setScreenSize(w, h);
+    if (AdLayer* ads = world.services().ads) ads->setScreenSize(float(w), float(h));
+    return true;
+  }
   if (AdLayer* ads = world.services().ads) {
     bool refused = false;
     if (adTakes(a, *ads, refused, error)) return !refused;

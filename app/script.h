@@ -12,6 +12,8 @@
 //   nav up|down|left|right|press                 key and pad navigation: move the focus, press it
 //   set KEY VALUE                               a stored int, or a string when VALUE is quoted
 //   ad close|skip|finished|failed               how the full-screen ad on show ends
+//   screen W H                                  the screen's size in pixels from then on
+//                                               (where touches land; recorded at the desk)
 //   quit                                        end the run (exit 0)
 #include <functional>
 #include <string>
@@ -33,6 +35,9 @@ struct ScriptAction {
 // Runs one action against the world and input (scripts, the autopilot and replays all come
 // through here). Returns false with "what" in error when the action names nothing.
 bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& quit, std::string& error);
+// A screen size "W H" in pixels, each within what --resolution takes.
+inline constexpr int kMinScreen = 64, kMaxScreen = 16384;
+bool parseScreenSize(const std::string& text, int& width, int& height);
 // The action as a script line's words after "at T" (for recordings).
 std::string actionText(const ScriptAction& a);
 // Parses the words after "at T" (one line of a recording); false on a malformed action.

@@ -15,6 +15,8 @@ std::string written(test::TempDir& dir) {
   start.aircraft = 4;
   start.clockMicros = 1766562000123456;
   start.zone = "Europe/Berlin";
+  start.screenWidth = 1920;
+  start.screenHeight = 1080;
   start.ads = "fill=never";
   start.settings = {{"p_Cash", SettingsStore::Type::Int, 50000, ""}, {"AdStatus", SettingsStore::Type::String, 0, "true"}};
   {
@@ -63,6 +65,8 @@ TEST(Recording, WhatTheTapeWritesReadsBack) {
   EXPECT_EQ(r->start.clockMicros, 1766562000123456);
   EXPECT_EQ(r->start.ads, "fill=never");
   EXPECT_EQ(r->start.zone, "Europe/Berlin");
+  EXPECT_EQ(r->start.screenWidth, 1920);
+  EXPECT_EQ(r->start.screenHeight, 1080);
   ASSERT_EQ(r->start.settings.size(), 2u);
   EXPECT_EQ(r->start.settings[0].intValue, 50000);
   EXPECT_EQ(r->start.settings[1].textValue, "true");
@@ -78,7 +82,7 @@ TEST(Recording, WhatTheTapeWritesReadsBack) {
 
 TEST(Recording, AnythingButAWholeRecordingIsRefusedWithItsLine) {
   test::TempDir dir;
-  const std::string good = written(dir);  // 15 lines: header 8, settings 2, f, a, f, c, end
+  const std::string good = written(dir);  // 16 lines: header 9, settings 2, f, a, f, c, end
   ASSERT_TRUE(good.find("\nend 2 ") != std::string::npos) << good;
   const std::string cut = good.substr(0, good.find("end 2"));
   struct Case {
@@ -90,22 +94,26 @@ TEST(Recording, AnythingButAWholeRecordingIsRefusedWithItsLine) {
       {"empty", "", "r.rec:1:", "empty"},
       {"foreign", "{\"objects\": []}\n", "r.rec:1:", "not a glidepath recording"},
       {"an older format", withLine(good, 1, "glidepath-recording 1"), "r.rec:1:", "format \"1\""},
-      {"cut at a line end", cut, "r.rec:15:", "stops before its end line"},
+      {"cut at a line end", cut, "r.rec:16:", "stops before its end line"},
       {"cut inside the header", good.substr(0, good.find("aircraft")), "r.rec:4:", "aircraft"},
       {"no time zone", withLine(good, 6, "zone"), "r.rec:6:", "zone TZ"},
-      {"a frame time cut in the middle", withLine(cut, 11, "f 0x1"), "r.rec:11:", "bad frame time \"0x1\""},
-      {"a frame time out of range", withLine(good, 11, "f 0x1.4p+4"), "r.rec:11:", "bad frame time"},
-      {"a stick deflection out of float range", withLine(good, 12, "a stick 1e39 0"), "r.rec:12:", "float range"},
-      {"a stored int out of range", withLine(good, 9, "setting [\"p_Cash\",5000000000]"), "r.rec:9:", "setting"},
+      {"no screen", withLine(good, 7, nullptr), "r.rec:7:", "screen WIDTH HEIGHT"},
+      {"a screen too small", withLine(good, 7, "screen 10 720"), "r.rec:7:", "screen WIDTH HEIGHT"},
+      {"a screen cut in the middle", withLine(good, 7, "screen 1920"), "r.rec:7:", "screen WIDTH HEIGHT"},
+      {"a frame time cut in the middle", withLine(cut, 12, "f 0x1"), "r.rec:12:", "bad frame time \"0x1\""},
+      {"a frame time out of range", withLine(good, 12, "f 0x1.4p+4"), "r.rec:12:", "bad frame time"},
+      {"a stick deflection out of float range", withLine(good, 13, "a stick 1e39 0"), "r.rec:13:", "float range"},
+      {"a screen action out of range", withLine(good, 13, "a screen 1920 0"), "r.rec:13:", "screen W H"},
+      {"a stored int out of range", withLine(good, 10, "setting [\"p_Cash\",5000000000]"), "r.rec:10:", "setting"},
       {"a scene out of range", withLine(good, 3, "scene 12"), "r.rec:3:", "scene N"},
-      {"a checkpoint cut in the middle", withLine(good, 14, "c 1 3 fedcba98"), "r.rec:14:", "bad checkpoint"},
-      {"a checkpoint's number edited", withLine(good, 14, "c 1 3 fedcba9876543210 50000 30000 4 1.50 -2 0.001 0.25"),
-       "r.rec:14:", "bad checkpoint"},
-      {"a checkpoint before any frame", withLine(good, 11, "c 1 3 fedcba9876543210 50000 30000 - - - - -"), "r.rec:11:",
+      {"a checkpoint cut in the middle", withLine(good, 15, "c 1 3 fedcba98"), "r.rec:15:", "bad checkpoint"},
+      {"a checkpoint's number edited", withLine(good, 15, "c 1 3 fedcba9876543210 50000 30000 4 1.50 -2 0.001 0.25"),
+       "r.rec:15:", "bad checkpoint"},
+      {"a checkpoint before any frame", withLine(good, 12, "c 1 3 fedcba9876543210 50000 30000 - - - - -"), "r.rec:12:",
        "right after a frame"},
-      {"an edited frame", withLine(good, 13, "f 0x1.111112p-6"), "r.rec:15:", "checksum"},
-      {"a frame count that does not match", withLine(good, 15, "end 3 0000000000000000"), "r.rec:15:", "counts 3"},
-      {"text after the end", good + "f 0x1.111112p-6\n", "r.rec:16:", "after the end line"},
+      {"an edited frame", withLine(good, 14, "f 0x1.111112p-6"), "r.rec:16:", "checksum"},
+      {"a frame count that does not match", withLine(good, 16, "end 3 0000000000000000"), "r.rec:16:", "counts 3"},
+      {"text after the end", good + "f 0x1.111112p-6\n", "r.rec:17:", "after the end line"},
   };
   for (const Case& c : cases) {
     std::string err;

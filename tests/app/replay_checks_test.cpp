@@ -49,6 +49,36 @@ Checkpoint& checkAt(Recording& r, int second) {
   return none;
 }
 
+// A recording keeps the screen its touches were placed on: one made at 800x600 taps the menu's
+// STORE there, and its replay (at that size, as a 1280x720 window would not) opens the hangar too.
+TEST(ReplayChecks, TouchesReplayOnTheScreenTheyWereRecordedOn) {
+  test::TempDir d;
+  // STORE's middle at 800x600 (pixels from the lower left); at 1280x720 nothing is there.
+  test::writeFile(d.file("s.txt"), "at 1.5 touch begin 0 285 257\nat 1.6 touch end 0 285 257\n");
+  auto rec = test::runGame({"--headless", "--scene", "1", "--resolution", "800x600", "--seconds", "4", "--script",
+                            d.file("s.txt"), "--record", d.file("r.rec"), "--trace", d.file("rec.trace"), "--data-dir",
+                            d.file("data")});
+  ASSERT_EQ(rec.exitCode, 0) << rec.output;
+  const std::string recorded = test::readFile(d.file("rec.trace"));
+  ASSERT_NE(recorded.find("\"object\":\"bg_Store_Sprite\""), std::string::npos) << "the tap opened the store";
+  EXPECT_NE(test::readFile(d.file("r.rec")).find("\nscreen 800 600\n"), std::string::npos);
+
+  auto rep = test::runGame({"--headless", "--replay", d.file("r.rec"), "--trace", d.file("rep.trace")});
+  EXPECT_EQ(rep.exitCode, 0) << rep.output;
+  EXPECT_EQ(test::readFile(d.file("rep.trace")), recorded);
+
+  // The same recording said to be made at 1280x720: the tap lands beside SETTINGS, on nothing.
+  std::string err;
+  auto r = parseRecording(test::readFile(d.file("r.rec")), "r.rec", err);
+  ASSERT_TRUE(r) << err;
+  EXPECT_EQ(r->start.screenWidth, 800);
+  EXPECT_EQ(r->start.screenHeight, 600);
+  r->start.screenWidth = 1280, r->start.screenHeight = 720;
+  write(*r, d.file("wide.rec"));
+  auto wide = test::runGame({"--headless", "--replay", d.file("wide.rec"), "--trace", d.file("wide.trace")});
+  EXPECT_EQ(test::readFile(d.file("wide.trace")).find("\"object\":\"bg_Store_Sprite\""), std::string::npos) << wide.output;
+}
+
 TEST(ReplayChecks, AnEditedRecordingStopsAtItsFirstDifference) {
   struct Case {
     const char* name;
