@@ -26,7 +26,7 @@ gp_above_the_engine(gp_engine_headers)
 # the test of that name (tests pass on the compiler's refusal, not on any failure).
 set(GP_PLATFORM_PROBES
   "sdl:SDL2/SDL.h" "opengl:GL/gl.h" "epoxy:epoxy/gl.h" "gles:GLES3/gl3.h" "egl:EGL/egl.h" "openal:AL/al.h"
-  "bullet:bullet/LinearMath/btVector3.h" "sqlite:sqlite3.h" "imgui:imgui/imgui.h")
+  "bullet:bullet/LinearMath/btVector3.h" "sqlite:sqlite3.h" "imgui:imgui/imgui.h" "simdjson:simdjson.h")
 foreach(probe ${GP_PLATFORM_PROBES})
   string(REPLACE ":" ";" parts ${probe})
   list(GET parts 0 lib)

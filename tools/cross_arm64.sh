@@ -32,7 +32,7 @@ say() { printf 'cross_arm64: %s\n' "$*"; }
 
 # --- What the build needs ------------------------------------------------------------------
 bash tools/deps.sh   # the native tools that generate the assets
-ARM_LIBS=(libsdl2-dev libbullet-dev libopenal-dev libasound2-dev libsqlite3-dev libimgui-dev libstb-dev
+ARM_LIBS=(libsdl2-dev libbullet-dev libopenal-dev libasound2-dev libsqlite3-dev libsimdjson-dev libimgui-dev libstb-dev
           libepoxy-dev libgtest-dev libgmock-dev libbenchmark-dev libegl-dev libgles-dev libgl-dev libopengl-dev
           libfontconfig-dev)
 HOST_TOOLS=(g++-aarch64-linux-gnu qemu-user qemu-user-binfmt dpkg-dev xz-utils)

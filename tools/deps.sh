@@ -4,7 +4,7 @@
 set -euo pipefail
 PACKAGES=(
   cmake g++ ninja-build pkg-config python3
-  libsdl2-dev libbullet-dev libopenal-dev libopenal1 libasound2-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
+  libsdl2-dev libbullet-dev libopenal-dev libopenal1 libasound2-dev libglm-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev
   libimgui-dev libstb-dev libepoxy-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 libgles2 libegl-dev libgles-dev
   espeak-ng sox fonts-dejavu-core libfontconfig-dev glslang-tools desktop-file-utils appstream

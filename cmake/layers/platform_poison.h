@@ -10,3 +10,4 @@
 #pragma GCC poison sqlite3_open               // SQLite
 #pragma GCC poison ImGui ImVec2               // Dear ImGui
 #pragma GCC poison stbi_load stbtt_InitFont   // stb_image, stb_truetype
+#pragma GCC poison simdjson                   // simdjson: its namespace

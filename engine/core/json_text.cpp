@@ -1,208 +1,69 @@
 #include "engine/core/json_text.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
+
+#include <simdjson.h>
 
 namespace gp {
 namespace {
 using json = nlohmann::json;
+namespace dom = simdjson::dom;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Recursive descent over the text; false as soon as it meets what only nlohmann's parser
-// should judge (then `out` holds a part of the document and is thrown away).
-class FastJsonReader {
- public:
-  explicit FastJsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
-
-  bool document(json& out) {
-    skipSpace();
-    if (!value(out, 0)) return false;
-    skipSpace();
-    return p_ == end_;
-  }
-
- private:
-  // Deeper documents go to nlohmann's parser, which keeps its own stack.
-  static constexpr int kMaxDepth = 200;
-
-  void skipSpace() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-  }
-
-  bool word(std::string_view w) {
-    if (size_t(end_ - p_) < w.size() || std::memcmp(p_, w.data(), w.size()) != 0) return false;
-    p_ += w.size();
-    return true;
-  }
-
-  bool value(json& out, int depth) {
-    if (p_ == end_) return false;
-    switch (*p_) {
-      case '{':
-        return object(out, depth + 1);
-      case '[':
-        return array(out, depth + 1);
-      case '"': {
-        std::string s;
-        if (!string(s)) return false;
-        out = std::move(s);
-        return true;
+// simdjson's element as nlohmann's value; false where nlohmann's parser must read the text.
+bool toNlohmann(dom::element e, json& out) {
+  switch (e.type()) {
+    case dom::element_type::ARRAY: {
+      dom::array items = e.get_array().value_unsafe();
+      out = json::array();
+      auto& array = out.get_ref<json::array_t&>();
+      array.reserve(items.size());
+      for (dom::element item : items) {
+        array.emplace_back();
+        if (!toNlohmann(item, array.back())) return false;
       }
-      case 't':
-        out = true;
-        return word("true");
-      case 'f':
-        out = false;
-        return word("false");
-      case 'n':
-        out = nullptr;
-        return word("null");
-      default:
-        return number(out);
-    }
-  }
-
-  bool object(json& out, int depth) {
-    if (depth > kMaxDepth) return false;
-    ++p_;
-    out = json::object();
-    auto& members = out.get_ref<json::object_t&>();
-    skipSpace();
-    if (p_ != end_ && *p_ == '}') {
-      ++p_;
       return true;
     }
-    for (;;) {
-      skipSpace();
-      std::string key;
-      if (p_ == end_ || *p_ != '"' || !string(key)) return false;
-      skipSpace();
-      if (p_ == end_ || *p_ != ':') return false;
-      ++p_;
-      skipSpace();
-      auto [it, added] = members.try_emplace(std::move(key));
-      if (!added) return false;  // a repeated key: nlohmann's parser keeps the last value
-      if (!value(it->second, depth)) return false;
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == '}') {
-        ++p_;
-        return true;
-      }
-      if (*p_++ != ',') return false;
-    }
-  }
-
-  bool array(json& out, int depth) {
-    if (depth > kMaxDepth) return false;
-    ++p_;
-    out = json::array();
-    auto& items = out.get_ref<json::array_t&>();
-    skipSpace();
-    if (p_ != end_ && *p_ == ']') {
-      ++p_;
+    case dom::element_type::OBJECT: {
+      dom::object members = e.get_object().value_unsafe();
+      out = json::object();
+      auto& object = out.get_ref<json::object_t&>();
+      // A repeated key: the later value replaces the earlier, as nlohmann's parser does.
+      for (dom::key_value_pair member : members)
+        if (!toNlohmann(member.value, object[std::string(member.key)])) return false;
       return true;
     }
-    for (;;) {
-      skipSpace();
-      items.emplace_back();
-      if (!value(items.back(), depth)) return false;
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ']') {
-        ++p_;
-        return true;
-      }
-      if (*p_++ != ',') return false;
+    case dom::element_type::INT64: {
+      const std::int64_t v = e.get_int64().value_unsafe();
+      if (v >= 0)
+        out = std::uint64_t(v);  // nlohmann keeps every integer without a sign as unsigned
+      else
+        out = v;
+      return true;
     }
-  }
-
-  // Printable ASCII and the one-letter escapes; \u escapes and other bytes are not taken.
-  bool string(std::string& out) {
-    ++p_;
-    const char* run = p_;
-    while (p_ != end_) {
-      const unsigned char c = static_cast<unsigned char>(*p_);
-      if (c == '"') {
-        out.append(run, p_);
-        ++p_;
-        return true;
-      }
-      if (c < 0x20 || c > 0x7F) return false;
-      if (c != '\\') {
-        ++p_;
-        continue;
-      }
-      out.append(run, p_);
-      if (++p_ == end_) return false;
-      switch (*p_) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        default: return false;
-      }
-      run = ++p_;
-    }
-    return false;
-  }
-
-  // JSON's number grammar; integers as nlohmann keeps them (unsigned unless negative), other
-  // numbers as the nearest double (std::from_chars rounds exactly as strtod does).
-  bool number(json& out) {
-    const char* start = p_;
-    const bool negative = *p_ == '-';
-    if (negative) ++p_;
-    if (p_ == end_) return false;
-    if (*p_ == '0') {
-      ++p_;
-    } else if (isDigit(*p_)) {
-      while (p_ != end_ && isDigit(*p_)) ++p_;
-    } else {
-      return false;
-    }
-    bool integer = true;
-    if (p_ != end_ && *p_ == '.') {
-      integer = false;
-      if (++p_ == end_ || !isDigit(*p_)) return false;
-      while (p_ != end_ && isDigit(*p_)) ++p_;
-    }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-      integer = false;
-      if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (p_ == end_ || !isDigit(*p_)) return false;
-      while (p_ != end_ && isDigit(*p_)) ++p_;
-    }
-    // Out of range (an integer too long, a double that overflows or underflows): nlohmann's.
-    if (integer && negative) {
-      std::int64_t v = 0;
-      auto r = std::from_chars(start, p_, v);
-      if (r.ec != std::errc() || r.ptr != p_) return false;
+    case dom::element_type::UINT64:
+      out = e.get_uint64().value_unsafe();
+      return true;
+    case dom::element_type::DOUBLE: {
+      const double v = e.get_double().value_unsafe();
+      // simdjson reads "-0" as the double -0.0, nlohmann as the integer 0.
+      if (v == 0 && std::signbit(v)) return false;
       out = v;
-    } else if (integer) {
-      std::uint64_t v = 0;
-      auto r = std::from_chars(start, p_, v);
-      if (r.ec != std::errc() || r.ptr != p_) return false;
-      out = v;
-    } else {
-      double v = 0;
-      auto r = std::from_chars(start, p_, v);
-      if (r.ec != std::errc() || r.ptr != p_) return false;
-      out = v;
+      return true;
     }
-    return true;
+    case dom::element_type::STRING:
+      out = std::string(e.get_string().value_unsafe());
+      return true;
+    case dom::element_type::BOOL:
+      out = e.get_bool().value_unsafe();
+      return true;
+    case dom::element_type::NULL_VALUE:
+      out = nullptr;
+      return true;
   }
-
-  const char* p_;
-  const char* end_;
-};
+  return false;
+}
 
 }  // namespace
 
@@ -226,8 +87,12 @@ std::string jsonNestingProblem(std::string_view text, int maxDepth) {
 }
 
 json parseJson(std::string_view text) {
+  // A parser per call: its buffers (some 15 bytes per byte of text, 2.6 MB for a mission) go
+  // back once the values are built, and no state outlives the call.
+  dom::parser parser;
+  dom::element root;
   json out;
-  if (FastJsonReader(text).document(out)) return out;
+  if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS && toNlohmann(root, out)) return out;
   return json::parse(text.begin(), text.end());
 }
 

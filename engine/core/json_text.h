@@ -1,10 +1,11 @@
 #pragma once
-// Reading JSON text into nlohmann::json, faster than its own parser for the game's data files.
-// Scenes are mostly numbers (a terrain's heights), and nlohmann's lexer copies every character
-// into two buffers and converts numbers through strtod. This reader takes the common form (ASCII,
-// simple escapes, numbers std::from_chars reads exactly) straight into the same values; anything
-// else (a \u escape, a byte above 0x7F, a duplicate key, a number out of range, deep nesting,
-// an error) goes to nlohmann::json::parse, so the values and the errors are its own.
+// Reading JSON text into nlohmann::json, the values the scene loader and the field setters read.
+// simdjson reads the text (a scene is mostly numbers, a terrain's heights, which nlohmann's lexer
+// takes several times as long over), and its document becomes the same values nlohmann's parser
+// would give: the same number types (integers unsigned unless negative), a repeated key's last
+// value. What simdjson refuses (any error, an integer beyond 64 bits, a number beyond a double)
+// and the one value it reads differently (a negative zero) go to nlohmann::json::parse, so those
+// values and every error, with its line and column, are nlohmann's.
 #include <string>
 #include <string_view>
 

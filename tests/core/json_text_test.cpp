@@ -44,22 +44,28 @@ TEST(JsonText, EveryShippedDataFileReadsAsNlohmannReadsIt) {
 
 TEST(JsonText, GrammarEdgesGiveNlohmannsValuesAndErrors) {
   const std::string deep = std::string(300, '[') + std::string(300, ']');
+  const std::string deeper = std::string(1100, '[') + std::string(1100, ']');  // past simdjson's 1024
   const std::string cases[] = {
       // numbers: the integer kinds, their limits, exponents, and what overflows or underflows
       "0", "-0", "7", "-7", "18446744073709551615", "18446744073709551616", "-9223372036854775808",
       "-9223372036854775809", "2.9", "-0.0", "1e2", "1E+2", "2.5e-3", "0.1e-310", "1e400", "123456789012345678901234",
-      "01", "-", "1.", ".5", "1e", "+1", "0x10", "NaN", "Infinity",
+      "01", "-", "1.", ".5", "1e", "+1", "0x10", "NaN", "Infinity", "9223372036854775807", "9223372036854775808",
+      "-0e5", "[1, -0.0e0]", "1e-400", "4.9e-324",
       // strings: escapes, \u escapes and UTF-8 (nlohmann's own), control bytes and bad UTF-8 (refused)
       R"("plain")", R"("q\"b\\s\/n\nr\rt\tb\bf\f")", R"("\u00e9\ud83d\ude00")", "\"caf\xc3\xa9\"", "\"bad\x01\"",
-      "\"bad\xff\"", R"("\x")", R"("open)", "\"\x7f\"",
+      "\"bad\xff\"", R"("\x")", R"("open)", "\"\x7f\"", R"("\ud800")", R"("\udc00x")", R"("a\u0000b")",
+      "\"\xc0\x80\"", "\"\xed\xa0\x80\"",
       // structure
-      " { \"a\" : [ true , false , null ] , \"b\" : { } , \"c\" : [ ] } ", R"({"a":1,"a":2})", "[1,2,]", "[1 2]",
-      R"({"a" 1})", R"({"a":1,})", "{1:2}", "[1] x", "", "   ", "tru", "nul", deep, "\xef\xbb\xbf{\"bom\":1}",
+      " { \"a\" : [ true , false , null ] , \"b\" : { } , \"c\" : [ ] } ", R"({"a":1,"a":2})", R"({"a":{"b":1},"a":[2]})", "[1,2,]", "[1 2]",
+      R"({"a" 1})", R"({"a":1,})", "{1:2}", "[1] x", "", "   ", "tru", "nul", deep, deeper, "\xef\xbb\xbf{\"bom\":1}",
       std::string("[1,\0]", 5)};
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.size() > 40 ? text.substr(0, 40) + "..." : text);
     EXPECT_EQ(outcome(text, true), outcome(text, false));
   }
+  // A refusal says where: the line and column of the fault (a scene's message adds its file).
+  const std::string bad = outcome("{\n  \"a\": [1,\n    2,,3]\n}", true);
+  EXPECT_NE(bad.find("parse error at line 3, column 7"), std::string::npos) << bad;
 }
 
 // Scene files are refused before parsing when they are nested too deep to copy safely (a scene
