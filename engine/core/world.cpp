@@ -2,6 +2,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_set>
 
@@ -12,6 +13,11 @@
 #include "engine/core/trace.h"
 
 namespace gp {
+size_t detail::nextStateSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 World::World() : scenes_(std::make_unique<SceneManager>(*this)), services_(std::make_unique<Services>()) {
   trace::setClock(this, [this] { return time_.unscaledTime; }, [this] { return time_.frameCount; });
 }

@@ -30,6 +30,23 @@ namespace gp {
 class SceneManager;
 class Services;
 
+namespace detail {
+// A small number per type that World::state keys its slots by, handed out on first use.
+size_t nextStateSlot();
+template <class T>
+size_t stateSlot() {
+  static const size_t slot = nextStateSlot();
+  return slot;
+}
+struct StateHolderBase {
+  virtual ~StateHolderBase() = default;
+};
+template <class T>
+struct StateHolder final : StateHolderBase {
+  T value{};
+};
+}  // namespace detail
+
 // Hooks for the physics system: the world calls it at fixed steps and when objects go away.
 class PhysicsHook {
  public:
@@ -93,6 +110,25 @@ class World {
 
   // Removes every object now (tests, shutdown), survivors too.
   void clear();
+
+  // What the game keeps across scene loads: one value of each type T per world, value-initialised
+  // on first use, kept while scenes come and go, gone with the world (after its objects, so a
+  // component's onDestroy may still reach it). Two worlds never share one.
+  template <class T>
+  T& state() {
+    const size_t slot = detail::stateSlot<T>();
+    if (slot >= states_.size()) states_.resize(slot + 1);
+    std::unique_ptr<detail::StateHolderBase>& h = states_[slot];
+    if (!h) h = std::make_unique<detail::StateHolder<T>>();
+    return static_cast<detail::StateHolder<T>&>(*h).value;
+  }
+  // The value if this world has made one, else nullptr.
+  template <class T>
+  const T* findState() const {
+    const size_t slot = detail::stateSlot<T>();
+    if (slot >= states_.size() || !states_[slot]) return nullptr;
+    return &static_cast<const detail::StateHolder<T>&>(*states_[slot]).value;
+  }
 
   // Engine use.
   void registerTree(GameObject& root);
@@ -159,6 +195,8 @@ class World {
   void processDestroys();
   void purgeRoutines();
 
+  // First, so it goes last: the objects' onDestroy may still reach it.
+  std::vector<std::unique_ptr<detail::StateHolderBase>> states_;
   Time time_;
   double fixedAccumulator_ = 0;
   std::unique_ptr<SceneManager> scenes_;
