@@ -10,7 +10,7 @@ namespace {
 void BM_HeliControllerFrame(benchmark::State& state) {
   gp::test::FlightFixture f({.start = {0, 60, 0}, .throttle = 1});
   f.heli->speed = 0.8f;
-  gp::Aircraft_Handle::position = {0.3f, -0.2f};
+  gp::Aircraft_Handle::position(*f.world) = {0.3f, -0.2f};
   for (auto _ : state) {
     f.step();
     benchmark::DoNotOptimize(f.heli->rot);
@@ -23,7 +23,7 @@ BENCHMARK(BM_HeliControllerFrame);
 void BM_HeliControllerUpdateOnly(benchmark::State& state) {
   gp::test::FlightFixture f({.start = {0, 60, 0}, .throttle = 1});
   f.heli->speed = 0.8f;
-  gp::Aircraft_Handle::position = {0.3f, -0.2f};
+  gp::Aircraft_Handle::position(*f.world) = {0.3f, -0.2f};
   for (auto _ : state) {
     f.heli->update();
     benchmark::DoNotOptimize(f.heli->rot);

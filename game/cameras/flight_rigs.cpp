@@ -58,7 +58,7 @@ void CamController::start() {
 
 void CamController::update() {
   if (useTilt)
-    input = AccelerometerCalibrator::CalliberatedInput;
+    input = AccelerometerCalibrator::CalliberatedInput(world());
   else
     input = Vec3(Input(*this).getAxis("Horizontal"), Input(*this).getAxis("Vertical"), 0);
   if (transform().position().y > 20) {

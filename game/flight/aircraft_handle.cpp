@@ -9,11 +9,11 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "game/flight/flight_controls.h"
 
 namespace gp {
 
-float Aircraft_Handle::tapTimeDelta = 0.1f;
-Vec2 Aircraft_Handle::position{0};
+Vec2& Aircraft_Handle::position(World& world) { return world.state<FlightControls>().stick; }
 
 GP_REGISTER(Aircraft_Handle) {
   c.field("touchPad", &Aircraft_Handle::touchPad);
@@ -32,10 +32,6 @@ GP_REGISTER(Aircraft_Handle) {
   c.field("roundThreshold", &Aircraft_Handle::roundThreshold);
   c.op("ResetJoystick", &Aircraft_Handle::ResetJoystick);
   c.op("LatchedFinger", &Aircraft_Handle::LatchedFinger);
-  c.statics([] {
-    Aircraft_Handle::tapTimeDelta = 0.1f;
-    Aircraft_Handle::position = Vec2(0);
-  });
 }
 
 void Aircraft_Handle::start() {
@@ -77,7 +73,7 @@ void Aircraft_Handle::ResetJoystick() {
     if (touchPad) gui->color.a = touchPadReleased;
   }
   lastFingerId = -1;
-  position = Vec2(0);
+  position(world()) = Vec2(0);
 }
 
 void Aircraft_Handle::LatchedFinger(int fingerId) {
@@ -149,10 +145,11 @@ void Aircraft_Handle::update() {
     Vec2 v(0);
     if (guiTouchOffset.x > 0) v.x = (gui->pixelInset.x + guiTouchOffset.x - guiCenter.x) / guiTouchOffset.x;
     if (guiTouchOffset.y > 0) v.y = (gui->pixelInset.y + guiTouchOffset.y - guiCenter.y) / guiTouchOffset.y;
-    position = v;
+    position(world()) = v;
   }
-  position.x = shape(position.x, deadZone.x, roundHorizontal);
-  position.y = shape(position.y, deadZone.y, roundVertical);
+  Vec2& published = position(world());
+  published.x = shape(published.x, deadZone.x, roundHorizontal);
+  published.y = shape(published.y, deadZone.y, roundVertical);
 }
 
 }  // namespace gp

@@ -1,7 +1,8 @@
 #pragma once
 // Aircraft_Handle: the on-screen stick. A knob image (ScreenImage on the same object) near the
-// lower right corner that a finger drags within a small square; the deflection is published in
-// the class-wide `position` (x and y in -1..1). The UI system hands it the fingers that land on
+// lower right corner that a finger drags within a small square; the deflection is published as
+// `position(world)` (x and y in -1..1), the stick of the world's control block (flight_controls.h)
+// that the flight controller and the yoke read. The UI system hands it the fingers that land on
 // it (or slide onto it from no control), so a finger belongs to at most one joystick and never
 // to a joystick and a control at once. Needs: the world's UI system and the texture "handle".
 #include <vector>
@@ -21,9 +22,10 @@ class Aircraft_Handle : public Component, public PointerTarget {
     Vec2 max{0};
   };
 
-  // Class-wide.
-  static float tapTimeDelta;
-  static Vec2 position;
+  static constexpr float tapTimeDelta = 0.1f;  // taps closer than this count together
+  // The published deflection: the stick of the world's control block, shared by every joystick
+  // (the last to write it in a frame wins).
+  static Vec2& position(World& world);
 
   bool touchPad = false;
   float touchPadPressed = 0.15f;

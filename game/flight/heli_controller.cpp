@@ -17,7 +17,6 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/ui.h"
 #include "game/common/lerp.h"
-#include "game/flight/aircraft_handle.h"
 #include "game/flight/flight_model.h"
 #include "game/flight/mission_link.h"
 #include "game/progress/keys.h"
@@ -186,13 +185,15 @@ void HeliController::setGravity() {
   isGravity = true;
 }
 
-void HeliController::readControls() {
-  controls.stick = Aircraft_Handle::position;
-  controls.throttle = Throttle ? Throttle->value() : 0;
-  controls.brake = MissionLink::isBreakPressed();
-  controls.hold = MissionLink::buttonHold();
-  controls.boost = !shown(x1Btn);  // the speed eases toward the shown face's multiplier
-  controls.gearDown = isLandingGear;
+FlightControls& HeliController::readControls() {
+  // The joystick has written the stick; the rest is read from the cockpit's controls.
+  FlightControls& c = world().state<FlightControls>();
+  c.throttle = Throttle ? Throttle->value() : 0;
+  c.brake = MissionLink::isBreakPressed();
+  c.hold = MissionLink::buttonHold();
+  c.boost = !shown(x1Btn);  // the speed eases toward the shown face's multiplier
+  c.gearDown = isLandingGear;
+  return c;
 }
 
 void HeliController::update() {
@@ -200,7 +201,7 @@ void HeliController::update() {
   if (auto* own = get<AudioSource>()) own->setVolume(speed / 3.4f + 0.03f);
   if (MissionLink::isFailed() || mov_status || !MissionLink::isPlaying() || MissionLink::endFuelOnce()) return;
 
-  readControls();
+  const FlightControls& controls = readControls();
   FlightMotion s{transform().position(), rot, speed, speedBoost, joyPos, displayV, isGravity, isTakeOff, onGear_};
   const FlightSurroundings env{transform().forward(), heightVal, MissionLink::isWater(), isFly, isPlane_hitted};
   isPlane_hitted = false;

@@ -1,23 +1,23 @@
 #pragma once
 // HeliController: flies the player's aircraft and owns the cockpit behaviour tied to it. Each
-// frame it fills the aircraft's control block (`controls`: the joystick's stick, the throttle
-// slider, the brake, hold and boost buttons and the gear), steps the plain flight model
-// (flight_model.h: angles, speed and position) and applies the step to the scene: the
-// transform, gravity for a fall (`rig`), the falling camera, the engine sound and the cockpit
-// readouts (speed, attitude indicator, streaks, hold face). Besides: boost, camera cycle, crash
-// camera, landing gear and brake buttons, the landing check in the zone tagged "landstay", route
-// boxes tagged "box_Trig" and the mission-area boundary warning.
-// Needs: the joystick's class-wide `Aircraft_Handle::position`; the mission flags through
-// MissionLink; UI, animation, audio, camera and rigid-body components on the scene objects.
+// frame it fills the world's control block (flight_controls.h: the joystick has written the
+// stick; the throttle slider, the brake, hold and boost buttons and the gear), steps the plain
+// flight model (flight_model.h: angles, speed and position) and applies the step to the scene:
+// the transform, gravity for a fall (`rig`), the falling camera, the engine sound and the
+// cockpit readouts (speed, attitude indicator, streaks, hold face). Besides: boost, camera
+// cycle, crash camera, landing gear and brake buttons, the landing check in the zone tagged
+// "landstay", route boxes tagged "box_Trig" and the mission-area boundary warning.
+// Needs: the world's control block; the mission flags through MissionLink; UI, animation,
+// audio, camera and rigid-body components on the scene objects.
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/flight/flight_controls.h"
 
 namespace gp {
 
 class Animation;
+struct FlightControls;
 class AudioSource;
 class Camera;
 class Rigidbody;
@@ -33,9 +33,6 @@ class HeliController : public Component {
   static bool isPlane_hitted;    // bird strike: roll kick on the next frame
   static bool isGravity;         // falling under gravity
   static bool isTakeOff;         // has been higher than 2.2 since the start
-
-  // The player's controls as this aircraft's last step read them.
-  FlightControls controls;
 
   // Scene objects.
   GameObject* aircraft_obj = nullptr;
@@ -145,7 +142,7 @@ class HeliController : public Component {
   void play_Gear_anim();
 
  private:
-  void readControls();
+  FlightControls& readControls();
   void setGravity();
   // Cockpit readouts of a step.
   void engineSound(float cruiseSpeed, float dt);

@@ -1,14 +1,16 @@
 #include "game/flight/yoke.h"
 
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "game/flight/flight_controls.h"
 #include "game/common/lerp.h"
 #include "game/flight/aircraft_handle.h"
 
 namespace gp {
 
-Vec3 AccelerometerCalibrator::FirstInput{0};
-Vec3 AccelerometerCalibrator::CalliberatedInput{0};
+Vec3& AccelerometerCalibrator::FirstInput(World& world) { return world.state<FlightControls>().tiltReference; }
+Vec3& AccelerometerCalibrator::CalliberatedInput(World& world) { return world.state<FlightControls>().tilt; }
 
 GP_REGISTER(Yoke) {
   c.field("MaxPitchTranslationMeters", &Yoke::MaxPitchTranslationMeters);
@@ -21,10 +23,6 @@ GP_REGISTER(staring_rotation) { c.op("staring_movement", &staring_rotation::star
 
 GP_REGISTER(AccelerometerCalibrator) {
   c.op("Calliberate", &AccelerometerCalibrator::Calliberate);
-  c.statics([] {
-    AccelerometerCalibrator::FirstInput = Vec3(0);
-    AccelerometerCalibrator::CalliberatedInput = Vec3(0);
-  });
 }
 
 namespace {
@@ -43,7 +41,7 @@ void Yoke::start() {
 }
 
 void Yoke::update() {
-  const Vec2 j = Aircraft_Handle::position;
+  const Vec2 j = Aircraft_Handle::position(world());
   const float dt = time().deltaTime;
   pitch = Lerp(pitch, j.y * MaxPitchTranslationMeters, dt);
   transform().setLocalPosition(InitialPosition + PitchAxis * pitch);
@@ -52,15 +50,17 @@ void Yoke::update() {
 }
 
 void staring_rotation::staring_movement() {
-  const Vec2 j = Aircraft_Handle::position;
+  const Vec2 j = Aircraft_Handle::position(world());
   transform().rotate(kForward, -j.x, Space::Self);
   transform().translate(Vec3(0, 0, j.y), Space::Self);
 }
 
-void AccelerometerCalibrator::start() { FirstInput = Input(*this).acceleration(); }
+void AccelerometerCalibrator::start() { FirstInput(world()) = Input(*this).acceleration(); }
 
-void AccelerometerCalibrator::update() { CalliberatedInput = Input(*this).acceleration() - FirstInput; }
+void AccelerometerCalibrator::update() {
+  CalliberatedInput(world()) = Input(*this).acceleration() - FirstInput(world());
+}
 
-void AccelerometerCalibrator::Calliberate() { FirstInput = Input(*this).acceleration(); }
+void AccelerometerCalibrator::Calliberate() { FirstInput(world()) = Input(*this).acceleration(); }
 
 }  // namespace gp

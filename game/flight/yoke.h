@@ -1,7 +1,8 @@
 #pragma once
 // Cockpit motion from the joystick and the device tilt: the yoke model, a steered cockpit part
 // and the calibrated tilt that the height-gated camera reads. None of them feeds the flight model.
-// Needs: Aircraft_Handle::position (the touch joystick) and the input's acceleration.
+// Needs: the stick of the world's control block (Aircraft_Handle::position(world)) and the
+// input's acceleration; the calibrated tilt goes into the same block.
 #include "engine/core/component.h"
 
 namespace gp {
@@ -32,8 +33,9 @@ class staring_rotation : public Component {
 class AccelerometerCalibrator : public Component {
   GP_COMPONENT(AccelerometerCalibrator, Component)
  public:
-  static Vec3 FirstInput;
-  static Vec3 CalliberatedInput;
+  // The world's reference reading and its calibrated tilt (the control block's).
+  static Vec3& FirstInput(World& world);
+  static Vec3& CalliberatedInput(World& world);
   void start() override;
   void update() override;
   void Calliberate();  // the current acceleration becomes the reference

@@ -155,13 +155,13 @@ TEST(DesktopHost, KeysMoveTheStickAndLetGo) {
     SDL_Event down = keyEvent(c.key, true);
     SDL_PushEvent(&down);
     run.frames(4);
-    Vec2 p = Aircraft_Handle::position;
+    Vec2 p = Aircraft_Handle::position(run.world());
     EXPECT_GT(glm::dot(p, c.direction), 0.5f) << "deflection " << p.x << ", " << p.y;
     EXPECT_LT(std::fabs(glm::dot(p, Vec2(c.direction.y, c.direction.x))), 0.05f) << "only along the key's axis";
     SDL_Event up = keyEvent(c.key, false);
     SDL_PushEvent(&up);
     run.frames(3);
-    EXPECT_EQ(Aircraft_Handle::position, Vec2(0)) << "released: the stick centres";
+    EXPECT_EQ(Aircraft_Handle::position(run.world()), Vec2(0)) << "released: the stick centres";
   }
 }
 
@@ -187,11 +187,11 @@ TEST(DesktopHost, VirtualGamepadMovesTheSameStick) {
     SCOPED_TRACE(std::string(SDL_GameControllerGetStringForAxis(c.axis)) + " " + std::to_string(c.value));
     ASSERT_EQ(SDL_JoystickSetVirtualAxis(pad, c.axis, c.value), 0) << SDL_GetError();
     run.frames(4);
-    Vec2 p = Aircraft_Handle::position;
+    Vec2 p = Aircraft_Handle::position(run.world());
     EXPECT_GT(glm::dot(p, c.direction), 0.5f) << "deflection " << p.x << ", " << p.y;
     SDL_JoystickSetVirtualAxis(pad, c.axis, 0);
     run.frames(3);
-    EXPECT_EQ(Aircraft_Handle::position, Vec2(0)) << "centred stick";
+    EXPECT_EQ(Aircraft_Handle::position(run.world()), Vec2(0)) << "centred stick";
   }
   SDL_JoystickClose(pad);
   SDL_JoystickDetachVirtual(index);
@@ -494,7 +494,7 @@ TEST(DesktopHost, APadPluggedOutAndInAgainWorksAtOnce) {
     EXPECT_EQ(run.host->message().rfind("Controller connected", 0), 0u) << run.host->message();
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     run.frames(4);
-    EXPECT_GT(Aircraft_Handle::position.x, 0.5f) << "the pad steers";
+    EXPECT_GT(Aircraft_Handle::position(run.world()).x, 0.5f) << "the pad steers";
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
     run.frames(3);
     SDL_JoystickClose(pad);

@@ -45,7 +45,7 @@ class StickFixture : public Fixture {
     step();
     input.touchMove(1, at(deflection));
     step();
-    return Aircraft_Handle::position;
+    return Aircraft_Handle::position(*world);
   }
   Aircraft_Handle* stick = nullptr;
 };
@@ -64,7 +64,7 @@ TEST(Joystick, NoTouchRestsAtZero) {
   StickFixture f;
   for (int i = 0; i < 3; ++i) {
     f.step();
-    EXPECT_EQ(Aircraft_Handle::position, Vec2(0));
+    EXPECT_EQ(Aircraft_Handle::position(*f.world), Vec2(0));
     EXPECT_FLOAT_EQ(f.stick->gui->pixelInset.x, f.stick->defaultRect.x);
     EXPECT_FALSE(f.stick->IsFingerDown());
   }
@@ -120,7 +120,7 @@ TEST(Joystick, ReleaseResets) {
   f.input.touchUp(1, f.at({0.5f, 0.5f}));
   f.step();
   EXPECT_FALSE(f.stick->IsFingerDown());
-  EXPECT_EQ(Aircraft_Handle::position, Vec2(0));
+  EXPECT_EQ(Aircraft_Handle::position(*f.world), Vec2(0));
 }
 
 TEST(Joystick, FingerSlidingInIsLatchedInTheFirstFrameOverTheKnob) {
@@ -173,11 +173,24 @@ TEST(Joystick, VirtualStickMovesTheKnobLikeAFinger) {
   StickFixture f(kDead);
   f.input.setVirtualStick({0.6f, -3});
   f.step();
-  EXPECT_NEAR(Aircraft_Handle::position.x, 0.5f, 1e-4) << "shaped like a touch";
-  EXPECT_NEAR(Aircraft_Handle::position.y, -1, 1e-4) << "clamped";
+  EXPECT_NEAR(Aircraft_Handle::position(*f.world).x, 0.5f, 1e-4) << "shaped like a touch";
+  EXPECT_NEAR(Aircraft_Handle::position(*f.world).y, -1, 1e-4) << "clamped";
   f.input.clearVirtualStick();
   f.step();
-  EXPECT_EQ(Aircraft_Handle::position, Vec2(0));
+  EXPECT_EQ(Aircraft_Handle::position(*f.world), Vec2(0));
+}
+
+// The deflection is the stick of its world's control block: another world's aircraft never sees
+// it, and it outlives the scene that wrote it (a mission reloaded under a held finger starts with it).
+TEST(Joystick, TheStickBelongsToItsWorldAndOutlivesItsScene) {
+  StickFixture a;
+  StickFixture b;
+  EXPECT_NEAR(a.drag({0.5f, -0.5f}).x, 0.5f, 1e-4f);
+  EXPECT_EQ(Aircraft_Handle::position(*b.world), Vec2(0)) << "a second world's stick stays at rest";
+  EXPECT_NEAR(b.drag({-1, 1}).x, -1, 1e-4f);
+  EXPECT_NEAR(Aircraft_Handle::position(*a.world).x, 0.5f, 1e-4f) << "and does not move the first's";
+  a.world->clear();
+  EXPECT_NEAR(Aircraft_Handle::position(*a.world).y, -0.5f, 1e-4f) << "kept while the scene goes";
 }
 
 TEST(Joystick, AJoystickGoneWithItsSceneTakesNoFinger) {
@@ -187,7 +200,7 @@ TEST(Joystick, AJoystickGoneWithItsSceneTakesNoFinger) {
   f.input.touchDown(1, knob);
   f.step(2);  // the UI system holds no gone joystick to hand the finger to
   EXPECT_EQ(f.ui.heldCount(), 0u);
-  EXPECT_EQ(Aircraft_Handle::position, Vec2(0));
+  EXPECT_EQ(Aircraft_Handle::position(*f.world), Vec2(0));
 }
 
 }  // namespace

@@ -28,13 +28,13 @@ TEST(Yoke, FollowsTheStickAndEasesBackToRest) {
   Fixture f;
   GameObject* y = one(f, R"({"name":"Cockpit","objects":[{"name":"yoke","position":[1,2,3],"rotation":[0,10,0],
       "components":[{"type":"Yoke"}]}]})");
-  Aircraft_Handle::position = Vec2(1, 1);
+  Aircraft_Handle::position(*f.world) = Vec2(1, 1);
   f.step(600);
   Vec3 p = y->transform().localPosition();
   EXPECT_NEAR(p.y, 2.3f, 1e-3f) << "full forward stick: 0.3 along the (normalised) pitch axis";
   Quat expected = quatFromEuler({0, 10, 0}) * angleAxis(-30, kForward);
   EXPECT_GT(std::fabs(glm::dot(y->transform().localRotation(), expected)), 0.99999f) << "full right: -30° about roll";
-  Aircraft_Handle::position = Vec2(0);
+  Aircraft_Handle::position(*f.world) = Vec2(0);
   f.step(900);
   EXPECT_NEAR(glm::length(y->transform().localPosition() - Vec3(1, 2, 3)), 0, 1e-3f);
   EXPECT_GT(std::fabs(glm::dot(y->transform().localRotation(), quatFromEuler({0, 10, 0}))), 0.99999f);
@@ -50,7 +50,7 @@ TEST(Yoke, EasesByDtAndNormalisesItsAxes) {
     scene["objects"][0]["components"][0]["fields"] = {{"PitchAxis", {c.axis.x, c.axis.y, c.axis.z}}};
     f.load(scene);
     GameObject* y = f.world->find("yoke");
-    Aircraft_Handle::position = Vec2(0, 1);
+    Aircraft_Handle::position(*f.world) = Vec2(0, 1);
     f.step();
     auto* yoke = y->get<Yoke>();
     EXPECT_NEAR(yoke->pitch, 0.3f / 60, 1e-6f) << "one frame: Lerp by dt";
@@ -66,13 +66,13 @@ TEST(Tilt, CalibratedReadingIsZeroAtStartAndAfterCalibrating) {
   f.input.setAcceleration({0.2f, -0.6f, -0.7f});
   GameObject* g = one(f, R"({"name":"T","objects":[{"name":"tilt","components":[{"type":"AccelerometerCalibrator"}]}]})");
   f.step();
-  EXPECT_EQ(AccelerometerCalibrator::CalliberatedInput, Vec3(0));
+  EXPECT_EQ(AccelerometerCalibrator::CalliberatedInput(*f.world), Vec3(0));
   f.input.setAcceleration({0.5f, -0.6f, -0.5f});
   f.step();
-  EXPECT_NEAR(glm::length(AccelerometerCalibrator::CalliberatedInput - Vec3(0.3f, 0, 0.2f)), 0, 1e-6f);
+  EXPECT_NEAR(glm::length(AccelerometerCalibrator::CalliberatedInput(*f.world) - Vec3(0.3f, 0, 0.2f)), 0, 1e-6f);
   g->sendMessage("Calliberate");
   f.step();
-  EXPECT_EQ(AccelerometerCalibrator::CalliberatedInput, Vec3(0));
+  EXPECT_EQ(AccelerometerCalibrator::CalliberatedInput(*f.world), Vec3(0));
 }
 
 TEST(Propellers, TurnPerFrameAndStopInTheFrameFailedIsSet) {

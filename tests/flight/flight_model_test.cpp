@@ -213,13 +213,13 @@ TEST(FlightModel, ATouchdownIsTheFirstStepBackOnTheGear) {
 TEST(FlightModel, TheFlightControllerStepsTheModel) {
   FlightFixture f({.start = {0, 60, 0}, .throttle = 0.8f, .speed = 0.6f});
   HeliController& h = *f.heli;
-  Aircraft_Handle::position = {0.4f, -0.7f};
+  Aircraft_Handle::position(*f.world) = {0.4f, -0.7f};
   f.step(30);  // past the first height checks: banked and turning
   for (int frame = 0; frame < 20; ++frame) {
     FlightMotion m{f.aircraft->transform().position(), h.rot,     h.speed, h.speedBoost, h.joyPos,
                    h.displayV,                        HeliController::isGravity, HeliController::isTakeOff};
     FlightControls in;
-    in.stick = Aircraft_Handle::position;
+    in.stick = Aircraft_Handle::position(*f.world);
     in.throttle = f.throttle->value();
     in.boost = false;
     FlightSurroundings env;
@@ -234,7 +234,7 @@ TEST(FlightModel, TheFlightControllerStepsTheModel) {
     ASSERT_EQ(h.speedBoost, m.speedBoost);
   }
   EXPECT_NE(h.rot.y, 0) << "it turned";
-  EXPECT_EQ(h.controls.stick, Aircraft_Handle::position) << "the block holds what the step read";
+  EXPECT_EQ(f.world->state<FlightControls>().throttle, f.throttle->value()) << "the block holds what the step read";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 TEST(HeliFlight, GroundRollIgnoresPitchUntilReadout180) {
   FlightFixture f({.throttle = 1});
-  Aircraft_Handle::position = {0, 1};
+  Aircraft_Handle::position(*f.world) = {0, 1};
   // The speed creeps up at 0.1·dt; below readout 180 the pitch stick does nothing.
   int frames = 0;
   while (f.heli->displayV / 1.35f < 175 && frames < 60 * 30) {
@@ -96,7 +96,7 @@ TEST(HeliFlight, SlowOverWaterSinksWithoutCameraChange) {
 TEST(HeliFlight, CeilingCapsTheHeight) {
   FlightFixture f({.start = {0, 149.9f, 0}, .throttle = 1, .speed = 1});
   f.heli->rot.x = -60;  // nose up
-  Aircraft_Handle::position = {0, -1};
+  Aircraft_Handle::position(*f.world) = {0, -1};
   for (int i = 0; i < 120; ++i) {
     f.step();
     ASSERT_LT(f.height(), 150.0f);

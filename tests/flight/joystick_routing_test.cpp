@@ -66,7 +66,7 @@ TEST(JoystickRouting, AButtonOverTheKnobAndTheKnobNeverShareAFinger) {
   f.step(2);
   EXPECT_TRUE(b->pressed());
   EXPECT_EQ(s->lastFingerId, -1) << "no slide-in from a control";
-  EXPECT_EQ(Aircraft_Handle::position, Vec2(0));
+  EXPECT_EQ(Aircraft_Handle::position(*f.world), Vec2(0));
   f.input.touchUp(2, knobCentre);
   f.step();
   EXPECT_FALSE(b->pressed());
@@ -116,7 +116,7 @@ TEST(JoystickRouting, TwoJoysticksAndAButtonKeepTheirFingersInEveryOrder) {
         check();
       }
       EXPECT_EQ(f.probe->count("hit"), 1u) << "the button clicked once, when its finger lifted";
-      EXPECT_EQ(Aircraft_Handle::position, Vec2(0));
+      EXPECT_EQ(Aircraft_Handle::position(*f.world), Vec2(0));
     } while (std::next_permutation(lifting.begin(), lifting.end()));
   } while (std::next_permutation(landing.begin(), landing.end()));
   EXPECT_EQ(cases, 36);
@@ -131,8 +131,8 @@ TEST(JoystickRouting, AKnobFingerThatSlidesOffKeepsTheKnob) {
   f.input.touchMove(1, {100, 650});  // far up and left, off the knob's square
   f.step();
   EXPECT_EQ(s->lastFingerId, 1);
-  EXPECT_FLOAT_EQ(Aircraft_Handle::position.x, -1);
-  EXPECT_FLOAT_EQ(Aircraft_Handle::position.y, 1);
+  EXPECT_FLOAT_EQ(Aircraft_Handle::position(*f.world).x, -1);
+  EXPECT_FLOAT_EQ(Aircraft_Handle::position(*f.world).y, 1);
   f.input.touchMove(1, {640, 360});  // over the button now
   f.step();
   EXPECT_EQ(s->lastFingerId, 1);
@@ -140,7 +140,7 @@ TEST(JoystickRouting, AKnobFingerThatSlidesOffKeepsTheKnob) {
   f.input.touchUp(1, {640, 360});
   f.step();
   EXPECT_EQ(s->lastFingerId, -1);
-  EXPECT_EQ(Aircraft_Handle::position, Vec2(0));
+  EXPECT_EQ(Aircraft_Handle::position(*f.world), Vec2(0));
   EXPECT_EQ(f.probe->count("hit"), 0u);
 }
 
