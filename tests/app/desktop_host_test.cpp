@@ -483,6 +483,15 @@ TEST(DesktopHost, APadPluggedOutAndInAgainWorksAtOnce) {
   DesktopRun run;
   OPEN_OR_SKIP(run, 320, 240);
   ASSERT_TRUE(run.startMission());
+  // The message stays up for 2.5 s of wall time: look after each frame, as a slow (sanitizer)
+  // frame can take most of that.
+  auto shownWithin = [&](const char* text, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      run.frames(1);
+      if (run.host->message().rfind(text, 0) == 0) return true;
+    }
+    return false;
+  };
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("plugged in, time " + std::to_string(round));
     int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -490,8 +499,7 @@ TEST(DesktopHost, APadPluggedOutAndInAgainWorksAtOnce) {
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* pad = SDL_JoystickOpen(index);
     ASSERT_NE(pad, nullptr);
-    run.frames(3);
-    EXPECT_EQ(run.host->message().rfind("Controller connected", 0), 0u) << run.host->message();
+    EXPECT_TRUE(shownWithin("Controller connected", 3)) << run.host->message();
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     run.frames(4);
     EXPECT_GT(Aircraft_Handle::position(run.world()).x, 0.5f) << "the pad steers";
@@ -499,8 +507,7 @@ TEST(DesktopHost, APadPluggedOutAndInAgainWorksAtOnce) {
     run.frames(3);
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
-    run.frames(3);
-    EXPECT_EQ(run.host->message().rfind("Controller disconnected", 0), 0u) << run.host->message();
+    EXPECT_TRUE(shownWithin("Controller disconnected", 3)) << run.host->message();
   }
 }
 
