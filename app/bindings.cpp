@@ -134,12 +134,8 @@ bool Bindings::save(const std::string& path) const {
   for (auto& [k, v] : keys) j["keys"][k] = v;
   for (auto& [k, v] : buttons) j["gamepad"][k] = v;
   j["stick"] = {{"invert_y", stick.invertY}, {"dead_zone", stick.deadZone}, {"sensitivity", stick.sensitivity}};
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  std::ofstream out(path);
-  if (!out) return false;
-  out << j.dump(2) << "\n";
-  return bool(out);
+  std::string error;
+  return replaceTextFile(path, j.dump(2) + "\n", error);
 }
 
 }  // namespace gp

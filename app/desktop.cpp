@@ -11,6 +11,7 @@
 
 #include "app/numbers.h"
 #include "app/key_hints.h"
+#include "app/player_setup.h"
 #include "app/window_prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -25,7 +26,9 @@
 #include "engine/render/window.h"
 #include "engine/services/ad_layer.h"
 #include "engine/ui/gui.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/ui.h"
+#include "game/progress/keys.h"
 
 namespace gp {
 namespace fs = std::filesystem;
@@ -61,8 +64,14 @@ class WindowHost final : public DesktopHost {
   void errorBox(const std::string& text) override { render::showErrorBox("Glidepath", text); }
   std::string drawingFailure() const override;
   void showMessage(const std::string& text, double seconds) override;
+  HostSettings* settings() override { return setup_.get(); }
 
  private:
+  // A key or pad button pressed while the options screen waits for one: a recorded `bind`
+  // (Esc or the pad's Back keeps the old one, as a back). True when it was taken.
+  bool captureBinding(const std::string& input, bool cancel, bool down, std::vector<ScriptAction>& actions);
+  // The window as the player left it (F11, a resize) remembered once it has settled.
+  void rememberWindow();
   void drawAds();
   void drawToast();
   void drawFocus(World& world);
@@ -86,7 +95,9 @@ class WindowHost final : public DesktopHost {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<render::ImGuiLayer> imgui_;
   std::unique_ptr<ImGuiGui> gui_;
-  Bindings bindings_;
+  std::unique_ptr<PlayerSetup> setup_;
+  std::chrono::steady_clock::time_point sizeSeen_;  // when the window's size last changed
+  std::pair<int, int> lastSize_{0, 0};
   std::vector<std::string> held_;     // bindings held by keys or buttons
   std::vector<std::string> pressed_;  // controls a key or button pressed and has not released
   Vec2 stickSent_{0};
@@ -120,33 +131,29 @@ bool WindowHost::init(const Options& o, const std::string& configDir, std::strin
   // Window mode: the command line wins and is remembered.
   std::string windowPath = configDir + "/window.json";
   render::WindowConfig wc;
+  WindowPrefs prefs;
   if (auto text = readTextFile(windowPath)) {
     std::string problem;
-    WindowPrefs prefs = parseWindowPrefs(*text, problem);
+    prefs = parseWindowPrefs(*text, problem);
     if (!problem.empty()) {
       logLine("Window settings " + windowPath + ": " + problem + "; using " + std::to_string(prefs.width) + "x" +
               std::to_string(prefs.height) + " windowed (the file is rewritten; --resolution WxH sets another size)");
     }
-    wc.width = prefs.width;
-    wc.height = prefs.height;
-    wc.fullscreen = prefs.fullscreen;
   }
   if (o.resolution) {
-    wc.width = o.resolution->first;
-    wc.height = o.resolution->second;
+    prefs.width = o.resolution->first;
+    prefs.height = o.resolution->second;
   }
-  if (o.fullscreen) wc.fullscreen = *o.fullscreen;
+  if (o.fullscreen) prefs.fullscreen = *o.fullscreen;
+  wc.width = prefs.width;
+  wc.height = prefs.height;
+  wc.fullscreen = prefs.fullscreen;
+  wc.vsync = prefs.vsync;
   wc.gles = o.gles;
   wc.iconPath = assetDir() + "/icons/io.glidepath.glidepath-64.png";
   // A level below full render scale draws into the renderer's own target: the window's depth
   // buffer would go unused (a later change of level switches to the target if it needs one).
   wc.depth = render::quality(o.quality.value_or(5)).renderScale >= 1.f;
-  {
-    std::error_code ec;
-    fs::create_directories(configDir, ec);
-    std::ofstream out(windowPath);
-    if (out) out << windowPrefsText({wc.width, wc.height, wc.fullscreen});
-  }
   // The font atlas bakes on its own thread while the window and GL context open.
   render::RendererConfig rc;
   rc.fontPath = render::findUiFont();
@@ -184,21 +191,22 @@ bool WindowHost::init(const Options& o, const std::string& configDir, std::strin
 
   // Bindings: the player's file in the config folder, written with the defaults on first run.
   configPath_ = configDir + "/bindings.json";
-  bindings_ = Bindings::defaults();
-  if (fs::exists(configPath_)) {
+  Bindings loaded = Bindings::defaults();
+  const bool firstRun = !fs::exists(configPath_);
+  if (!firstRun) {
     std::string err;
     std::vector<std::string> problems;
-    if (!Bindings::load(configPath_, bindings_, err, &problems)) {
+    if (!Bindings::load(configPath_, loaded, err, &problems)) {
       logLine("Key bindings: " + err + "; using the defaults");
-      bindings_ = Bindings::defaults();
+      loaded = Bindings::defaults();
     }
     // Names SDL does not know would never match a key or a button.
-    std::erase_if(bindings_.keys, [&](const auto& k) {
+    std::erase_if(loaded.keys, [&](const auto& k) {
       if (render::keyNameKnown(k.first)) return false;
       problems.push_back("unknown key \"" + clipped(k.first) + "\" (for " + clipped(k.second) + ")");
       return true;
     });
-    std::erase_if(bindings_.buttons, [&](const auto& b) {
+    std::erase_if(loaded.buttons, [&](const auto& b) {
       if (render::padButtonKnown(b.first)) return false;
       problems.push_back("unknown pad button \"" + clipped(b.first) + "\" (for " + clipped(b.second) + ")");
       return true;
@@ -206,9 +214,21 @@ bool WindowHost::init(const Options& o, const std::string& configDir, std::strin
     for (const std::string& p : problems) logLine("Key bindings " + configPath_ + ": " + p);
     if (!problems.empty())
       showToast("bindings.json: " + problems.front() + (problems.size() > 1 ? " (and more in the log)" : ""), 6);
-  } else {
-    bindings_.save(configPath_);
   }
+  // The command line's choices are remembered; the file is written only when it changes.
+  setup_ = std::make_unique<PlayerSetup>(std::move(loaded), prefs);
+  setup_->keepIn(windowPath, configPath_);
+  setup_->keyKnown = [](const std::string& k) { return render::keyNameKnown(k); };
+  setup_->buttonKnown = [](const std::string& b) { return render::padButtonKnown(b); };
+  setup_->applyWindow = [this](const WindowPrefs& p) {
+    if (p.fullscreen != window_->fullscreen()) window_->setFullscreen(p.fullscreen);
+    if (!p.fullscreen && (p.width != window_->width() || p.height != window_->height())) window_->setSize(p.width, p.height);
+    if (p.vsync != window_->vsync()) window_->setVsync(p.vsync);
+    lastSize_ = {window_->width(), window_->height()};
+  };
+  setup_->saveWindow();
+  if (firstRun && !setup_->bindings().save(configPath_)) logLine("Key bindings: " + configPath_ + " cannot be written");
+  lastSize_ = {window_->width(), window_->height()};
   window_->enableGamepads();
   return true;
 }
@@ -276,11 +296,12 @@ bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<Script
               actions.push_back({0, 0, "key", {e.name, down ? "down" : "up"}});
             else
               input.key(e.name, down);
+            if (captureBinding("key:" + e.name, sameName(e.name, "Escape"), down, actions)) break;
             std::string bound;
-            for (auto& [k, act] : bindings_.keys)
+            for (auto& [k, act] : setup_->bindings().keys)
               if (sameName(k, e.name)) bound = act;
             if (navKey(world, bound, e.name, false, down, actions)) break;
-            for (auto& [k, act] : bindings_.keys)
+            for (auto& [k, act] : setup_->bindings().keys)
               if (sameName(k, e.name)) playerAction(world, act, down, actions);
             break;
           }
@@ -297,11 +318,12 @@ bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<Script
           case T::PadDown:
           case T::PadUp: {
             const bool down = e.type == T::PadDown;
+            if (captureBinding("pad:" + e.name, e.name == "back", down, actions)) break;
             std::string bound;
-            for (auto& [b, act] : bindings_.buttons)
+            for (auto& [b, act] : setup_->bindings().buttons)
               if (b == e.name) bound = act;
             if (navKey(world, bound, e.name, true, down, actions)) break;
-            for (auto& [b, act] : bindings_.buttons)
+            for (auto& [b, act] : setup_->bindings().buttons)
               if (b == e.name) playerAction(world, act, down, actions);
             break;
           }
@@ -315,7 +337,36 @@ bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<Script
     if (Selectable* pause = UiSystem::findControl(world, "onPauseClick"); pause && UiSystem::reachable(world, *pause))
       actions.push_back({0, 0, "click", {"onPauseClick"}});
   }
+  rememberWindow();
   return !window_->quitRequested();
+}
+
+bool WindowHost::captureBinding(const std::string& input, bool cancel, bool down, std::vector<ScriptAction>& actions) {
+  const std::string action = setup_->listening();
+  if (action.empty() || !down) return false;
+  pointerLast_ = false;
+  navDown_.push_back(input);  // its release goes nowhere
+  if (cancel)
+    actions.push_back({0, 0, "back", {}});
+  else
+    actions.push_back({0, 0, "bind", {action, input}});
+  return true;
+}
+
+void WindowHost::rememberWindow() {
+  WindowPrefs p = setup_->window();
+  p.fullscreen = window_->fullscreen();
+  p.vsync = window_->vsync();
+  const std::pair<int, int> size{window_->width(), window_->height()};
+  const auto now = std::chrono::steady_clock::now();
+  if (size != lastSize_) {
+    lastSize_ = size;
+    sizeSeen_ = now;
+  }
+  // A size dragged with the mouse is kept once it has stayed for half a second; a fullscreen
+  // window keeps the windowed size it came from.
+  if (!p.fullscreen && now - sizeSeen_ > std::chrono::milliseconds(500)) std::tie(p.width, p.height) = size;
+  setup_->windowChanged(p);
 }
 
 bool WindowHost::navigating(World& world) {
@@ -385,6 +436,8 @@ void WindowHost::playerAction(World& world, const std::string& name, bool down, 
   if (!down && it != held_.end()) held_.erase(it);
   if (name == "back" && down) actions.push_back({0, 0, "back", {}});
   if (name == "fullscreen" && down) window_->toggleFullscreen();
+  // The counter's choice is stored, as the options screen stores it.
+  if (name == "fps" && down) actions.push_back({0, 0, "set", {keys::ShowFPS, Settings::GetInt(keys::ShowFPS) == 1 ? "0" : "1"}});
   if (name == "screenshot" && down) wantScreenshot_ = true;
   if (name.rfind("press:", 0) == 0) {
     // A key presses only what a finger could: a control shown and not under a panel. Its release
@@ -421,8 +474,8 @@ void WindowHost::applyControls(World& world, float dt, std::vector<ScriptAction>
   float throttle = (held("throttle_up") ? 1.0f : 0.0f) - (held("throttle_down") ? 1.0f : 0.0f);
   if (const render::PadAxes pad = window_->padAxes(); pad.connected) {
     const Vec2 raw(pad.leftX, -pad.leftY);
-    padStickNav(world, bindings_.stick.invertY ? Vec2(raw.x, -raw.y) : raw, dt, actions);
-    if (padNavHeld_.empty()) stick += bindings_.stick.apply(raw);
+    padStickNav(world, setup_->bindings().stick.invertY ? Vec2(raw.x, -raw.y) : raw, dt, actions);
+    if (padNavHeld_.empty()) stick += setup_->bindings().stick.apply(raw);
     float rt = pad.rightTrigger, lt = pad.leftTrigger;
     if (rt > 0.2f || lt > 0.2f) throttle += rt - lt;
   }
@@ -581,7 +634,7 @@ void WindowHost::showMessage(const std::string& text, double seconds) {
 void WindowHost::showHints(World& world) {
   if (hinted_ || --hintWait_ > 0) return;
   hintWait_ = 30;
-  if (GameObject* g = KeyHints::apply(world, bindings_)) hinted_ = g;
+  if (GameObject* g = KeyHints::apply(world, setup_->bindings())) hinted_ = g;
 }
 
 void WindowHost::drawAds() {

@@ -18,6 +18,7 @@ namespace gp {
 
 class DesktopAdLayer;
 class GuiBackend;
+class HostSettings;
 namespace render {
 struct Image;
 struct FrameStats;
@@ -95,6 +96,9 @@ class DesktopHost {
   virtual void errorBox(const std::string& text) = 0;
   // Why the frames cannot show the game (a shader that does not build), or "".
   virtual std::string drawingFailure() const = 0;
+  // The window and the controls as the options screen sees them (kept in window.json and
+  // bindings.json); valid after init.
+  virtual HostSettings* settings() = 0;
   // House ads drawn over the frame; they take the clicks that land on them.
   void setAds(DesktopAdLayer* ads) { ads_ = ads; }
   std::string screenshotDir;

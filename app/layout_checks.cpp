@@ -47,12 +47,27 @@ bool pressUi(World& w, const char* name) { return UiSystem::scriptClick(w, name)
 
 }  // namespace
 
+namespace {
+// Under a screen of another panel (the options over the pause): what a finger meets at the
+// control's centre is neither the control, nor inside it, nor what it sits in.
+bool coveredControl(const World& world, const GameObject& g) {
+  const Rect r = UiSystem::rectOf(g);
+  const GameObject* top = UiSystem::hit(const_cast<World&>(world), Vec2(r.x + r.w / 2, r.y + r.h / 2));
+  if (!top) return false;
+  for (const GameObject* q = top; q; q = q->parent())
+    if (q == &g) return false;
+  for (const GameObject* q = g.parent(); q; q = q->parent())
+    if (q == top) return false;
+  return true;
+}
+}  // namespace
+
 std::vector<std::pair<GameObject*, Rect>> shownControls(const World& world) {
   std::vector<std::pair<GameObject*, Rect>> out;
   eachObject(world, [&](GameObject& g) {
     if (!g.activeInHierarchy()) return;
     for (Selectable* s : g.getAll<Selectable>())
-      if (s->enabled() && s->interactable) {
+      if (s->enabled() && s->interactable && !coveredControl(world, g)) {
         out.emplace_back(&g, UiSystem::rectOf(g));
         return;
       }
@@ -134,6 +149,9 @@ void tourPanels(World& world, int buildIndex, const std::function<void(double)>&
     step("levelToMenu", 2, "store again");
     step("storeToMenu", 2, "main menu again");
     step("setting", 1.5, "settings");
+    step("openOptions", 0.5, "options");
+    step("options_controls", 0.5, "options' controls");
+    step("options_back", 0.5, "settings after the options");
     step("backToMenu", 2, "main menu from the settings");
     if (InputSystem* in = world.services().input) in->pressBack();
     step(nullptr, 2.5, "quit dialog");
@@ -143,6 +161,9 @@ void tourPanels(World& world, int buildIndex, const std::function<void(double)>&
     wait(2);
     look("in flight");
     step("onPauseClick", 1, "pause panel");
+    step("openOptions", 0.5, "options over the pause");
+    step("options_controls", 0.5, "options' controls over the pause");
+    step("options_back", 0.5, "pause panel after the options");
     step("onResumeClick", 1, "flight controls after the pause");
   } else {
     step(nullptr, 2, "splash");

@@ -39,7 +39,8 @@ std::vector<CoveredControl> controlsUnderAds(World& world, const AdLayer& ads);
 void atEveryCheckSize(World& world, AdLayer& ads, const std::function<void(int w, int h)>& look);
 
 // Takes a loaded scene through the panels a player opens (the menu's store, mission selection,
-// settings and quit dialog; a mission's flight controls and pause panel), waiting `wait(seconds)`
+// settings with its options screen and quit dialog; a mission's flight controls, pause panel
+// and options screen), waiting `wait(seconds)`
 // between steps and calling `look(state)` in each.
 void tourPanels(World& world, int buildIndex, const std::function<void(double seconds)>& wait,
                 const std::function<void(const std::string& state)>& look);

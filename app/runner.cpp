@@ -16,6 +16,7 @@
 #include "app/input_tape.h"
 #include "app/monkey.h"
 #include "app/numbers.h"
+#include "app/player_setup.h"
 #include "app/run_checks.h"
 
 #include "app/run_world.h"
@@ -366,8 +367,11 @@ int runGame(const Options& options) {
     setup.ads = adOptions;
     setup.recordGui = true;
   }
+  // The window and the controls: the desk's files, or kept in memory for this run.
+  PlayerSetup memorySetup;
   RunWorld run(std::move(setup));
   World& world = *run.world;
+  world.services().host = desktop ? desktop->settings() : &memorySetup;
   InputSystem& input = run.input;
   input.setScreenSize(screen.first, screen.second);
   UiSystem& ui = run.ui;
@@ -385,8 +389,9 @@ int runGame(const Options& options) {
   // --quality wins over the API level's choice.
   Device_Spec::qualityOverride = o.quality;
   if (o.quality) QualitySettings::setLevel(world, *o.quality);
+  // Adaptive by --quality auto or the stored choice "auto" (--quality N holds the level).
   std::optional<render::AdaptiveQuality> adaptiveQuality;
-  if (desktop && o.qualityAuto) adaptiveQuality.emplace(1.0 / 60);
+  if (desktop && !o.quality) adaptiveQuality.emplace(1.0 / 60);
 
   // The aircraft a player would have chosen in the store: held in memory only, nothing granted.
   if (o.aircraft) Store_Manager::plane_number = *o.aircraft;
@@ -607,7 +612,7 @@ int runGame(const Options& options) {
     if (o.autopilot && autopilot.status().finished && world.runTime() > autopilot.status().finishedAt + 2) break;
     if (o.visualPilot && visual.status().finished && world.runTime() > visual.status().finishedAt + 2) break;
     if (o.seconds && world.runTime() + 1e-9 >= *o.seconds) break;
-    if (adaptiveQuality) {
+    if (adaptiveQuality && (o.qualityAuto || Device_Spec::storedChoice() == "auto")) {
       const int level = QualitySettings::level(world);
       const int to = adaptiveQuality->frame(level, std::chrono::duration<double>(Clock::now() - last).count(), dt);
       if (to != level) {
@@ -615,9 +620,11 @@ int runGame(const Options& options) {
         logLine("Quality level " + std::to_string(to) + (to < level ? ": frames too slow" : ": frames with room"));
       }
     }
-    // The frame-rate target is a cap, so per-frame rates turn as designed on fast displays.
-    if (desktop && world.time().targetFrameRate > 0) {
-      auto frame = std::chrono::duration<double>(1.0 / world.time().targetFrameRate);
+    // The frame-rate target is a cap, so per-frame rates turn as designed on fast displays; the
+    // player's frame cap (options, window.json) takes its place, 0 for none.
+    const int cap = desktop ? desktop->settings()->window().frameCap : 0;
+    if (desktop && cap > 0) {
+      auto frame = std::chrono::duration<double>(1.0 / cap);
       auto spent = Clock::now() - last;
       if (spent < frame) std::this_thread::sleep_for(frame - spent);
     }
@@ -632,6 +639,7 @@ int runGame(const Options& options) {
   world.clear();
   world.services().ads = nullptr;
   world.services().gui = nullptr;
+  world.services().host = nullptr;
   Settings::use(nullptr);
   trace::close();
   return exitCode;

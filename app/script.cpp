@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/services/ad_layer.h"
+#include "engine/services/host_settings.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/ui.h"
 
@@ -60,7 +61,7 @@ struct VerbShape {
 };
 constexpr VerbShape kVerbs[] = {{"click", 1}, {"press", 1},  {"release", 1}, {"back", 0},  {"touch", 4}, {"slider", 2},
                                 {"stick", 2}, {"key", 2},    {"toggle", 2},  {"set", 2},   {"quit", 0},  {"ad", 1},
-                                {"nav", 1},   {"screen", 2}};
+                                {"nav", 1},   {"screen", 2}, {"bind", 2}};
 // Fills `a` from the action's words and checks their shape.
 bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a, std::string& error) {
   auto fail = [&](const std::string& what) {
@@ -99,6 +100,8 @@ bool checkAction(const std::vector<std::string>& w, bool quoted, ScriptAction& a
     if (!parseScreenSize(a.args[0] + " " + a.args[1], w, h))
       return fail("screen W H: whole numbers of pixels from " + std::to_string(kMinScreen) + " to " +
                   std::to_string(kMaxScreen));
+  } else if (a.verb == "bind") {
+    if (a.args[1].rfind("key:", 0) != 0 && a.args[1].rfind("pad:", 0) != 0) return fail("bind ACTION key:NAME|pad:NAME");
   } else if (a.verb == "set") {
     int v;
     if (a.args[0].empty()) return fail("set KEY VALUE: KEY must not be empty");
@@ -297,6 +300,9 @@ bool applyAction(const ScriptAction& a, World& world, InputSystem& input, bool& 
       else
         ui->navPress(world);
     }
+  } else if (a.verb == "bind") {
+    // The player's new key or button for an action; a run without a host has no bindings.
+    if (HostSettings* host = world.services().host) host->bind(a.args[0], a.args[1]);
   } else if (a.verb == "ad") {
     AdLayer* ads = world.services().ads;
     if (!ads) return fail("ad: this run has no ad layer");

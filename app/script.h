@@ -11,6 +11,7 @@
 //   toggle NAME true|false                      a UI toggle, as a tap would
 //   nav up|down|left|right|press                 key and pad navigation: move the focus, press it
 //   set KEY VALUE                               a stored int, or a string when VALUE is quoted
+//   bind ACTION key:NAME|pad:NAME               the key or pad button the player chose for an action
 //   ad close|skip|finished|failed               how the full-screen ad on show ends
 //   screen W H                                  the screen's size in pixels from then on
 //                                               (where touches land; recorded at the desk)

@@ -1,5 +1,9 @@
 #include "app/window_prefs.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
@@ -34,18 +38,32 @@ WindowPrefs parseWindowPrefs(const std::string& text, std::string& problem) {
     return {};
   }
   if (!readSize(j, "width", prefs.width, problem) || !readSize(j, "height", prefs.height, problem)) return {};
-  if (j.contains("fullscreen")) {
-    if (!j["fullscreen"].is_boolean()) {
-      problem = "fullscreen " + clipped(j["fullscreen"].dump()) + " is not true or false";
+  for (auto [key, into] : {std::pair<const char*, bool*>{"fullscreen", &prefs.fullscreen}, {"vsync", &prefs.vsync}}) {
+    if (!j.contains(key)) continue;
+    if (!j[key].is_boolean()) {
+      problem = std::string(key) + " " + clipped(j[key].dump()) + " is not true or false";
       return {};
     }
-    prefs.fullscreen = j["fullscreen"].get<bool>();
+    *into = j[key].get<bool>();
+  }
+  if (j.contains("frame_cap")) {
+    const json& v = j["frame_cap"];
+    const bool known = v.is_number_integer() && std::find(std::begin(kFrameCaps), std::end(kFrameCaps),
+                                                          v.get<long long>()) != std::end(kFrameCaps);
+    if (!known) {
+      problem = "frame_cap " + clipped(v.dump()) + " is not 30, 60, 120 or 0 (none)";
+      return {};
+    }
+    prefs.frameCap = int(v.get<long long>());
   }
   return prefs;
 }
 
 std::string windowPrefsText(const WindowPrefs& prefs) {
-  return json{{"width", prefs.width}, {"height", prefs.height}, {"fullscreen", prefs.fullscreen}}.dump(2) + "\n";
+  return json{{"width", prefs.width},          {"height", prefs.height},     {"fullscreen", prefs.fullscreen},
+              {"vsync", prefs.vsync},          {"frame_cap", prefs.frameCap}}
+             .dump(2) +
+         "\n";
 }
 
 }  // namespace gp

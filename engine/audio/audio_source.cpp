@@ -17,6 +17,7 @@ GP_REGISTER(AudioSource) {
   c.field("mute", &AudioSource::mute);
   c.field("playOnAwake", &AudioSource::playOnAwake);
   c.field("spatial", &AudioSource::spatial);
+  c.field("music", &AudioSource::music);
   c.op("play", &AudioSource::play);
   c.op("stop", &AudioSource::stop);
   c.op("pause", &AudioSource::pause);
@@ -66,13 +67,18 @@ bool AudioSource::isPlaying() const {
 void AudioSource::playOneShot(const std::string& c, float volumeScale) {
   audio::AudioSystem* a = sys(*this);
   if (!a || mute) return;
-  a->playOneShot(a->clip(c), transform().position(), volume * volumeScale);
+  a->playOneShot(a->clip(c), transform().position(), heardVolume() * volumeScale);
+}
+
+float AudioSource::heardVolume() const {
+  audio::AudioSystem* a = sys(*this);
+  return a ? volume * a->groupVolume(music ? audio::Group::Music : audio::Group::Effects) : volume;
 }
 
 void AudioSource::playClipAtPoint(const Component& caller, const std::string& c, const Vec3& position, float v) {
   audio::AudioSystem* a = sys(caller);
   if (!a) return;
-  a->playOneShot(a->clip(c), position, v);
+  a->playOneShot(a->clip(c), position, v * a->groupVolume(audio::Group::Effects));
 }
 
 void AudioSource::lateUpdate() {
@@ -87,7 +93,7 @@ void AudioSource::lateUpdate() {
 
 void AudioSource::sendChanges(bool all) {
   audio::AudioSystem* a = sys(*this);
-  if (all || volume != sent_.volume) a->setVolume(source_, sent_.volume = volume);
+  if (const float v = heardVolume(); all || v != sent_.volume) a->setVolume(source_, sent_.volume = v);
   if (all || pitch != sent_.pitch) a->setPitch(source_, sent_.pitch = pitch);
   if (all || loop != sent_.loop) a->setLoop(source_, sent_.loop = loop);
   if (all || mute != sent_.mute) a->setMute(source_, sent_.mute = mute);
@@ -114,6 +120,15 @@ void AudioListener::lateUpdate() {
 
 void AudioListener::setVolume(const Component& caller, float v) {
   if (audio::AudioSystem* a = sys(caller)) a->setMasterVolume(std::clamp(v, 0.0f, 1.0f));
+}
+
+void AudioListener::setGroupVolume(const Component& caller, bool music, float v) {
+  if (audio::AudioSystem* a = sys(caller)) a->setGroupVolume(music ? audio::Group::Music : audio::Group::Effects, v);
+}
+
+float AudioListener::groupVolume(const Component& caller, bool music) {
+  audio::AudioSystem* a = sys(caller);
+  return a ? a->groupVolume(music ? audio::Group::Music : audio::Group::Effects) : 1.0f;
 }
 
 float AudioListener::volume(const Component& caller) {

@@ -19,6 +19,7 @@ class AudioSource : public Component {
   bool mute = false;
   bool playOnAwake = false;
   bool spatial = false;  // 3D at the object's position, else 2D
+  bool music = false;    // follows the player's music volume (else the effects volume)
 
   void play();
   void pause();
@@ -31,6 +32,8 @@ class AudioSource : public Component {
   void setPitch(float p) { pitch = p; }
   void setMute(bool m) { mute = m; }
   void setLoop(bool l) { loop = l; }
+  // The volume sent to the device: `volume` times the player's volume of the source's group.
+  float heardVolume() const;
 
   // One-shot at a world point, not tied to any source, in the caller's world.
   static void playClipAtPoint(const Component& caller, const std::string& clip, const Vec3& position,
@@ -63,6 +66,9 @@ class AudioListener : public Component {
   // The master volume 0..1 of the caller's world (its audio service owns it).
   static void setVolume(const Component& caller, float v);
   static float volume(const Component& caller);
+  // The player's music or effects volume 0..1 in the caller's world (1 without sound).
+  static void setGroupVolume(const Component& caller, bool music, float v);
+  static float groupVolume(const Component& caller, bool music);
   static void setPaused(const Component& caller, bool paused);
 };
 

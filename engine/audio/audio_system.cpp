@@ -1,5 +1,6 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -93,6 +94,10 @@ void AudioSystem::play(SourceId s) {
   const SourceState* st = backend_->source(s);
   if (st && st->loop && st->playback == Playback::Playing)
     traceSound(backend_->clipName(st->clip), st->volume);
+}
+
+void AudioSystem::setGroupVolume(Group g, float v) {
+  groups_[g == Group::Music ? 1 : 0] = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
 }
 
 void AudioSystem::playOneShot(ClipId clip, glm::vec3 position, float volume) {

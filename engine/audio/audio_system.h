@@ -13,6 +13,9 @@ namespace gp::audio {
 
 enum class Backend { OpenAL, Headless };
 
+// What a sound is, for the player's two volumes: music (and ambience) or an effect.
+enum class Group { Effects, Music };
+
 class AudioSystem {
  public:
   // ASSET_DIR holds the sounds/ folder. OPENAL applies to the OpenAL backend only.
@@ -49,6 +52,11 @@ class AudioSystem {
   // Traced for every clip that exists.
   void playOneShot(ClipId clip, glm::vec3 position, float volume);
 
+  // The player's volume of a group, 0..1 (1 at start). Sources and one-shots of the group are
+  // sent their own volume times it: a source picks a change up at its next frame.
+  void setGroupVolume(Group g, float v);
+  float groupVolume(Group g) const { return groups_[g == Group::Music ? 1 : 0]; }
+
   void setMasterVolume(float v) { backend_->setMasterVolume(v); }
   float masterVolume() const { return backend_->masterVolume(); }
   void setListener(const ListenerPose& pose) { backend_->setListener(pose); }
@@ -60,6 +68,7 @@ class AudioSystem {
   std::unique_ptr<AudioBackend> backend_;
   std::string assetDir_;
   std::map<std::string, ClipId> clips_;  // 0 remembers a name that failed
+  float groups_[2] = {1, 1};
 };
 
 }  // namespace gp::audio

@@ -1,5 +1,11 @@
 #include "engine/core/resources.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <cstdlib>
 #include <limits>
 #include <filesystem>
@@ -54,6 +60,37 @@ std::string assetPath(const std::string& relative) {
 std::optional<std::string> readTextFile(const std::string& path) {
   std::string ignored;
   return readLocalFile(path, std::numeric_limits<size_t>::max(), ignored);
+}
+
+bool replaceTextFile(const std::string& path, const std::string& text, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec))
+    if (auto old = readTextFile(path); old && *old == text) return true;
+  const fs::path target(path);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  const std::string temp = path + ".new-" + std::to_string(::getpid());
+  // O_EXCL and O_NOFOLLOW: the temporary file is ours, never something a link points at.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = path + ": cannot be written (" + std::strerror(errno) + ")";
+    return false;
+  }
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  const bool wrote = done == text.size() && ::fsync(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  if (!wrote || ::rename(temp.c_str(), path.c_str()) != 0) {
+    error = path + ": cannot be written (" + std::strerror(wrote ? errno : saved) + ")";
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
 nlohmann::json loadJsonAsset(const std::string& relative) {

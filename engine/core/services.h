@@ -15,6 +15,7 @@ class AppServices;
 class AdLayer;
 class RenderSettings;
 class GuiBackend;
+class HostSettings;
 
 class Services {
  public:
@@ -26,6 +27,7 @@ class Services {
   AdLayer* ads = nullptr;
   RenderSettings* render = nullptr;
   GuiBackend* gui = nullptr;  // the immediate-mode GUI (Dear ImGui at the desk, a recorder headless)
+  HostSettings* host = nullptr;  // the window and the controls the options screen changes
   // The render quality level 0..5 (QualitySettings); each world starts at the highest.
   int qualityLevel = 5;
 };

@@ -7,8 +7,10 @@
 #include "engine/input/input.h"
 #include "engine/render/components.h"
 #include "engine/services/app_services.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/gui.h"
 #include "game/flight/instruments.h"
+#include "game/progress/keys.h"
 
 namespace gp {
 
@@ -43,12 +45,24 @@ int Device_Spec::qualityFor(int api) {
   return 0;
 }
 
+std::string Device_Spec::storedChoice() {
+  std::string c = Settings::GetString(keys::Quality);
+  if (c == "auto" || (c.size() == 1 && c[0] >= '0' && c[0] <= '5')) return c;
+  return "device";
+}
+
+std::optional<int> Device_Spec::levelFor(const std::string& choice, std::optional<int> api) {
+  if (choice.size() == 1 && choice[0] >= '0' && choice[0] <= '5') return choice[0] - '0';
+  if (api) return qualityFor(*api);
+  return std::nullopt;
+}
+
 void Device_Spec::awake() {
   std::optional<int> api;
   guarded(this, "apiLevel", [&] { api = appServices(*this).apiLevel(); });
   if (api) SDK_INT = *api;
   std::optional<int> level = qualityOverride;
-  if (!level && api) level = qualityFor(*api);
+  if (!level) level = levelFor(storedChoice(), api);
   if (!level) {
     logLine("Device_Spec: the API level could not be read; quality level left at " +
             std::to_string(QualitySettings::level(world())));
@@ -56,8 +70,10 @@ void Device_Spec::awake() {
   }
   const int q = std::clamp(*level, 0, QualitySettings::count() - 1);
   QualitySettings::setLevel(world(), q);
-  logLine("Quality level " + std::to_string(q) + " for API level " +
-          (api ? std::to_string(*api) : std::string("unknown")));
+  const std::string choice = storedChoice();
+  logLine("Quality level " + std::to_string(q) +
+          (qualityOverride || choice.size() != 1 ? " for API level " + (api ? std::to_string(*api) : std::string("unknown"))
+                                                 : std::string(" as chosen in the options")));
 }
 
 // --- FPS
@@ -105,15 +121,25 @@ void FPS::onGUI() {
 // --- FPS_switch
 
 void FPS_switch::start() {
-  if (fps) fps->setActive(showAtStart);
+  shownBy_ = Settings::GetInt(keys::ShowFPS) == 1;
+  if (fps) fps->setActive(showAtStart || shownBy_);
 }
 
 void FPS_switch::update() {
-  if (Input(*this).getKeyDown("F3")) toggle();
+  // The stored choice, whoever made it (the options screen, the bound key, a script).
+  const bool want = Settings::GetInt(keys::ShowFPS) == 1;
+  if (fps && want != shownBy_) {
+    shownBy_ = want;
+    fps->setActive(want);
+  }
 }
 
 void FPS_switch::toggle() {
-  if (fps) fps->setActive(!fps->activeSelf());
+  if (!fps) return;
+  const bool on = !fps->activeSelf();
+  Settings::SetInt(keys::ShowFPS, on ? 1 : 0);
+  shownBy_ = on;
+  fps->setActive(on);
 }
 
 }  // namespace gp

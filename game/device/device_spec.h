@@ -18,6 +18,11 @@ class Device_Spec : public Component {
   void awake() override;
   // The quality level for an API level (26+ → 5, 25 → 4, 24 → 3, 23 → 2, 20..22 → 1, else 0).
   static int qualityFor(int apiLevel);
+  // The player's stored quality choice (options screen): "device" (the API level's level),
+  // "auto" (that level, then stepped by frame time) or "0".."5"; anything else reads as device.
+  static std::string storedChoice();
+  // The level a choice starts at for an API level; nullopt when it needs an unknown one.
+  static std::optional<int> levelFor(const std::string& choice, std::optional<int> apiLevel);
 };
 
 class FPS : public Component {
@@ -44,7 +49,8 @@ class FPS : public Component {
   Routine measure();
 };
 
-// Shows or hides the FPS object: F3 on the keyboard, or the `toggle` operation from a control.
+// Shows or hides the FPS object as the stored "ShowFPS" says (the options screen, and the key
+// bound to "fps", F3 by default, set it); `toggle` flips it.
 class FPS_switch : public Component {
   GP_COMPONENT(FPS_switch, Component)
  public:
@@ -53,6 +59,9 @@ class FPS_switch : public Component {
   void start() override;
   void update() override;
   void toggle();
+
+ private:
+  bool shownBy_ = false;  // what the stored choice last said
 };
 
 }  // namespace gp

@@ -1,6 +1,8 @@
 // The two sound switches and their stored keys.
 #include "game/frontend/audio_settings.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/settings/settings.h"
 #include "game/progress/keys.h"
@@ -29,8 +31,21 @@ int MyAudioSettings::ToggleSaveBackgroundSoundSettings() {
   return Settings::GetInt(keys::BackgroundSound);
 }
 
+namespace {
+int storedPercent(const char* key) { return Settings::HasKey(key) ? std::clamp(Settings::GetInt(key), 0, 100) : 100; }
+}  // namespace
+
+int MyAudioSettings::musicVolume() { return storedPercent(keys::MusicVolume); }
+int MyAudioSettings::effectsVolume() { return storedPercent(keys::EffectsVolume); }
+
+void MyAudioSettings::applyVolumes(const Component& caller) {
+  AudioListener::setGroupVolume(caller, true, float(musicVolume()) / 100);
+  AudioListener::setGroupVolume(caller, false, float(effectsVolume()) / 100);
+}
+
 void MyAudioSettings::awake() {
   AudioListener::setVolume(*this, 0);
+  applyVolumes(*this);
   if (Settings::HasKey(keys::SFX)) soundEffects = Settings::GetInt(keys::SFX);
   if (Settings::HasKey(keys::BackgroundSound)) background = Settings::GetInt(keys::BackgroundSound);
   AudioListener::setVolume(*this, 1);

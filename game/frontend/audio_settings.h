@@ -15,6 +15,12 @@ class MyAudioSettings : public Component {
   static int ToggleSaveSoundEffectsSettings();
   static int ToggleSaveBackgroundSoundSettings();
 
+  // The player's music and effects volumes (stored "MusicVolume", "EffectsVolume", 0..100 %,
+  // 100 when absent) applied to the caller's sound, on top of the two switches.
+  static int musicVolume();
+  static int effectsVolume();
+  static void applyVolumes(const Component& caller);
+
   void awake() override;
 };
 

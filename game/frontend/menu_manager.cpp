@@ -12,6 +12,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/common/links.h"
 #include "game/frontend/audio_settings.h"
+#include "game/frontend/options_menu.h"
 #include "game/frontend/mission_link.h"
 #include "game/frontend/play_sound.h"
 #include "game/frontend/splash_manager.h"
@@ -206,7 +207,7 @@ void Menu_Manager::start() {
 void Menu_Manager::update() {
   if (Settings::GetInt(keys::isLevelSelectionEnable) == 1) showObject(menu, false);
   if (deletePrefs) Settings::DeleteAll();
-  if (Input(*this).backKeyDown() && anim_played) backKey();
+  if (Input(*this).backKeyDown() && anim_played && !Options_Menu::openIn(world())) backKey();
 }
 
 void Menu_Manager::onDestroy() {

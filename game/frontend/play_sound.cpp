@@ -86,6 +86,10 @@ void playOrPause(const std::vector<AudioSource*>& sources, bool on) {
 
 void PlaySound::awake() {
   instance = this;
+  // What follows the music switch follows the music volume too.
+  for (AudioSource* s : awakeAudioSources)
+    if (s) s->music = true;
+  MyAudioSettings::applyVolumes(*this);
   if (Settings::HasKey(keys::BackgroundSound)) MyAudioSettings::background = Settings::GetInt(keys::BackgroundSound);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/settings/settings.h"
 #include "engine/ui/ui.h"
 #include "game/ads/ads_manager.h"
+#include "game/frontend/options_menu.h"
 #include "game/frontend/play_sound.h"
 #include "game/frontend/slider_mgr.h"
 #include "game/mission/collision_detect.h"
@@ -326,7 +327,9 @@ void Game_Manager::update() {
     Settings::Save();
   }
 
-  if (Input(*this).backKeyDown() && !isComplete && !isFailed && !shown(Alert) && !shown(fuel_Counter_bg)) {
+  // Over the pause panel the options screen takes the back key for itself.
+  if (Input(*this).backKeyDown() && !isComplete && !isFailed && !shown(Alert) && !shown(fuel_Counter_bg) &&
+      !Options_Menu::openIn(world())) {
     if (handleBackKey()) return;  // the back key closed the fuel offer: nothing else this frame
   }
   if (isComplete && !isFailed && !isPause && isCompleteOnce) showComplete();

@@ -32,6 +32,12 @@ inline constexpr const char* EnterShop = "EnterShop";  // never written
 inline constexpr const char* SFX = "SFX";
 inline constexpr const char* BackgroundSound = "BackgroundSound";
 
+// The options screen (absent: 100, 100, "device", 0).
+inline constexpr const char* MusicVolume = "MusicVolume";      // 0..100 %, on top of the switch
+inline constexpr const char* EffectsVolume = "EffectsVolume";  // 0..100 %
+inline constexpr const char* Quality = "Quality";  // string: "device" (the API level's), "auto" or "0".."5"
+inline constexpr const char* ShowFPS = "ShowFPS";  // the frame-rate counter shown (1) or not (0)
+
 // Advertising.
 inline constexpr const char* AdStatus = "AdStatus";  // string: ads on only when exactly "true"
 inline constexpr const char* Removeads = "Removeads";
@@ -62,7 +68,7 @@ std::string bestLandingKey(int m);
 inline constexpr const char* all[] = {
     health_Index, p_Cash, level_Unlocked, level_played, plane_1, plane_2, plane_3, plane_4,
     plane_5, plane_6, lastTime, SkipLevel, isLevelSelectionEnable, Demo, Failed, EnterShop, SFX,
-    BackgroundSound, AdStatus, Removeads, LoadfbBanner, DestroyefbBanner, LoadfbBannerMedium,
-    DestroyefbBannerMedium, FB_Inter, FB_InterDestroye, admob_Vidnet, vidnet, bannertype};
+    BackgroundSound, MusicVolume, EffectsVolume, Quality, ShowFPS, AdStatus, Removeads, LoadfbBanner,
+    DestroyefbBanner, LoadfbBannerMedium, DestroyefbBannerMedium, FB_Inter, FB_InterDestroye, admob_Vidnet, vidnet, bannertype};
 
 }  // namespace gp::keys

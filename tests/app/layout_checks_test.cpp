@@ -62,11 +62,12 @@ TEST(LayoutChecks, AControlUnderTheRectangleIsReported) {
   rect->show();
   s.wait(1);
   GameObject* canvas = s.f.world->create("Canvas");
-  canvas->add<Canvas>();
+  canvas->add<Canvas>()->sortingOrder = 10;  // over the menu's panels, so a finger reaches it
   GameObject* b = s.f.world->create("corner_button", canvas);
   auto* rt = b->add<RectTransform>();
   rt->anchorMin = rt->anchorMax = Vec2(1, 0);
   rt->anchoredPosition = Vec2(-100, 100);
+  b->add<Image>();  // what a finger meets
   b->add<Button>();
   s.f.step();
   auto covered = controlsUnderAds(*s.f.world, s.ads);

@@ -1,11 +1,16 @@
 // Device quality from the API level (and its failure and override), and the FPS counter.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/components.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/gui.h"
 #include "game/device/device_spec.h"
+#include "game/progress/keys.h"
 #include "tests/support/fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -52,6 +57,27 @@ TEST(DeviceQuality, FailedReadLeavesTheLevelAndOverrideWins) {
     loadSpec(f);
     EXPECT_EQ(QualitySettings::level(*f.world), 1);
     EXPECT_TRUE(log.has("Quality level 1 for API level 30"));
+  }
+}
+
+// The options' stored "Quality": a level of its own wins over the API level's, "device" and
+// "auto" start from the API level's, anything else reads as "device"; --quality wins over all.
+TEST(DeviceQuality, TheStoredChoiceAndTheCommandLine) {
+  struct Case {
+    const char* stored;
+    std::optional<int> commandLine;
+    int api, level;
+  } cases[] = {{nullptr, {}, 23, 2}, {"device", {}, 23, 2}, {"auto", {}, 24, 3}, {"4", {}, 19, 4},
+               {"0", {}, 30, 0},     {"9", {}, 24, 3},      {"", {}, 25, 4},    {"4", 1, 30, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " api " + std::to_string(c.api));
+    Fixture f;
+    if (c.stored) Settings::SetString(keys::Quality, c.stored);
+    Device_Spec::qualityOverride = c.commandLine;
+    f.app.setApiLevel(c.api);
+    loadSpec(f);
+    EXPECT_EQ(QualitySettings::level(*f.world), c.level);
+    Device_Spec::qualityOverride.reset();
   }
 }
 
@@ -141,21 +167,30 @@ TEST(FrameCounter, WindowIsDraggedOnlyWhenAllowed) {
   }
 }
 
-TEST(FrameCounter, F3ShowsAndHidesIt) {
+// The counter follows the stored "ShowFPS", whoever sets it: the options screen (toggle), the key
+// bound to "fps" (a recorded `set ShowFPS`), and a scene loaded later shows it from the start.
+TEST(FrameCounter, FollowsTheStoredChoiceWhoeverMakesIt) {
   Fixture f;
-  f.load(json::parse(R"({"name":"F","objects":[{"name":"fps","components":[{"type":"FPS"}]},
-      {"name":"switch","components":[{"type":"FPS_switch","fields":{"fps":"fps"}}]}]})"));
+  const json scene = json::parse(R"({"name":"F","objects":[{"name":"fps","components":[{"type":"FPS"}]},
+      {"name":"switch","components":[{"type":"FPS_switch","fields":{"fps":"fps"}}]}]})");
+  f.load(scene);
   GameObject* fps = f.world->findAny("fps");
   f.step();
   EXPECT_FALSE(fps->activeSelf()) << "hidden until asked";
   f.input.key("F3", true);
   f.step();
-  EXPECT_TRUE(fps->activeSelf());
-  f.input.key("F3", false);
+  EXPECT_FALSE(fps->activeSelf()) << "the key reaches it through its binding, not by its name";
+  Settings::SetInt(keys::ShowFPS, 1);  // what the bound key's action does
   f.step();
-  f.input.key("F3", true);
+  EXPECT_TRUE(fps->activeSelf());
+  f.world->findAny("switch")->get<FPS_switch>()->toggle();
   f.step();
   EXPECT_FALSE(fps->activeSelf());
+  EXPECT_EQ(Settings::GetInt(keys::ShowFPS), 0) << "the toggle is stored";
+  Settings::SetInt(keys::ShowFPS, 1);
+  f.load(scene);
+  f.step();
+  EXPECT_TRUE(f.world->findAny("fps")->activeSelf()) << "the next scene starts with it shown";
 }
 
 }  // namespace

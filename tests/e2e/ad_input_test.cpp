@@ -28,8 +28,8 @@ TEST(AdInput, TheBackKeyUnderAnUnlockVideoSkipsItAndLeavesTheOfferOpen) {
 TEST(AdInput, TheBackKeyUnderThePausesInterstitialClosesOnlyTheAd) {
   GameRun run;
   // The pause's interstitial is up from about 0.2 s after the pause for the ad delay (2 s here).
-  run.go("at 0 set AdStatus \"true\"\nat 0.6 click InstructionClose\nat 3 back\nat 3.8 back\nat 4.6 touch begin 5 640 430\n"
-         "at 4.7 touch end 5 640 430\nat 8 quit\n",
+  run.go("at 0 set AdStatus \"true\"\nat 0.6 click InstructionClose\nat 3 back\nat 3.8 back\nat 4.6 touch begin 5 640 470\n"
+         "at 4.7 touch end 5 640 470\nat 8 quit\n",
          {"--scene", "2", "--ads", "delay=2"});
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
   const Json* shown = find(run.trace, [](const Json& j) { return adAction(j, "interstitial", "show"); });
@@ -49,7 +49,7 @@ TEST(AdInput, UnderAFullScreenAdNoControlIsReached) {
     int exitCode;
   } cases[] = {
       {"a script's click is refused", "click onResumeClick", 2},
-      {"a finger on a control does not press it", "touch begin 5 640 430\nat 3.5 touch end 5 640 430", 0},
+      {"a finger on a control does not press it", "touch begin 5 640 470\nat 3.5 touch end 5 640 470", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

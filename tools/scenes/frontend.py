@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the splash scene (scenes/splash.json) and the menu scene (scenes/menu.json).
 
-Usage: frontend.py OUT_DIR   (writes OUT_DIR/scenes/{splash,menu}.json and OUT_DIR/templates/SliderMgr.json)
+Usage: frontend.py OUT_DIR   (writes OUT_DIR/scenes/{splash,menu}.json and OUT_DIR/templates/{SliderMgr,options}.json)
 
 Every UI object is named after the field that holds it or the operation its button triggers,
 so scripts and tests can drive them by name. Deterministic: no randomness.
@@ -289,8 +289,93 @@ def settings_panel():
         setting_toggle("MenuSound_click", "MenuSound_click", 50, "soundOn", "soundOff"),
         label("music_caption", "Music", -220, -40, 300, 50, align=LEFT),
         setting_toggle("MenuMusic_click", "MenuMusic_click", -40, "musicOn", "musicOff"),
-        button("backToMenu", -120, -140, 240, 66, "BACK", click=bind(t, "backToMenu")),
+        # Beside the toggles: the volumes, the picture, the window and the controls.
+        button("openOptions", -250, -140, 240, 68, "OPTIONS", click=bind("options", "open")),
+        button("backToMenu", 10, -140, 240, 68, "BACK", click=bind(t, "backToMenu")),
     ])
+
+
+# The options screen's actions and what each of its binding buttons is named.
+OPTION_ACTIONS = ["stick_up", "stick_down", "stick_left", "stick_right", "throttle_up", "throttle_down",
+                  "press:boostButton", "press:btnHoldPress", "press:BreakButton", "press:landing_DownGear",
+                  "press:switch_camera", "back", "fullscreen", "screenshot", "fps"]
+
+
+def bind_button_name(action):
+    return "bind_" + action.split(":")[-1]
+
+
+# Where the options screen's controls go. At 4:3 the canvas is 960 x 720: the rectangle takes
+# x > 60 below y = -10, the banner the top centre. Above y = -10 three columns fit across the
+# screen; below it two, left of the rectangle.
+OPTION_SLOTS = ([(x, y, 300) for y in (172, 98, 24) for x in (-320, 0, 320)] +
+                [(x, y, 250) for y in (-50, -126, -202, -278) for x in (-345, -85)])
+
+
+def options_template():
+    """The options screen over every scene's panels (the menu's settings, a mission's pause):
+    clear of the rectangle and the banner at every shape from 4:3 to 21:9."""
+    me = "."
+    p = "panel/"
+
+    def volume(name, op, slot):
+        x, y, w = OPTION_SLOTS[slot]
+        fill = obj("fill", [stretch(), comp("Image", color=[0.3, 0.8, 1, 0.55], type=1, fillAmount=1,
+                                                     raycastTarget=False)])
+        return obj(name, [rect(x, y, w, 68), image([0.16, 0.2, 0.3, 1], raycast=True),
+                          comp("Slider", minValue=0, maxValue=100, value=100, wholeNumbers=True,
+                               fill=p + "general/" + name + "/fill", onValueChanged=[bind(me, op)],
+                               focusFirst=name == "music_volume")],
+                   [fill, obj("caption", [stretch(), text("", 24)])])
+
+    def choice(name, op, slot):
+        x, y, w = OPTION_SLOTS[slot]
+        return button(name, x, y, w, 68, "", click=bind(me, op), size=22)
+
+    general = obj("general", [stretch()], [
+        volume("music_volume", "setMusicVolume", 0),
+        volume("effects_volume", "setEffectsVolume", 1),
+        choice("quality", "nextQuality", 2),
+        choice("show_fps", "toggleFps", 3),
+        choice("fullscreen_option", "toggleFullscreen", 4),
+        choice("window_size", "nextWindowSize", 5),
+        choice("vsync", "toggleVsync", 6),
+        choice("frame_cap", "nextFrameCap", 7),
+        label("options_note", "Sound, quality and the counter are kept with the saves;",
+              -215, -60, 500, 30, 17, colour=[0.75, 0.85, 1, 1]),
+        label("options_note_2", "the window, vsync and the cap in window.json.",
+              -215, -92, 500, 30, 17, colour=[0.75, 0.85, 1, 1]),
+    ])
+    binds = []
+    for i, action in enumerate(OPTION_ACTIONS):
+        x, y, w = OPTION_SLOTS[i]
+        binds.append(button(bind_button_name(action), x, y, w, 68, "", click=bind(me, "rebind", arg=action), size=17))
+    controls = obj("controls", [stretch()], binds + [
+        label("controls_note", "Press one, then the new key", 215, -60, 300, 30, 17, colour=[0.75, 0.85, 1, 1]),
+        label("controls_note_2", "or pad button (saved in bindings.json).", 215, -92, 300, 30, 17,
+              colour=[0.75, 0.85, 1, 1]),
+        box("listen_panel", 0, 60, 900, 260, [0.1, 0.12, 0.22, 0.98], raycast=True, active=False,
+            children=[label("listen_text", "", 0, 0, 860, 120, 28)]),
+    ], active=False)
+    panel_ = obj("panel", [stretch(), image([0.03, 0.05, 0.1, 0.96], raycast=True)], [
+        button("options_general", -320, 250, 300, 68, "GENERAL", click=bind(me, "showGeneral")),
+        button("options_controls", 0, 250, 300, 68, "CONTROLS", click=bind(me, "showControls")),
+        button("options_back", 320, 250, 300, 68, "BACK", (0.35, 0.38, 0.45, 1), click=bind(me, "close")),
+        general, controls,
+    ], active=False)
+    g = p + "general/"
+    fields = dict(
+        panel="panel", general="panel/general", controls="panel/controls",
+        music_volume=g + "music_volume", effects_volume=g + "effects_volume",
+        music_text=g + "music_volume/caption", effects_text=g + "effects_volume/caption",
+        quality_text=g + "quality/caption", fps_text=g + "show_fps/caption",
+        fullscreen_text=g + "fullscreen_option/caption", window_text=g + "window_size/caption",
+        vsync_text=g + "vsync/caption", frame_cap_text=g + "frame_cap/caption",
+        control_actions=OPTION_ACTIONS,
+        control_texts=["panel/controls/%s/caption" % bind_button_name(a) for a in OPTION_ACTIONS],
+        listen_panel="panel/controls/listen_panel", listen_text="panel/controls/listen_panel/listen_text")
+    return template(obj("options", [comp("Canvas", sortingOrder=40), stretch(), comp("Options_Menu", **fields)],
+                        [panel_]))
 
 
 def quit_panel():
@@ -378,6 +463,7 @@ def menu_scene():
         # stands in the hangar's turntable or behind the mission selection.
         obj("backdrop", [comp("shown_with", panel=MM + "/menu", objects=["static_plane"])]),
         sound_player(["music"]),
+        place("options", "options"),
     ] + ads_objects() + [
         obj("Canvas", [comp("Canvas"), stretch()], [
             obj("bg_Menu_Sprite", [stretch(), image([0.1, 0.25, 0.45, 0.25])]),
@@ -413,6 +499,7 @@ def main():
     os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
     os.makedirs(os.path.join(out, "templates"), exist_ok=True)
     write(os.path.join(out, "templates", "SliderMgr.json"), slider_mgr_template())
+    write(os.path.join(out, "templates", "options.json"), options_template())
     for name, data in (("splash.json", splash_scene()), ("menu.json", menu_scene())):
         write(os.path.join(out, "scenes", name), data)
 

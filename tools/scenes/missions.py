@@ -377,6 +377,7 @@ def mission(m):
     ] + route(ms) + aircraft_set(ms) + props(ms) + [
         place("traffic", "traffic", pos=ms.cfg["traffic"]),
         place("fps_counter", "fps_counter"),
+        place("options", "options"),
     ]
     if ms.cfg["bird"]:
         objects += bird_strike(ms)
