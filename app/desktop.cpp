@@ -354,9 +354,9 @@ bool WindowHost::captureBinding(const std::string& input, bool cancel, bool down
 }
 
 void WindowHost::rememberWindow() {
+  // Vsync stays as the player chose it: a driver that refuses it (Xvfb) does not change the choice.
   WindowPrefs p = setup_->window();
   p.fullscreen = window_->fullscreen();
-  p.vsync = window_->vsync();
   const std::pair<int, int> size{window_->width(), window_->height()};
   const auto now = std::chrono::steady_clock::now();
   if (size != lastSize_) {

@@ -354,8 +354,9 @@ def options_template():
         label("controls_note", "Press one, then the new key", 215, -60, 300, 30, 17, colour=[0.75, 0.85, 1, 1]),
         label("controls_note_2", "or pad button (saved in bindings.json).", 215, -92, 300, 30, 17,
               colour=[0.75, 0.85, 1, 1]),
-        box("listen_panel", 0, 60, 900, 260, [0.1, 0.12, 0.22, 0.98], raycast=True, active=False,
-            children=[label("listen_text", "", 0, 0, 860, 120, 28)]),
+        # Over the whole page while a key is awaited: nothing under it can be focused.
+        obj("listen_panel", [stretch(), image([0.05, 0.07, 0.14, 0.97], raycast=True)],
+            [label("listen_text", "", 0, 60, 860, 120, 28)], active=False),
     ], active=False)
     panel_ = obj("panel", [stretch(), image([0.03, 0.05, 0.1, 0.96], raycast=True)], [
         button("options_general", -320, 250, 300, 68, "GENERAL", click=bind(me, "showGeneral")),

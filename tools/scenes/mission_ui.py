@@ -175,7 +175,7 @@ def canvas(m, cfg, hud):
             button("onResumeClick", 0, 110, 260, 72, "RESUME", GREEN, click=bind(GM, "onResumeClick"), first=True),
             button("onRestartClick", 0, 25, 260, 72, "RESTART", click=bind(GM, "onRestartClick")),
             button("onMenuClick", 0, -60, 260, 72, "MENU", GREY, click=bind(GM, "onMenuClick")),
-            button("openOptions", 0, -160, 260, 72, "OPTIONS", click=bind("/options", "open"))]),
+            button("openOptions", 0, -145, 260, 72, "OPTIONS", click=bind("/options", "open"))]),
         dialog("completeDialogue", "MISSION COMPLETE", 640, 560, star_slots + stars + [
             label("cash_caption", "CASH EARNED", -120, -20, 260, 36, 22, colour=[0.8, 0.9, 1, 1]),
             label("cashEarned", "0", -120, -56, 260, 44, 34, colour=[1, 0.85, 0.3, 1]),
