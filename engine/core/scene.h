@@ -1,5 +1,6 @@
 #pragma once
-// Scenes are JSON data files addressed by build index: 0 splash, 1 "Menu", 2..7 missions 1..6.
+// Scenes are JSON data files addressed by build index: 0 splash, 1 "Menu", then the missions (the
+// game's build list, SceneManager::useBuildList).
 //
 // Scene file:
 //   { "name": "Menu",

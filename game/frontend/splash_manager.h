@@ -59,7 +59,8 @@ class sliderMgr : public Component {
   void start() override;
   void onDisable() override;
 
-  // The one way to change scene: build index 0..7. Without a loading screen it loads directly.
+  // The one way to change scene: a build index of the scene list (0 .. SceneManager::sceneCount()
+  // - 1). Without a loading screen it loads directly.
   void enableSlider(int levelIndex);
   void change_images();
   // Ends the blinking with loading_images[0] shown (a failed load writes its message there).

@@ -197,7 +197,7 @@ void Game_Manager::start() {
     fuel_decrease_rate *= fuel_endurance[size_t(player_number)];
   invokeRepeating("countScore", 0.2f, 0.2f);
   invokeRepeating("changeFuelImage", fuel_decrease_rate, fuel_decrease_rate);
-  // The player knows the missions by number (1..6), not by build index (2..7).
+  // The player knows the missions by number (1, 2, ...), not by build index (2, 3, ...).
   setText(current_level_text, std::to_string(current_Level - 1));
   play_anim = gamePlay ? gamePlay->get<Animation>() : nullptr;
   if (isDemo_level) invokeRepeating("play_throtle_animation", 1.5f, 0.2f);
