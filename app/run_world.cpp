@@ -2,6 +2,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/settings/settings.h"
+#include "engine/ui/ui.h"
 
 namespace gp {
 
@@ -38,11 +39,21 @@ RunWorld::~RunWorld() {
   if (&Settings::current() == store.get()) Settings::use(nullptr);
 }
 
+void hideVideoOffers(World& world, const AdLayer& ads) {
+  if (ads.options().videos) return;
+  static constexpr std::string_view kVideoOffers[] = {"buy_Coins_From_View_add", "buy_life_From_View_add",
+                                                      "unlock_video", "watch_video", "Bonus_health", "Bonus_fuel",
+                                                      "skipLevel"};
+  for (std::string_view name : kVideoOffers)
+    if (Selectable* c = UiSystem::findControl(world, name)) c->gameObject().setActive(false);
+}
+
 void RunWorld::step(float dt) {
   if (ads) ads->update(dt);
   input.beginFrame(dt);
   ui.process(*world);
   world->step(dt);
+  if (ads) hideVideoOffers(*world, *ads);
   if (audio) audio->update(dt);
 }
 

@@ -31,6 +31,11 @@ struct RunSetup {
   std::optional<int> apiLevel{};         // the OS API level the game sees (default: the app's)
 };
 
+// What a build without ads does not offer: the controls whose reward needs a video (+ CASH,
+// + LIVES, a mission's unlock video, the fuel and lives bonuses, skipping a mission) are hidden
+// while the ad options say no video is offered. Once a frame, after the world stepped.
+void hideVideoOffers(World& world, const AdLayer& ads);
+
 class RunWorld {
  public:
   explicit RunWorld(RunSetup setup = {});

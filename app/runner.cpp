@@ -181,10 +181,11 @@ int runGame(const Options& options) {
       return 2;
     }
   }
-#if !GP_ADS
   // Built without ads: the layer never fills, so nothing is shown and no video reward offered.
-  adOptions.fill = false;
-#endif
+  if (!GP_ADS) {
+    adOptions.fill = false;
+    adOptions.videos = false;
+  }
   setWallClockOffset(o.clockOffset);
   Script script;
   if (!o.script.empty()) {
@@ -519,6 +520,7 @@ int runGame(const Options& options) {
     bool loadingFrame = world.scenes().loading();
     ui.process(world);
     world.step(dt);
+    hideVideoOffers(world, *ads);
     if (monkey) monkey->frameTook(threadCpuMs() - simulated, world.scenes().currentIndex(), loadingFrame);
     if (checks) checks->frame(world, ads);
     // A scene that cannot be loaded ends a headless run; at the desk the loader takes the player

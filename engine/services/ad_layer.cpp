@@ -369,17 +369,17 @@ AdOptions parseAdOptions(const std::string& text, std::string* error) {
   while (std::getline(in, item, ',')) {
     if (item.empty()) continue;
     auto eq = item.find('=');
-    if (eq == std::string::npos) return fail("\"" + clipped(item) + "\" is not KEY=VALUE (fill, rewarded, delay)");
+    if (eq == std::string::npos) return fail("\"" + clipped(item) + "\" is not KEY=VALUE (fill, rewarded, delay, videos)");
     std::string key = item.substr(0, eq), value = item.substr(eq + 1);
     if (key == "fill") {
       if (value == "always") o.fill = true;
       else if (value == "never") o.fill = false;
-      else return fail("fill=" + value + ": use always or never");
+      else return fail("fill=" + clipped(value) + ": use always or never");
     } else if (key == "rewarded") {
       if (value == "finished") o.rewarded = ShowResult::Finished;
       else if (value == "skipped") o.rewarded = ShowResult::Skipped;
       else if (value == "failed") o.rewarded = ShowResult::Failed;
-      else return fail("rewarded=" + value + ": use finished, skipped or failed");
+      else return fail("rewarded=" + clipped(value) + ": use finished, skipped or failed");
     } else if (key == "delay") {
       size_t used = 0;
       double d = 0;
@@ -389,10 +389,14 @@ AdOptions parseAdOptions(const std::string& text, std::string* error) {
         used = 0;
       }
       if (used == 0 || used != value.size() || !(d >= 0 && d <= 3600))
-        return fail("delay=" + value + ": use a number of seconds from 0 to 3600");
+        return fail("delay=" + clipped(value) + ": use a number of seconds from 0 to 3600");
       o.delay = float(d);
+    } else if (key == "videos") {
+      if (value == "offered") o.videos = true;
+      else if (value == "hidden") o.videos = false;
+      else return fail("videos=" + clipped(value) + ": use offered or hidden");
     } else {
-      return fail("unknown option \"" + clipped(key) + "\" (fill, rewarded, delay)");
+      return fail("unknown option \"" + clipped(key) + "\" (fill, rewarded, delay, videos)");
     }
   }
   return o;

@@ -59,6 +59,7 @@ struct AdOptions {
   ShowResult rewarded = ShowResult::Finished;  // how a rewarded video ends (headless)
   float delay = 0.5f;                          // seconds a load (and a headless show) takes
   float videoLength = 5.0f;                    // desktop rewarded countdown
+  bool videos = true;  // false (a build without ads): no reward that needs a video is offered
 };
 // Parses the option text (empty text: defaults). On a bad item returns the defaults and sets
 // *error to a message naming the item and the accepted values.

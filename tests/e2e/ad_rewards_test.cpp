@@ -84,6 +84,31 @@ TEST(AdRewards, SkipVideoUnlocksTheNextMissionAndOpensTheSelection) {
   EXPECT_EQ(run.settingInt("SkipLevel"), 0);
 }
 
+// A build without ads offers no reward that needs a video (its ad options say videos=hidden):
+// the hangar's + CASH and the selection's unlock video are not there to press.
+TEST(AdRewards, WithoutVideosNoRewardThatNeedsOneIsOffered) {
+  const struct {
+    const char* name;
+    const char* script;
+  } offers[] = {
+      {"buy_Coins_From_View_add", "at 7.5 click play\nat 10.5 click buy_Coins_From_View_add\nat 12 quit\n"},
+      {"unlock_video", "at 7.5 click play\nat 11 click select_level_dialogue\nat 13 click unlock_video\nat 14 quit\n"},
+  };
+  for (const auto& offer : offers) {
+    for (const char* ads : {"fill=never", "fill=never,videos=hidden"}) {
+      SCOPED_TRACE(std::string(offer.name) + " with " + ads);
+      GameRun run;
+      run.go(offer.script, {"--ads", ads});
+      const bool hidden = std::string(ads).find("hidden") != std::string::npos;
+      EXPECT_EQ(run.result.exitCode, hidden ? 2 : 0) << run.result.output;
+      EXPECT_EQ(run.result.output.find("no visible UI control named \"" + std::string(offer.name) + "\"") !=
+                    std::string::npos,
+                hidden)
+          << run.result.output;
+    }
+  }
+}
+
 TEST(AdRewards, UnlockVideoInTheSelectionOpensTheNextMission) {
   const struct {
     const char* ads;
