@@ -20,13 +20,13 @@ inline std::string inChild(const std::function<std::string()>& body) {
     close(fds[0]);
     setLogToStderr(false);
     std::string report = body();
-    if (write(fds[1], report.data(), report.size()) < 0) _exit(3);
+    if (::write(fds[1], report.data(), report.size()) < 0) _exit(3);
     _exit(0);
   }
   close(fds[1]);
   std::string report;
   char buf[512];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
   close(fds[0]);
   int status = 0;
   waitpid(child, &status, 0);
