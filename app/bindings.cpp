@@ -39,7 +39,7 @@ Bindings Bindings::defaults() {
             {"A", "stick_left"},      {"D", "stick_right"},       {"W", "throttle_up"},       {"S", "throttle_down"},
             {"PageUp", "throttle_up"}, {"PageDown", "throttle_down"}, {"B", "press:boostButton"}, {"H", "press:btnHoldPress"},
             {"Space", "press:BreakButton"}, {"G", "press:landing_DownGear"}, {"C", "press:switch_camera"}, {"Escape", "back"},
-            {"F11", "fullscreen"},    {"F12", "screenshot"},       {"F3", "fps"}};
+            {"F11", "fullscreen"},    {"F12", "screenshot"},       {"F3", "fps"},              {"F1", "hints"}};
   b.buttons = {{"a", "press:boostButton"}, {"b", "press:BreakButton"}, {"x", "press:btnHoldPress"}, {"y", "press:landing_DownGear"},
                {"rightshoulder", "press:switch_camera"}, {"back", "back"}, {"start", "back"}};
   return b;
@@ -47,7 +47,7 @@ Bindings Bindings::defaults() {
 
 bool Bindings::knownAction(const std::string& a) {
   static const char* const kActions[] = {"stick_left", "stick_right", "stick_up",   "stick_down", "throttle_up",
-                                         "throttle_down", "back",     "fullscreen", "screenshot", "fps"};
+                                         "throttle_down", "back",     "fullscreen", "screenshot", "fps", "hints"};
   if (a.rfind("press:", 0) == 0) return a.size() > 6;
   return std::any_of(std::begin(kActions), std::end(kActions), [&](const char* k) { return a == k; });
 }

@@ -116,6 +116,7 @@ class WindowHost final : public DesktopHost {
   std::string notice_;                         // a warning kept across the top of the frame
   ObjectRef hinted_;                           // an object of the scene whose key hints are written
   int hintWait_ = 0;                           // frames until the next look for hints
+  bool hintsShown_ = true;                     // what the written hints show: the keys, or nothing
   std::string configPath_;
   Options options_;
 };
@@ -439,6 +440,9 @@ void WindowHost::playerAction(World& world, const std::string& name, bool down, 
   // The counter's choice is stored, as the options screen stores it.
   if (name == "fps" && down) actions.push_back({0, 0, "set", {keys::ShowFPS, Settings::GetInt(keys::ShowFPS) == 1 ? "0" : "1"}});
   if (name == "screenshot" && down) wantScreenshot_ = true;
+  // The hints' choice is stored, as a recorded action.
+  if (name == "hints" && down)
+    actions.push_back({0, 0, "set", {keys::HideKeyHints, KeyHints::shownByChoice() ? "1" : "0"}});
   if (name.rfind("press:", 0) == 0) {
     // A key presses only what a finger could: a control shown and not under a panel. Its release
     // follows the press it made, while the control is still there to release.
@@ -630,11 +634,15 @@ void WindowHost::showMessage(const std::string& text, double seconds) {
   }
 }
 
-// Once per scene: the bound keys written beside the controls they drive.
+// Once per scene, and again when the player shows or hides them: the bound keys written beside
+// the controls they drive.
 void WindowHost::showHints(World& world) {
-  if (hinted_ || --hintWait_ > 0) return;
+  const bool shown = KeyHints::shownByChoice();
+  if (hinted_ && shown == hintsShown_) return;
+  if (!hinted_ && --hintWait_ > 0) return;
   hintWait_ = 30;
-  if (GameObject* g = KeyHints::apply(world, setup_->bindings())) hinted_ = g;
+  hintsShown_ = shown;
+  if (GameObject* g = KeyHints::apply(world, setup_->bindings(), shown)) hinted_ = g;
 }
 
 void WindowHost::drawAds() {

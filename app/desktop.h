@@ -47,7 +47,7 @@ struct Bindings {
                    std::vector<std::string>* problems = nullptr);
   bool save(const std::string& path) const;
   // Actions a binding may name: the stick's and throttle's directions, back, fullscreen,
-  // screenshot, fps, and press:NAME for any control.
+  // screenshot, fps, hints (show or hide the key hints), and press:NAME for any control.
   static bool knownAction(const std::string& action);
 };
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/ui.h"
+#include "game/progress/keys.h"
 
 namespace gp {
 namespace {
@@ -116,13 +118,15 @@ std::string KeyHints::summary(const Bindings& b) {
   return s;
 }
 
-GameObject* KeyHints::apply(World& world, const Bindings& b) {
+bool KeyHints::shownByChoice() { return Settings::GetInt(keys::HideKeyHints) != 1; }
+
+GameObject* KeyHints::apply(World& world, const Bindings& b, bool shown) {
   GameObject* written = nullptr;
   const auto hints = forControls(b);
   for (GameObject* root : world.roots())
     eachNamed(*root, hints, [&](GameObject& c, const std::string& hint) {
       if (Text* t = hintText(c, "key_hint")) {
-        t->setDeviceText(hint);
+        t->setDeviceText(shown ? hint : std::string());
         written = &c;
       }
     });

@@ -14,9 +14,11 @@ struct KeyHints {
   static std::map<std::string, std::string> forControls(const Bindings& b);
   // One line for the instructions: "Keys: W/S throttle, arrows stick, Space brake, ...".
   static std::string summary(const Bindings& b);
-  // Writes the hints into the scene; returns one of the objects written (nullptr when the scene
-  // has no hint to show).
-  static GameObject* apply(World& world, const Bindings& b);
+  // Writes the hints into the scene, or empties them when `shown` is false (the instructions'
+  // summary stays); returns one of the objects written (nullptr when the scene has no hint).
+  static GameObject* apply(World& world, const Bindings& b, bool shown = true);
+  // The player's choice, stored as "HideKeyHints".
+  static bool shownByChoice();
   // The control an action drives: "press:BreakButton" → "BreakButton", "stick_up" → "joyStick",
   // "throttle_down" → "throtle_Slider", "back" → "onPauseClick"; "" for none.
   static std::string controlOf(const std::string& action);

@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "app/check.h"
 #include "app/run_world.h"
+#include "app/key_hints.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/font.h"
 #include "engine/services/ad_layer.h"
 #include "engine/services/app_services.h"
 #include "engine/settings/settings.h"
@@ -97,6 +100,68 @@ std::vector<std::string> touchFaults(const World& world, float dpi) {
       if (overlap(r, q) && !inside(g, h) && !inside(h, g))
         out.push_back(pathOf(*g) + " overlaps the touch area of " + pathOf(*h));
     }
+  }
+  return out;
+}
+
+std::vector<DrawnHint> shownHints(const World& world, const render::Font* font) {
+  std::vector<DrawnHint> out;
+  eachObject(world, [&](GameObject& g) {
+    if (g.name() != "key_hint" || !g.activeInHierarchy()) return;
+    const Text* t = g.get<Text>();
+    const RectTransform* rt = g.get<RectTransform>();
+    if (!t || !t->enabled() || !rt || t->text().empty()) return;
+    // As the renderer lays it out: its rect, the font following every scale on the way down.
+    render::UiText ut;
+    ut.text = t->text();
+    const Rect r = rt->screenRect();
+    ut.rect = {r.x, r.y, r.w, r.h};
+    ut.size = float(t->fontSize) * rt->pixelsPerUnit().y * g.transform().localScale().y;
+    const int a = t->alignment;
+    ut.halign = a % 3 == 0 ? render::HAlign::Left : a % 3 == 1 ? render::HAlign::Center : render::HAlign::Right;
+    ut.valign = a / 3 == 0 ? render::VAlign::Top : a / 3 == 1 ? render::VAlign::Middle : render::VAlign::Bottom;
+    ut.wrap = true;
+    Rect drawn;
+    if (font) {
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (const render::GlyphQuad& q : font->layout(ut)) {
+        x0 = std::min(x0, q.rect.x);
+        y0 = std::min(y0, q.rect.y);
+        x1 = std::max(x1, q.rect.x + q.rect.w);
+        y1 = std::max(y1, q.rect.y + q.rect.h);
+      }
+      if (x1 < x0) return;
+      drawn = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+      const float w = std::min(r.w, 0.6f * ut.size * float(ut.text.size())), h = ut.size;
+      const float x = ut.halign == render::HAlign::Left ? r.x : ut.halign == render::HAlign::Center ? r.x + (r.w - w) / 2 : r.x + r.w - w;
+      drawn = {x, r.y + (r.h - h) / 2, w, h};
+    }
+    out.push_back({&g, drawn});
+  });
+  return out;
+}
+
+std::vector<std::string> hintFaults(const World& world, const render::Font* font) {
+  std::vector<std::string> out;
+  const InputSystem* in = world.services().input;
+  const float W = in ? float(in->screenWidth()) : 0, H = in ? float(in->screenHeight()) : 0;
+  const auto hints = shownHints(world, font);
+  const auto controls = shownControls(world);
+  auto under = [](const GameObject* g, const GameObject* root) {
+    for (; g; g = g->parent())
+      if (g == root) return true;
+    return false;
+  };
+  auto quote = [](const GameObject& g) { return "the key hint \"" + g.get<Text>()->text() + "\" of " + pathOf(*g.parent()); };
+  for (size_t i = 0; i < hints.size(); ++i) {
+    const auto& [g, r] = hints[i];
+    if (W > 0 && (r.x < -0.5f || r.y < -0.5f || r.x + r.w > W + 0.5f || r.y + r.h > H + 0.5f))
+      out.push_back(quote(*g) + " runs past the edge of the screen");
+    for (const auto& [c, cr] : controls)
+      if (!under(g, c) && overlap(r, cr)) out.push_back(quote(*g) + " lies over " + pathOf(*c));
+    for (size_t j = i + 1; j < hints.size(); ++j)
+      if (overlap(r, hints[j].rect)) out.push_back(quote(*g) + " lies over " + quote(*hints[j].hint));
   }
   return out;
 }
@@ -190,13 +255,24 @@ std::vector<std::string> unknownBoundControls(const Bindings& b, const std::set<
 
 void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
   std::set<std::string> names;
+  // The hints a player of these bindings sees, in the font the game draws with where it is here.
+  Bindings hinted = Bindings::defaults();
+  std::error_code fileEc;
+  if (!bindingsFile.empty() && std::filesystem::exists(bindingsFile, fileEc)) {
+    Bindings b;
+    std::string error;
+    if (Bindings::load(bindingsFile, b, error)) hinted = b;
+  }
+  std::string fontError;
+  const char* fontEnv = std::getenv("GP_FONT");
+  std::unique_ptr<render::Font> font = render::Font::load(fontEnv && *fontEnv ? fontEnv : render::kDefaultFontPath, fontError);
   SettingsStore* before = &Settings::current();
   const bool logging = logToStderr();
   setLogToStderr(false);  // the scenes' own lines are not the report
   for (int index = 0; index < SceneManager::sceneCount(); ++index) {
     const std::string file = SceneManager::sceneFile(index);
     Registry::get().resetAllStatics();
-    RunWorld run(RunSetup{.ads = AdOptions{}});
+    RunWorld run(RunSetup{.physics = true, .ads = AdOptions{}});  // physics: mission 4's bird strike plays out
     // Ads on and every mission open and paid, so each panel and each ad can show.
     Settings::SetString(keys::AdStatus, "true");
     Settings::SetInt(keys::health_Index, 100000);
@@ -206,10 +282,11 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
       World& world = *run.world;
       AdLayer& ads = *run.ads;
       auto step = [&] { run.step(1.0f / 60); };
-      std::set<std::string> touchSeen;  // each fault once a scene, in the first panel it shows in
+      std::set<std::string> touchSeen, hintSeen;  // each fault once a scene, in the first panel it shows in
       try {
         world.scenes().loadScene(index);
         step();
+        KeyHints::apply(world, hinted);
         for (const std::string& n : controlNames(world)) names.insert(n);
         tourPanels(world, index, [&](double s) { for (int i = 0; i < int(s * 60 + 0.5); ++i) step(); },
                    [&](const std::string& state) {
@@ -222,6 +299,15 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
                      });
                      InputSystem* in = world.services().input;
                      const int w0 = in ? in->screenWidth() : 0, h0 = in ? in->screenHeight() : 0;
+                     for (auto [w, h] : kHintSizes) {
+                       if (!in) break;
+                       in->setScreenSize(w, h);
+                       step();
+                       for (const std::string& f : hintFaults(world, font.get()))
+                         if (hintSeen.insert(f).second)
+                           report.add(file, "(hints)",
+                                      f + " at " + std::to_string(w) + "x" + std::to_string(h) + " (" + state + ")");
+                     }
                      if (in) in->setScreenSize(kPhoneSize.first, kPhoneSize.second);
                      step();
                      for (const std::string& f : touchFaults(world, kPhoneDpi))
@@ -229,6 +315,16 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
                          report.add(file, "(touch)", f + " on a phone's 2400x1080 at 400 dpi (" + state + ")");
                      if (in) in->setScreenSize(w0, h0);
                    });
+        if (index >= 2) {  // the flight controls once any opening is over
+          for (int i = 0; i < 8 * 60; ++i) step();
+          for (auto [w, h] : kHintSizes) {
+            run.input.setScreenSize(w, h);
+            step();
+            for (const std::string& f : hintFaults(world, font.get()))
+              if (hintSeen.insert(f).second)
+                report.add(file, "(hints)", f + " at " + std::to_string(w) + "x" + std::to_string(h) + " (in flight later)");
+          }
+        }
         for (const std::string& n : controlNames(world)) names.insert(n);
       } catch (const std::exception& e) {
         report.add(file, "(top)", std::string("cannot be played through its panels: ") + e.what());

@@ -15,6 +15,9 @@
 namespace gp {
 
 class AdLayer;
+namespace render {
+class Font;
+}
 
 // The window shapes the layout checks use: 4:3, 16:9 and 21:9.
 inline constexpr std::pair<int, int> kCheckSizes[] = {{800, 600}, {1280, 720}, {2520, 1080}};
@@ -62,11 +65,28 @@ inline constexpr float kFingerMm = 7;
 // buttons of a scroll view are, is not an overlap). One line each.
 std::vector<std::string> touchFaults(const World& world, float dpi);
 
+// The window shapes the key hints are checked at: 4:3, 16:10, 16:9 and 21:9.
+inline constexpr std::pair<int, int> kHintSizes[] = {{800, 600}, {1280, 800}, {1280, 720}, {2520, 1080}};
+
+// Where a shown key hint's text is drawn (the text named "key_hint" beside a control, as the
+// desktop writes it), measured with `font` (nullptr: 0.6 of the size a letter).
+struct DrawnHint {
+  GameObject* hint = nullptr;
+  Rect rect;
+};
+std::vector<DrawnHint> shownHints(const World& world, const render::Font* font);
+
+// Shown key hints a player cannot read clear of the controls, at the world's screen size: one
+// over a shown control other than its own, over another hint, or past an edge of the screen.
+// One line each.
+std::vector<std::string> hintFaults(const World& world, const render::Font* font);
+
 class CheckReport;
 // What `glidepath check` adds: every scene run through its panels (tourPanels) on a fresh store
 // with ads on, each shown control under a banner or rectangle at every check size reported, and
 // then every binding, of the defaults and of `bindingsFile` when it exists, that presses a
-// control no scene has (when the scenes have any control at all).
+// control no scene has (when the scenes have any control at all). The key hints of those bindings
+// (the file's when it loads) are written into each scene and checked at every hint size.
 void runLayoutChecks(CheckReport& report, const std::string& bindingsFile);
 
 }  // namespace gp

@@ -33,6 +33,7 @@ const bool kDomainsDeclared = [] {
   Settings::declareInt(ShowFPS, 0, 1);
   Settings::declareText(Quality, [](std::string_view t) { return t == "device" || t == "auto" || (t.size() == 1 && t[0] >= '0' && t[0] <= '5'); },
                         "device, auto or a level 0..5");
+  Settings::declareInt(HideKeyHints, 0, 1);
   // "SFX" and "BackgroundSound" have none: their readers take anything but exactly 1 as off.
   Settings::declareText(lastTime, [](std::string_view t) { return parseLocalIso(std::string(t)).has_value(); },
                         "a local time YYYY-MM-DDTHH:MM:SS");

@@ -37,6 +37,8 @@ inline constexpr const char* MusicVolume = "MusicVolume";      // 0..100 %, on t
 inline constexpr const char* EffectsVolume = "EffectsVolume";  // 0..100 %
 inline constexpr const char* Quality = "Quality";  // string: "device" (the API level's), "auto" or "0".."5"
 inline constexpr const char* ShowFPS = "ShowFPS";  // the frame-rate counter shown (1) or not (0)
+// The desktop's key and pad hints beside the controls: 1 hides them (absent or 0: shown).
+inline constexpr const char* HideKeyHints = "HideKeyHints";
 
 // Advertising.
 inline constexpr const char* AdStatus = "AdStatus";  // string: ads on only when exactly "true"
@@ -68,7 +70,7 @@ std::string bestLandingKey(int m);
 inline constexpr const char* all[] = {
     health_Index, p_Cash, level_Unlocked, level_played, plane_1, plane_2, plane_3, plane_4,
     plane_5, plane_6, lastTime, SkipLevel, isLevelSelectionEnable, Demo, Failed, EnterShop, SFX,
-    BackgroundSound, MusicVolume, EffectsVolume, Quality, ShowFPS, AdStatus, Removeads, LoadfbBanner,
+    BackgroundSound, MusicVolume, EffectsVolume, Quality, ShowFPS, HideKeyHints, AdStatus, Removeads, LoadfbBanner,
     DestroyefbBanner, LoadfbBannerMedium, DestroyefbBannerMedium, FB_Inter, FB_InterDestroye, admob_Vidnet, vidnet, bannertype};
 
 }  // namespace gp::keys

@@ -12,6 +12,7 @@
 #include "engine/render/components.h"
 #include "game/flight/aircraft_handle.h"
 #include "game/mission/game_manager.h"
+#include "game/progress/keys.h"
 #include "tests/app/desktop_harness.h"
 #include "tests/support/log_capture.h"
 #include "tests/render/gl_driver_pin.h"
@@ -288,6 +289,39 @@ TEST(DesktopHost, KeysActOnlyWhereAFingerCould) {
     });
     EXPECT_EQ(acted, step.moves);
   }
+}
+
+// F1 hides the key hints beside the controls and shows them again: a recorded change of the stored
+// "HideKeyHints", which the next start reads.
+TEST(DesktopHost, F1HidesAndShowsTheKeyHintsAndTheChoiceIsStored) {
+  DesktopRun run;
+  OPEN_OR_SKIP(run, 640, 360);
+  ASSERT_TRUE(run.startMission());
+  std::vector<std::string> sent;
+  run.onAction = [&](const ScriptAction& a) { sent.push_back(actionText(a)); };
+  auto brakeHint = [&] {
+    GameObject* brake = nullptr;
+    for (GameObject* r : run.world().roots())
+      if (!brake) brake = findShownOrNot(*r, "BreakButton");
+    for (GameObject* c : brake ? brake->children() : std::vector<GameObject*>{})
+      if (c->name() == "key_hint") return c->get<Text>()->text();
+    return std::string("(none)");
+  };
+  run.frames(40);
+  EXPECT_EQ(brakeHint(), "Space  pad B");
+  auto pressF1 = [&] {
+    pushKey(SDLK_F1, true);
+    run.frames(1);
+    pushKey(SDLK_F1, false);
+    run.frames(2);
+  };
+  pressF1();
+  EXPECT_EQ(Settings::GetInt(keys::HideKeyHints), 1);
+  EXPECT_EQ(brakeHint(), "");
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "set HideKeyHints 1"), sent.end()) << ::testing::PrintToString(sent);
+  pressF1();
+  EXPECT_EQ(Settings::GetInt(keys::HideKeyHints), 0);
+  EXPECT_EQ(brakeHint(), "Space  pad B");
 }
 
 // Plays a recording headless in a fresh world, as --replay does; the trace it makes.

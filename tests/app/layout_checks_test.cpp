@@ -3,11 +3,15 @@
 // check also catches the fault it is for, on a small fixture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/check.h"
+#include "app/key_hints.h"
 #include "app/layout_checks.h"
+#include "engine/render/font.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
 #include "engine/services/ad_layer.h"
 #include "game/progress/keys.h"
 #include "tests/settings/temp_dir.h"
@@ -36,6 +40,15 @@ struct AdScene {
     }
   }
 };
+
+// A UI object of `size` canvas units at `at` from its parent's centre.
+GameObject* uiBox(Fixture& f, const char* name, GameObject* parent, Vec2 at, Vec2 size) {
+  GameObject* g = f.world->create(name, parent);
+  auto* rt = g->add<RectTransform>();
+  rt->anchoredPosition = at;
+  rt->sizeDelta = size;
+  return g;
+}
 
 TEST(LayoutChecks, NoShownControlUnderAnAdInAnyScenesPanelsAtThreeShapes) {
   int statesWithAds = 0;
@@ -82,10 +95,7 @@ TEST(LayoutChecks, OnAPhoneASmallControlAndOverlappingTouchAreasAreReportedButNo
   GameObject* canvas = f.world->create("Canvas");
   canvas->add<Canvas>();
   auto control = [&](const char* name, GameObject* parent, Vec2 at, Vec2 size) {
-    GameObject* g = f.world->create(name, parent);
-    auto* rt = g->add<RectTransform>();
-    rt->anchoredPosition = at;
-    rt->sizeDelta = size;
+    GameObject* g = uiBox(f, name, parent, at, size);
     g->add<Button>();
     return g;
   };
@@ -101,6 +111,91 @@ TEST(LayoutChecks, OnAPhoneASmallControlAndOverlappingTouchAreasAreReportedButNo
   EXPECT_EQ(faults[0].rfind("Canvas/tiny is ", 0), 0u) << faults[0];
   EXPECT_NE(faults[0].find("under 110 px (7 mm)"), std::string::npos) << faults[0];
   EXPECT_EQ(faults[1], "Canvas/left overlaps the touch area of Canvas/right");
+}
+
+// A key hint reads clear of the controls: over its own control is fine, over another control,
+// over another hint or past the screen's edge is a fault. Measured with the game's font and with
+// the estimate used where there is none.
+TEST(LayoutChecks, AKeyHintOverAnotherControlAnotherHintOrPastTheEdgeIsReported) {
+  std::string error;
+  std::unique_ptr<render::Font> font = render::Font::load(render::kDefaultFontPath, error);
+  for (const render::Font* measure : std::vector<const render::Font*>{font.get(), nullptr}) {
+    SCOPED_TRACE(measure ? "measured" : "estimated");
+    Fixture f;
+    f.input.setScreenSize(1280, 720);
+    GameObject* canvas = f.world->create("Canvas");
+    canvas->add<Canvas>();
+    auto box = [&](const char* name, GameObject* parent, Vec2 at, Vec2 size) { return uiBox(f, name, parent, at, size); };
+    auto hint = [&](GameObject* control, Vec2 at, const char* text) {
+      GameObject* h = box("key_hint", control, at, {160, 22});
+      h->add<Text>()->setDeviceText(text);
+      h->get<Text>()->fontSize = 16;
+    };
+    GameObject* brake = box("brake", canvas, {-300, 0}, {100, 100});
+    brake->add<Button>();
+    hint(brake, {0, -70}, "Space  pad B");  // under it, clear
+    GameObject* boost = box("boost", canvas, {300, 0}, {100, 100});
+    boost->add<Button>();
+    hint(boost, {0, 0}, "B  pad A");  // on its own button
+    GameObject* gear = box("gear", canvas, {-300, 200}, {100, 100});
+    gear->add<Button>();
+    hint(gear, {0, -200}, "G  pad Y");  // down on the brake
+    GameObject* cam = box("cam", canvas, {300, 200}, {100, 100});
+    cam->add<Button>();
+    hint(cam, {0, -200}, "C  pad RB");  // down on the boost's hint and button
+    GameObject* edge = box("edge", canvas, {625, -300}, {60, 60});
+    edge->add<Button>();
+    hint(edge, {0, 0}, "a hint too long for the corner");
+    f.step();
+    EXPECT_EQ(shownHints(*f.world, measure).size(), 5u);
+    const std::vector<std::string> faults = hintFaults(*f.world, measure);
+    const std::vector<std::string> want = {
+        "the key hint \"G  pad Y\" of Canvas/gear lies over Canvas/brake",
+        "the key hint \"C  pad RB\" of Canvas/cam lies over Canvas/boost",
+        "the key hint \"B  pad A\" of Canvas/boost lies over the key hint \"C  pad RB\" of Canvas/cam",
+        "the key hint \"a hint too long for the corner\" of Canvas/edge runs past the edge of the screen",
+    };
+    for (const std::string& w : want)
+      EXPECT_NE(std::find(faults.begin(), faults.end(), w), faults.end()) << w << "\n" << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults.size(), want.size()) << ::testing::PrintToString(faults);
+  }
+}
+
+// Every mission's hints, as the desktop writes them from the default bindings, are shown and
+// clear of the controls in flight and over the pause panel at every shape from 4:3 to 21:9;
+// hidden by the player's choice, none is drawn.
+TEST(LayoutChecks, TheFlightHudsKeyHintsAreClearOfItsControlsAtEveryShape) {
+  std::string error;
+  std::unique_ptr<render::Font> font = render::Font::load(render::kDefaultFontPath, error);
+  ASSERT_TRUE(font) << error;
+  for (int index = 2; index < 8; ++index) {
+    SCOPED_TRACE("build index " + std::to_string(index));
+    Fixture f;
+    PhysicsSystem physics(*f.world);  // the bird of mission 4's opening strikes through a trigger
+    Settings::SetInt(keys::health_Index, 100000);
+    Settings::SetInt(keys::level_played, 6);
+    f.world->scenes().loadScene(index);
+    f.stepSeconds(1);
+    UiSystem::scriptClick(*f.world, "InstructionClose");  // mission 1's opening panel
+    f.stepSeconds(8);  // past any opening: the flight controls are up
+    auto look = [&](const char* state, size_t least) {
+      KeyHints::apply(*f.world, Bindings::defaults());
+      for (auto [w, h] : kHintSizes) {
+        f.input.setScreenSize(w, h);
+        f.step();
+        EXPECT_GE(shownHints(*f.world, font.get()).size(), least) << state << " at " << w << "x" << h;
+        for (const std::string& fault : hintFaults(*f.world, font.get()))
+          ADD_FAILURE() << state << " at " << w << "x" << h << ": " << fault;
+      }
+    };
+    look("in flight", 6);
+    KeyHints::apply(*f.world, Bindings::defaults(), false);
+    EXPECT_TRUE(shownHints(*f.world, font.get()).empty()) << "hidden";
+    ASSERT_TRUE(UiSystem::scriptClick(*f.world, "onPauseClick"));
+    f.stepSeconds(1);
+    look("paused", 0);
+    f.world->clear();
+  }
 }
 
 TEST(LayoutChecks, EveryDefaultBindingPressesAControlOfTheScenesAndAStaleNameIsReported) {

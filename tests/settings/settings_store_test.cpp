@@ -176,7 +176,7 @@ TEST(Settings, FacadeUsesCurrentStoreAndSurvivesItsDestruction) {
 TEST(ProgressKeys, NamesAreDistinctAndPlaneKeysMapOneToSix) {
   std::set<std::string> names(std::begin(keys::all), std::end(keys::all));
   EXPECT_EQ(names.size(), std::size(keys::all));
-  EXPECT_EQ(names.size(), 33u);
+  EXPECT_EQ(names.size(), 34u);
   EXPECT_EQ(keys::planeKey(0), nullptr);
   EXPECT_STREQ(keys::planeKey(1), "plane_1");
   EXPECT_STREQ(keys::planeKey(6), "plane_6");
