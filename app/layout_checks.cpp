@@ -52,11 +52,14 @@ bool pressUi(World& w, const char* name) { return UiSystem::scriptClick(w, name)
 
 namespace {
 // Under a screen of another panel (the options over the pause): what a finger meets at the
-// control's centre is neither the control, nor inside it, nor what it sits in.
+// control's centre is neither the control, nor inside it, nor what it sits in. A key hint is a
+// label, not a panel: one drawn over a control is the hint check's to report.
 bool coveredControl(const World& world, const GameObject& g) {
   const Rect r = UiSystem::rectOf(g);
   const GameObject* top = UiSystem::hit(const_cast<World&>(world), Vec2(r.x + r.w / 2, r.y + r.h / 2));
   if (!top) return false;
+  for (const GameObject* q = top; q; q = q->parent())
+    if (q->name() == "key_hint") return false;
   for (const GameObject* q = top; q; q = q->parent())
     if (q == &g) return false;
   for (const GameObject* q = g.parent(); q; q = q->parent())
