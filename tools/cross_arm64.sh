@@ -60,6 +60,15 @@ if [ ${#missing[@]} -gt 0 ] || [ $need_update = 1 ]; then
   $SUDO apt-get update -qq
   [ ${#missing[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# Debian's libsimdjson-dev cannot be installed for two architectures at once: the :arm64 one
+# replaced the native one, which the native build needs. It goes back when this script ends.
+native_arch=$(dpkg --print-architecture)
+restore_native() {
+  dpkg-query -W -f='${Status}' "libsimdjson-dev:$native_arch" 2>/dev/null | grep -q 'install ok installed' ||
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "libsimdjson-dev:$native_arch" >/dev/null ||
+    say "could not put the native libsimdjson-dev back: run tools/deps.sh"
+}
+trap restore_native EXIT
 
 # The tests start the game binary as a child: the kernel runs aarch64 programs through qemu once
 # binfmt_misc knows it.
@@ -134,7 +143,7 @@ fi
 
 # --- The same flights on both processors ---------------------------------------------------
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/cross_arm64.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+trap 'rm -rf "$scratch"; restore_native' EXIT
 missions() {  # TABLE: the numbers of the missions of a mission table
   python3 -c 'import json, sys; print(*(m["number"] for m in json.load(open(sys.argv[1]))["missions"]))' "$1"
 }
