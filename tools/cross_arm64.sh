@@ -124,8 +124,9 @@ cmake --build "$BUILD" -j "$jobs" --target glidepath glidepath_tests
 # --- Tests under qemu ----------------------------------------------------------------------
 if [ $mode = ci ]; then
   # The suites of the core, mission and settings tests, read from their sources, and the golden
-  # replays (the test binary holds little more: the filter keeps out its install check). The sweep's ctest is left out: the trace comparison below flies the same 30 runs, and
-  # a trace byte for byte that of the x86-64 build, whose suite checks each run is won, is won too.
+  # replays (the test binary holds little more: the filter keeps out its install check). The
+  # sweep's ctest is left out: the trace comparison below flies the same 30 runs, and a trace byte
+  # for byte that of the x86-64 build, whose suite checks each run is won, is won too.
   suites=$(grep -rhoE '^(TEST|TEST_F|TEST_P)\( *[A-Za-z0-9_]+' tests/core tests/mission tests/settings |
            sed -E 's/.*\( *//' | sort -u | paste -sd'|')
   filter="(^|/)(${suites}|GoldenReplays?)\."
