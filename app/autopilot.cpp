@@ -164,7 +164,7 @@ void Autopilot::chooseRunwayDirection(const Vec3& from) {
 // Gauge steps until the engine is cut, times the gauge's period, less the time since its last
 // step; the offer before empty pauses the gauge once.
 double Autopilot::fuelLeft(World& world) const {
-  Game_Manager* gm = Game_Manager::instance;
+  Game_Manager* gm = Game_Manager::instance(world);
   if (!gm || fuelShown_ < 0) return 1e9;
   const double rate = std::max(1.0f, gm->fuel_decrease_rate);
   const int steps = fuelShown_ + (fuelOfferDone_ ? 1 : 2);
@@ -236,7 +236,7 @@ float Autopilot::steer(float wantHeading, float heading) const {
 
 void Autopilot::fly(std::vector<ScriptAction>& out, HeliController& heli, float wantHeading, float gamma) {
   const float heading = lastHeading_;
-  float x = HeliController::isTakeOff ? steer(wantHeading, heading) : 0;
+  float x = HeliController::isTakeOff(heli.world()) ? steer(wantHeading, heading) : 0;
   // The controller pitches to rot.x = stick.y * bend, nose up for negative rot.x.
   const float speed = float(status_.speed) / kReadoutPerSpeed;
   const float bend = float(speed < 0.3f ? heli.bend_yAxis : heli.bend_yAxis + 5);
@@ -248,7 +248,7 @@ void Autopilot::fly(std::vector<ScriptAction>& out, HeliController& heli, float 
 void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
   world_ = &world;
   now_ = world.time().time;
-  Game_Manager* gm = Game_Manager::instance;
+  Game_Manager* gm = Game_Manager::instance(world);
   if (!gm || !gm->player) return;
   if (gm->player != aircraft_) {  // a new mission
     *this = Autopilot();
@@ -262,20 +262,20 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
       status_.finished = true;
       status_.landed = shown(gm->completeDialogue);
       status_.finishedAt = world.runTime();
-      status_.collected = Game_Manager::sprite_obj_count;
+      status_.collected = Game_Manager::sprite_obj_count(world);
       status_.cashEarned = gm->current_score;
     }
     return;
   }
-  if (Game_Manager::isComplete || Game_Manager::isFailed) {
+  if (Game_Manager::isComplete(world) || Game_Manager::isFailed(world)) {
     if (braking_ && shown(named(world, brake_, "BreakButton"))) emit(out, {"release", "BreakButton"});
     braking_ = false;
     if (stickX_ != 0 || stickY_ != 0) emit(out, {"stick", "0", "0"});
     stickX_ = stickY_ = 0;
     // Said on the console, not in the game's log: a replay without the autopilot traces the same.
-    std::printf("Autopilot: %s\n", Game_Manager::isComplete ? "landed" : "the mission failed");
+    std::printf("Autopilot: %s\n", Game_Manager::isComplete(world) ? "landed" : "the mission failed");
     phase_ = Phase::Done;
-    status_.phase = Game_Manager::isComplete ? "landed" : "failed";
+    status_.phase = Game_Manager::isComplete(world) ? "landed" : "failed";
     return;
   }
   // Dialogs on the way.
@@ -333,7 +333,7 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
   status_.time = now_ - start_;
   status_.height = agl;
   status_.fuel = fuelShown_ + 1;
-  status_.collected = Game_Manager::sprite_obj_count;
+  status_.collected = Game_Manager::sprite_obj_count(world);
   const std::vector<GameObject*> inSight = collectiblesInSight(world);
   status_.collectibles = std::max(status_.collectibles, status_.collected + int(inSight.size()));
 
@@ -375,7 +375,7 @@ void Autopilot::plan(World& world, std::vector<ScriptAction>& out) {
 
   if (phase_ == Phase::Roll) {
     status_.phase = "take-off";
-    if (speed < 0.41f && !HeliController::isTakeOff) return setStick(out, 0, 0);
+    if (speed < 0.41f && !HeliController::isTakeOff(world)) return setStick(out, 0, 0);
     if (agl < 12 && !heli->isFly && p.y < 20) return fly(out, *heli, heading, 8);
     phase_ = Phase::Route;
     finalLen_ = 0;

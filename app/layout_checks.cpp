@@ -274,7 +274,6 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
   setLogToStderr(false);  // the scenes' own lines are not the report
   for (int index = 0; index < SceneManager::sceneCount(); ++index) {
     const std::string file = SceneManager::sceneFile(index);
-    Registry::get().resetAllStatics();
     RunWorld run(RunSetup{.physics = true, .ads = AdOptions{}});  // physics: mission 4's bird strike plays out
     // Ads on and every mission open and paid, so each panel and each ad can show.
     Settings::SetString(keys::AdStatus, "true");
@@ -334,7 +333,6 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
       }
     }
   }
-  Registry::get().resetAllStatics();
   Settings::use(before);
   setLogToStderr(logging);
   if (names.empty()) return;  // scenes without a control to press: nothing a binding could miss

@@ -68,7 +68,7 @@ RunChecks::RunChecks() {
       if (e["object"] == "completeDialogue" && e["value"] == true) completeShown_ = true;
     } else if (ev == "sound") {
       // Judged by the switch as it was when the sound began (a toggle may follow in the frame).
-      if (MyAudioSettings::soundEffects != 1) cues_.push_back(e["clip"].get<std::string>());
+      if (world_ && MyAudioSettings::soundEffects(*world_) != 1) cues_.push_back(e["clip"].get<std::string>());
     }
   });
 }
@@ -93,6 +93,7 @@ void RunChecks::fail(World& world, const std::string& what) {
 }
 
 void RunChecks::frame(World& world, const AdLayer* ads) {
+  world_ = &world;
   ++frames_;
   ledger(world);
   progress(world);
@@ -122,7 +123,7 @@ void RunChecks::ledger(World& world) {
     for (auto& [key, value] : stores_) {
       for (int n = 1; n <= 6; ++n)
         if (key == keys::planeKey(n) && value == 1 && !owned_[n]) {
-          const Store_Manager* store = Store_Manager::instance;
+          const Store_Manager* store = Store_Manager::instance(world);
           int price = store && size_t(n) < store->prices_Val.size() ? store->prices_Val[size_t(n)] : 0;
           add({{-int64_t(price), 0}}, "aircraft " + std::to_string(n) + " bought at " + std::to_string(price));
         }
@@ -130,7 +131,7 @@ void RunChecks::ledger(World& world) {
         add({{0, -int64_t(Game_Manager::priceOf(scene))}}, "entry price of build index " + std::to_string(scene));
     }
     if (completeShown_) {
-      int got = Game_Manager::sprite_obj_count;
+      int got = Game_Manager::sprite_obj_count(world);
       // This mission's reward; outside a mission scene (a small world), any mission's.
       std::vector<Delta> pays;
       for (const MissionEntry& m : missions.all())
@@ -182,9 +183,9 @@ void RunChecks::progress(World& world) {
 // ---- ads over live controls -----------------------------------------------------------------
 
 void RunChecks::adsOverControls(World& world, const AdLayer& ads) {
-  const Game_Manager* gm = Game_Manager::instance;
-  const bool live = gm && gm->isPlaying && !Game_Manager::isPause && !Game_Manager::isComplete &&
-                    !Game_Manager::isFailed && world.time().timeScale() == 1 && shownInScene(gm->gamePlay);
+  const Game_Manager* gm = Game_Manager::instance(world);
+  const bool live = gm && gm->isPlaying() && !Game_Manager::isPause(world) && !Game_Manager::isComplete(world) &&
+                    !Game_Manager::isFailed(world) && world.time().timeScale() == 1 && shownInScene(gm->gamePlay);
   // A full-screen ad that opens in live flight is the fault. One that opened on a panel takes
   // the screen and its input until it closes; play resumed under it is the input path's affair.
   const Ad* full = ads.fullScreen();
@@ -232,8 +233,8 @@ void RunChecks::sound(World& world) {
   if (sourcesScene_ != world.scenes().currentIndex() || sourcesObjects_ != world.objectCount() ||
       sourcesLoads_ != sceneLoads_)
     findSources(world);
-  const bool effects = MyAudioSettings::soundEffects == 1, music = MyAudioSettings::background == 1;
-  const bool paused = Game_Manager::instance && Game_Manager::isPause;
+  const bool effects = MyAudioSettings::soundEffects(world) == 1, music = MyAudioSettings::background(world) == 1;
+  const bool paused = Game_Manager::instance(world) && Game_Manager::isPause(world);
   // A source's own clip starting is judged below by what is heard; the rest are one-shot cues.
   for (const std::string& clip : cues_)
       if (!loopClips_.count(clip))

@@ -41,6 +41,8 @@ class RunChecks {
 
   // An action the run applied (kept for the report of a violation).
   void action(const ScriptAction& a);
+  // The world whose sound switches judge the sounds the trace reports (frame() sets it too).
+  void watch(World& world) { world_ = &world; }
   // After the frame's step: checks what the frame did.
   void frame(World& world, const AdLayer* ads);
   bool passed() const { return violations_ == 0; }
@@ -71,6 +73,7 @@ class RunChecks {
   std::vector<std::pair<std::string, int64_t>> stores_;  // int keys stored, in order
   bool lastTimeStored_ = false, erased_ = false, scriptSet_ = false, completeShown_ = false;
   int grants_ = 0;
+  World* world_ = nullptr;
   int sceneBefore_ = -1;
   const void* fullScreenSeen_ = nullptr;  // the full-screen ad up at the last frame's end
   std::vector<std::string> cues_;

@@ -99,12 +99,12 @@ Checkpoint takeCheckpoint(World& world, const SettingsStore& store, int second) 
   c.stored = storedHash(store.entries());
   c.cash = Settings::GetInt(keys::p_Cash);
   c.lives = Settings::GetInt(keys::health_Index);
-  const Game_Manager* gm = Game_Manager::instance;
+  const Game_Manager* gm = Game_Manager::instance(world);
   if (gm && gm->player && gm->player->activeInHierarchy())
     if (const auto* heli = gm->player->get<HeliController>()) {
       const Vec3 p = gm->player->transform().position();
       c.flying = true;
-      c.aircraft = Store_Manager::plane_number;
+      c.aircraft = Store_Manager::plane_number(world);
       c.x = p.x, c.y = p.y, c.z = p.z, c.speed = heli->speed;
     }
   return c;
@@ -336,7 +336,7 @@ int runGame(const Options& options) {
     RecordingStart start;
     start.build = GP_VERSION;
     start.scene = o.scene;
-    start.aircraft = o.aircraft.value_or(Store_Manager::plane_number);
+    start.aircraft = o.aircraft.value_or(StoreState{}.plane_number);  // a new world's choice
     start.clockMicros = std::chrono::duration_cast<Micros>(clockStart.time_since_epoch()).count();
     start.zone = localZone();
     start.screenWidth = screen.first;
@@ -373,6 +373,7 @@ int runGame(const Options& options) {
   RunWorld run(std::move(setup));
   World& world = *run.world;
   world.services().host = desktop ? desktop->settings() : &memorySetup;
+  if (checks) checks->watch(world);
   InputSystem& input = run.input;
   input.setScreenSize(screen.first, screen.second);
   UiSystem& ui = run.ui;
@@ -388,15 +389,15 @@ int runGame(const Options& options) {
     logLine("Replaying a recording of format " + std::to_string(tape.start().format) +
             " (an older game): its full-screen ads end by themselves, as its ad options say");
   // --quality wins over the API level's choice.
-  Device_Spec::qualityOverride = o.quality;
+  Device_Spec::qualityOverride(world) = o.quality;
   if (o.quality) QualitySettings::setLevel(world, *o.quality);
   // Adaptive by --quality auto or the stored choice "auto" (--quality N holds the level).
   std::optional<render::AdaptiveQuality> adaptiveQuality;
   if (desktop && !o.quality) adaptiveQuality.emplace(1.0 / 60);
 
   // The aircraft a player would have chosen in the store: held in memory only, nothing granted.
-  if (o.aircraft) Store_Manager::plane_number = *o.aircraft;
-  if (replay) Store_Manager::plane_number = tape.start().aircraft;
+  if (o.aircraft) Store_Manager::plane_number(world) = *o.aircraft;
+  if (replay) Store_Manager::plane_number(world) = tape.start().aircraft;
   try {
     world.scenes().loadScene(startScene);
   } catch (const std::exception& e) {
@@ -597,15 +598,15 @@ int runGame(const Options& options) {
     }
     // An aircraft the mission does not fly (5 and 6 are never sold; their controller stays off)
     // would leave the autopilot waiting for ever.
-    if (o.autopilot && Game_Manager::instance != checkedMission && Game_Manager::instance &&
-        Game_Manager::instance->player) {
-      checkedMission = Game_Manager::instance;
+    if (o.autopilot && Game_Manager::instance(world) != checkedMission && Game_Manager::instance(world) &&
+        Game_Manager::instance(world)->player) {
+      checkedMission = Game_Manager::instance(world);
       const auto* heli = checkedMission->player->get<HeliController>();
       if (!heli || !heli->enabled()) {
         std::fprintf(stderr,
                      "glidepath: --autopilot: aircraft %d is not flown in this mission (its flight controller stays "
                      "off; the store sells aircraft 0 to 4): nothing to fly\n",
-                     Store_Manager::plane_number);
+                     Store_Manager::plane_number(world));
         exitCode = 2;
         break;
       }
@@ -636,7 +637,7 @@ int runGame(const Options& options) {
     exitCode = 3;
   }
   if (monkey && !monkey->report() && exitCode == 0) exitCode = 1;
-  if (o.visualPilot) std::printf("%s\n", tally.line(visual.status(), startScene - 1, Store_Manager::plane_number, o.seed).c_str());
+  if (o.visualPilot) std::printf("%s\n", tally.line(visual.status(), startScene - 1, Store_Manager::plane_number(world), o.seed).c_str());
   if (checks && !checks->report() && exitCode == 0) exitCode = 1;
   world.clear();
   world.services().ads = nullptr;

@@ -635,12 +635,12 @@ void VisualPilot::plan(World& world, std::vector<ScriptAction>& out) {
 }
 
 void PilotTally::frame(World& world) {
-  if (!Game_Manager::instance) return;
+  if (!Game_Manager::instance(world)) return;
   if (total_ < 0) {
     total_ = 0;
     for (GameObject* root : world.roots()) total_ += int(root->getAllInChildren<destroy_this>(true).size());
   }
-  taken_ = std::max(taken_, int(Game_Manager::sprite_obj_count));
+  taken_ = std::max(taken_, int(Game_Manager::sprite_obj_count(world)));
 }
 
 std::string PilotTally::line(const VisualPilot::Status& s, int mission, int aircraft, uint64_t seed) const {

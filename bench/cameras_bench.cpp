@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/world.h"
-#include "game/flight/mission_link.h"
+#include "game/store/store_manager.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -12,7 +12,7 @@ using json = nlohmann::json;
 
 void BM_RigsAndMoversFrame(benchmark::State& state) {
   gp::test::Fixture f;
-  gp::MissionLink::setPlaneNumber(0);
+  gp::Store_Manager::plane_number(*f.world) = 0;
   json objects = json::array();
   objects.push_back({{"name", "plane"}, {"position", {0, 50, 0}}});
   objects.push_back({{"name", "p0"}, {"position", {0, 0, 100}}});

@@ -17,7 +17,6 @@ void loadToFirstFrame(benchmark::State& state, int index) {
   gp::setLogToStderr(false);
   for (auto _ : state) {
     state.PauseTiming();
-    gp::Registry::get().resetAllStatics();
     auto store = gp::SettingsStore::memory();
     gp::Settings::use(store.get());
     auto world = std::make_unique<gp::World>();

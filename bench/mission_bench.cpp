@@ -20,7 +20,6 @@ void BM_MissionFrames(benchmark::State& state) {
   constexpr int kFrames = 3000;  // 50 s of game, the autopilot's flight to its landing
   for (auto _ : state) {
     state.PauseTiming();
-    gp::Registry::get().resetAllStatics();
     auto run = std::make_unique<gp::RunWorld>(
         gp::RunSetup{.audio = gp::audio::Backend::Headless, .physics = true, .ads = gp::AdOptions{}});
     gp::World* world = run->world.get();

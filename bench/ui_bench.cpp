@@ -49,7 +49,6 @@ enum class Fingers { OnControls, OverNothing, Tapping };
 void route(benchmark::State& state, Fingers mode) {
   const bool onControls = mode != Fingers::OverNothing;
   gp::setLogToStderr(false);
-  gp::Registry::get().resetAllStatics();
   auto store = gp::SettingsStore::memory();
   gp::Settings::use(store.get());
   auto world = std::make_unique<gp::World>();

@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (ours != (scene.is_discarded() ? "refused" : scene.dump())) __builtin_trap();
   if (scene.is_discarded()) return 0;
-  Registry::get().resetAllStatics();
   {
     RunWorld run(RunSetup{.audio = audio::Backend::Headless, .physics = true, .ads = AdOptions{}});
     World& world = *run.world;

@@ -11,13 +11,10 @@
 
 namespace gp {
 
-bool GameControllerExample::requiresUserPrivacyConsent = false;
-
 GP_REGISTER(adInitialize) {}
 GP_REGISTER(Ads) { c.op("AdmobAds", &Ads::AdmobAds); }
 GP_REGISTER(GameControllerExample) {
   c.field("appId", &GameControllerExample::appId);
-  c.statics([] { GameControllerExample::requiresUserPrivacyConsent = false; });
 }
 
 void adInitialize::awake() {
@@ -50,7 +47,7 @@ void GameControllerExample::start() {
   push_ = &p;
   pushAlive_ = p.lifetime();
   p.setLogLevel("Verbose", "None");
-  p.setRequiresUserPrivacyConsent(requiresUserPrivacyConsent);
+  p.setRequiresUserPrivacyConsent(requiresUserPrivacyConsent(world()));
   p.startInit(appId);
   p.handleNotificationReceived(&GameControllerExample::HandleNotificationReceived);
   p.handleNotificationOpened(&GameControllerExample::HandleNotificationOpened);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/services/push_service.h"
 
 namespace gp {
@@ -22,10 +23,16 @@ class Ads : public Component {
   void AdmobAds();
 };
 
+// GameControllerExample's class-wide field, one per world (World::state).
+struct PushState {
+  bool requiresUserPrivacyConsent = false;
+};
+
 class GameControllerExample : public Component {
   GP_COMPONENT(GameControllerExample, Component)
  public:
-  static bool requiresUserPrivacyConsent;
+  // Class-wide, kept in the world.
+  static bool& requiresUserPrivacyConsent(World& w) { return w.state<PushState>().requiresUserPrivacyConsent; }
   std::string appId;  // UUID; empty: assets/config/ads.json
   void start() override;
   void onDestroy() override;  // removes the observers start() added

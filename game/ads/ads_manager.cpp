@@ -8,15 +8,13 @@
 #include "engine/services/app_services.h"
 #include "engine/settings/settings.h"
 #include "game/ads/ad_config.h"
+#include "game/common/frontend_state.h"
 #include "game/common/links.h"
-#include "game/frontend/menu_manager.h"
+#include "game/common/store_state.h"
 #include "game/progress/keys.h"
 #include "game/progress/mission_table.h"
-#include "game/store/store_manager.h"
 
 namespace gp {
-
-AdsManager* AdsManager::_instance = nullptr;
 
 GP_REGISTER(AdsManager) {
   c.field("Admob_app_Id", &AdsManager::Admob_app_Id);
@@ -37,16 +35,16 @@ GP_REGISTER(AdsManager) {
   GP_AD_OP(Game_OverAndComplete) GP_AD_OP(grant_Reward) GP_AD_OP(unlock_Level) GP_AD_OP(skipLevel_Sucessful)
   GP_AD_OP(skipLevel_failed) GP_AD_OP(RateUS) GP_AD_OP(MoreGames) GP_AD_OP(ShareURL) GP_AD_OP(PrivicyPolicy)
 #undef GP_AD_OP
-  c.statics([] { AdsManager::_instance = nullptr; });
 }
 
-AdsManager* AdsManager::Instance(const World& w) {
-  if (_instance) return _instance;
+AdsManager* AdsManager::Instance(World& w) {
+  AdsManager*& registered = _instance(w);
+  if (registered) return registered;
   if (auto* found = w.findComponent<AdsManager>(true)) {
-    _instance = found;
+    registered = found;
     found->gameObject().dontDestroyOnLoad();
   }
-  return _instance;
+  return registered;
 }
 
 void AdsManager::awake() {
@@ -55,10 +53,11 @@ void AdsManager::awake() {
     Settings::SetInt(keys::Removeads, 0);
     Settings::Save();
   }
-  if (!_instance) {
-    _instance = this;
+  AdsManager*& registered = _instance(world());
+  if (!registered) {
+    registered = this;
     gameObject().dontDestroyOnLoad();
-  } else if (_instance != this) {
+  } else if (registered != this) {
     gameObject().destroy();
     return;
   }
@@ -75,7 +74,7 @@ void AdsManager::awake() {
 }
 
 void AdsManager::start() {
-  if (_instance != this) return;
+  if (_instance(world()) != this) return;
   withLayer("initialize", [&](AdLayer& l) {
     if (Test_Ads) Admob_app_Id = adConfig().primaryTest.app;
     l.initializePrimary(Admob_app_Id);
@@ -83,8 +82,8 @@ void AdsManager::start() {
 }
 
 void AdsManager::onDestroy() {
-  if (_instance != this) return;
-  _instance = nullptr;
+  if (_instance(world()) != this) return;
+  _instance(world()) = nullptr;
   for (auto* ad : {&bannerView, &bannerViewMedium, &interstitial})
     if (*ad) (*ad)->destroy(), ad->reset();
   // The shared rewarded object outlives the manager: drop the handlers that point here.
@@ -358,7 +357,7 @@ void AdsManager::skipLevel_Sucessful() {
 
 void AdsManager::skipLevel_failed() {
   called("skipLevel_failed", false);
-  Menu_Manager::is_videoForlevel = false;
+  world().state<MenuState>().is_videoForlevel = false;
   if (Settings::GetInt(keys::SkipLevel) == 1) Settings::SetInt(keys::SkipLevel, 3);
   Settings::Save();
 }
@@ -367,19 +366,21 @@ void AdsManager::grant_Reward() {
   called("grant_Reward", false);
   guarded(this, "grant_Reward", [&] {
     if (world().scenes().currentName() != "Menu") {
-      grantMissionReward(this);
+      grantMissionReward(world());
       return;
     }
     logLine("rewarded....");
-    if (Store_Manager::coin_reward) {
-      if (Store_Manager::instance) Store_Manager::instance->Update_Cash(10000);
+    const StoreState& store = world().state<StoreState>();
+    const MenuState& menu = world().state<MenuState>();
+    if (store.coin_reward) {
+      if (store.instance) store.instance->call("Update_Cash", 10000);
       else logLine("Rewarded cash: no store in the menu scene");
-    } else if (Menu_Manager::is_videoForlevel) {
+    } else if (menu.is_videoForlevel) {
       logLine("is video level");
       unlock_Level();
-      if (Menu_Manager::instance) Menu_Manager::instance->close_videoPanel();
+      if (menu.instance) menu.instance->call("close_videoPanel");
     } else {
-      if (Store_Manager::instance) Store_Manager::instance->reward_life();
+      if (store.instance) store.instance->call("reward_life");
       else logLine("Rewarded life: no store in the menu scene");
     }
   });
@@ -392,10 +393,10 @@ void AdsManager::unlock_Level() {
     if (k < 1 || k >= MissionTable::get().count()) return;
     Settings::SetInt(keys::level_Unlocked, k + 1);
     Settings::Save();
-    Menu_Manager* menu = Menu_Manager::instance;
+    Component* menu = world().state<MenuState>().instance;
     if (!menu) return;
-    menu->level_unlocked_refresh();
-    menu->level_Button(k + 1);
+    menu->call("level_unlocked_refresh");
+    menu->call("level" + std::to_string(k + 1) + "_Button");
   });
 }
 

@@ -9,9 +9,17 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/services/ad_layer.h"
 
 namespace gp {
+
+class AdsManager;
+
+// AdsManager's class-wide registry, one per world (World::state).
+struct AdsState {
+  AdsManager* _instance = nullptr;
+};
 
 class AdsManager : public Component {
   GP_COMPONENT(AdsManager, Component)
@@ -24,10 +32,10 @@ class AdsManager : public Component {
   std::shared_ptr<Ad> bannerView, bannerViewMedium, interstitial;
   Ad* rewardBasedVideo = nullptr;  // the layer's shared object
 
-  static AdsManager* _instance;
-  // The registered manager; with none, the first loaded one is registered and kept.
-  // The manager (found in `w` the first time, then kept across loads).
-  static AdsManager* Instance(const World& w);
+  // Class-wide, kept in the world: the registered manager; with none, the first loaded one is
+  // found in `w`, registered and kept across loads.
+  static AdsManager*& _instance(World& w) { return w.state<AdsState>()._instance; }
+  static AdsManager* Instance(World& w);
 
   void awake() override;
   void start() override;
@@ -105,6 +113,6 @@ class AdsManager : public Component {
 };
 
 // Pays the reward of a finished video inside a mission (the mission manager's grants).
-void grantMissionReward(const Component* context);
+void grantMissionReward(World& world);
 
 }  // namespace gp

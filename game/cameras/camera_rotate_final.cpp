@@ -11,7 +11,6 @@
 
 namespace gp {
 
-bool showroom::CameraRotateFinal::isRotateCamera = false;
 
 namespace {
 template <class T>
@@ -48,7 +47,6 @@ GP_REGISTER_NS(showroom, CameraRotateFinal, "Showroom.CameraRotateFinal") {
   c.field("rotateOnStart", &showroom::CameraRotateFinal::rotateOnStart);
   c.op("enableRotation", &showroom::CameraRotateFinal::enableRotation);
   c.op("disableRotation", &showroom::CameraRotateFinal::disableRotation);
-  c.statics([] { showroom::CameraRotateFinal::isRotateCamera = false; });
 }
 
 GP_REGISTER_NS(look, CameraRotateFinal, "CameraRotateFinal") {}
@@ -115,11 +113,11 @@ Quat CameraRotateBase::placement(float spin) {
 void showroom::CameraRotateFinal::start() {
   startCommon(0.9f);
   if (Rigidbody* rb = get<Rigidbody>()) rb->setFreezeRotation(true);
-  if (rotateOnStart) isRotateCamera = true;
+  if (rotateOnStart) isRotateCamera(world()) = true;
 }
 
 void showroom::CameraRotateFinal::onDestroy() {
-  if (rotateOnStart) isRotateCamera = false;
+  if (rotateOnStart) isRotateCamera(world()) = false;
 }
 
 void showroom::CameraRotateFinal::update() {
@@ -128,7 +126,7 @@ void showroom::CameraRotateFinal::update() {
 }
 
 void showroom::CameraRotateFinal::lateUpdate() {
-  if (!isRotateCamera || !finalTarget) return;
+  if (!isRotateCamera(world()) || !finalTarget) return;
   const Quat r = placement(0.35f);
   transform().setRotation(r);
   transform().setPosition(r * Vec3(0, 0, -distanceCurrent) + finalTarget->transform().position());

@@ -6,6 +6,7 @@
 //     while the stored "EnterShop" is 1) at the distance, only while `isRotateCamera` is true.
 //   look::CameraRotateFinal ("CameraRotateFinal"): turns in place while `target` is set.
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui.h"
 
 namespace gp {
@@ -39,18 +40,23 @@ class CameraRotateBase : public Component {
 };
 
 namespace showroom {
+// CameraRotateFinal's class-wide switch, one per world (World::state).
+struct ShowroomCameraState {
+  bool isRotateCamera = false;
+};
+
 class CameraRotateFinal : public CameraRotateBase {
   GP_COMPONENT(CameraRotateFinal, CameraRotateBase)
  public:
-  static bool isRotateCamera;
+  static bool& isRotateCamera(World& w) { return w.state<ShowroomCameraState>().isRotateCamera; }  // class-wide
   GameObject* target2 = nullptr;
   GameObject* finalTarget = nullptr;
   bool rotateOnStart = false;  // sets isRotateCamera at start (showroom scenes)
   void start() override;
   void onDestroy() override;  // a showroom that switched the orbit on switches it off again
   // For the scene's controls.
-  void enableRotation() { isRotateCamera = true; }
-  void disableRotation() { isRotateCamera = false; }
+  void enableRotation() { isRotateCamera(world()) = true; }
+  void disableRotation() { isRotateCamera(world()) = false; }
   void update() override;
   void lateUpdate() override;
 };

@@ -13,7 +13,6 @@
 
 namespace gp {
 
-std::vector<GameObject*> WaypointCam::waypoints;
 
 GP_REGISTER(CamController) {
   c.field("rot", &CamController::rot);
@@ -34,7 +33,6 @@ GP_REGISTER(SmoothFollow2D) {
 GP_REGISTER(WaypointCam) {
   c.field("WaypointsColor", &WaypointCam::WaypointsColor);
   c.field("draw", &WaypointCam::draw);
-  c.statics([] { WaypointCam::waypoints.clear(); });
 }
 
 GP_REGISTER(FlyCam) {
@@ -113,18 +111,20 @@ void SmoothFollow2D::update() {
 // --- WaypointCam and FlyCam
 
 void WaypointCam::awake() {
-  waypoints.clear();
-  gameObject().walk([](GameObject& g) { waypoints.push_back(&g); });
+  std::vector<GameObject*>& route = waypoints(world());
+  route.clear();
+  gameObject().walk([&route](GameObject& g) { route.push_back(&g); });
 }
 
 void WaypointCam::onDestroy() {
   // The route dies with this object; keep no pointers to it.
   GameObject* self = &gameObject();
-  if (!waypoints.empty() && waypoints.front() == self) waypoints.clear();
+  std::vector<GameObject*>& route = waypoints(world());
+  if (!route.empty() && route.front() == self) route.clear();
 }
 
 void FlyCam::update() {
-  auto& wps = WaypointCam::waypoints;
+  auto& wps = WaypointCam::waypoints(world());
   if (wps.empty()) return;
   const int n = int(wps.size());
   if (currentWaypoint < 0 || currentWaypoint >= n) currentWaypoint = ((currentWaypoint % n) + n) % n;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 
 namespace gp {
 
@@ -42,10 +43,15 @@ class SmoothFollow2D : public Component {
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 
 // Route marker: its own object and all children, in hierarchy order, become `waypoints`.
+// WaypointCam's class-wide route, one per world (World::state).
+struct WaypointState {
+  std::vector<GameObject*> waypoints;
+};
+
 class WaypointCam : public Component {
   GP_COMPONENT(WaypointCam, Component)
  public:
-  static std::vector<GameObject*> waypoints;
+  static std::vector<GameObject*>& waypoints(World& w) { return w.state<WaypointState>().waypoints; }  // class-wide
   Color WaypointsColor{1, 0, 0, 1};
   bool draw = true;
   void awake() override;

@@ -3,7 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/common/lerp.h"
-#include "game/flight/mission_link.h"
+#include "game/store/store_manager.h"
 
 namespace gp {
 
@@ -37,8 +37,8 @@ GP_REGISTER(Smooth_Look_At) {
   c.field("OrbitDegrees", &Smooth_Look_At::OrbitDegrees);
 }
 
-GameObject* pickForAircraft(const std::vector<GameObject*>& perAircraft) {
-  int n = MissionLink::planeNumber();
+GameObject* pickForAircraft(World& world, const std::vector<GameObject*>& perAircraft) {
+  int n = Store_Manager::plane_number(world);
   if (n < 0 || n > 6 || size_t(n) >= perAircraft.size()) return nullptr;
   return perAircraft[size_t(n)];
 }
@@ -58,7 +58,7 @@ void SmoothFollowBB1::lateUpdate() {
   transform().lookAt(t.position());
 }
 
-void SmoothFollowCSharp::start() { target = pickForAircraft(all_target); }
+void SmoothFollowCSharp::start() { target = pickForAircraft(world(), all_target); }
 
 void SmoothFollowCSharp::lateUpdate() {
   if (!target) return;
@@ -75,7 +75,7 @@ void SmoothFollowCSharp::lateUpdate() {
   transform().lookAt(tp);
 }
 
-void Smooth_Look_At::start() { target_2 = pickForAircraft(target2); }
+void Smooth_Look_At::start() { target_2 = pickForAircraft(world(), target2); }
 
 void Smooth_Look_At::lateUpdate() {
   const float scale = time().timeScale();

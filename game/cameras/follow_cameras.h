@@ -1,7 +1,7 @@
 #pragma once
 // Follow and orbit rigs for the flight cameras. They run in lateUpdate, after the flight
 // controller has moved the aircraft this frame. Two of them pick their subject by the chosen
-// aircraft number (MissionLink::planeNumber(), 0..6) from a per-aircraft array.
+// aircraft number (Store_Manager::plane_number(world()), 0..6) from a per-aircraft array.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -56,6 +56,6 @@ class Smooth_Look_At : public Component {
 };
 
 // The element of a per-aircraft array for the chosen aircraft; nullptr outside 0..6 or the array.
-GameObject* pickForAircraft(const std::vector<GameObject*>& perAircraft);
+GameObject* pickForAircraft(World& world, const std::vector<GameObject*>& perAircraft);
 
 }  // namespace gp

@@ -9,14 +9,12 @@
 
 namespace gp {
 
-SmoothMouseLook* SmoothMouseLook::instance = nullptr;
 
 GP_REGISTER(SmoothMouseLook) {
   c.field("Look_At", &SmoothMouseLook::Look_At).optional();
   c.field("scroleFactor", &SmoothMouseLook::scroleFactor);
   c.field("sensitivity", &SmoothMouseLook::sensitivity);
   c.field("recTpos", &SmoothMouseLook::recTpos);
-  c.statics([] { SmoothMouseLook::instance = nullptr; });
 }
 
 GP_REGISTER(MouseLookPlus2) {
@@ -47,10 +45,10 @@ void SmoothMouseLook::awake() {
   recTpos = Rect{0, 0.22f * H, W, 0.55f * W};
 }
 
-void SmoothMouseLook::onEnable() { instance = this; }
+void SmoothMouseLook::onEnable() { instance(world()) = this; }
 
 void SmoothMouseLook::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance(world()) == this) instance(world()) = nullptr;
 }
 
 void SmoothMouseLook::start() {

@@ -2,14 +2,21 @@
 // Cameras outside flight: the menu camera that drifts sideways inside a window and keeps facing
 // its target (swayed by a finger), and a free-look camera for mouse and keyboard.
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui.h"
 
 namespace gp {
 
+class SmoothMouseLook;
+// SmoothMouseLook's class-wide registry, one per world (World::state).
+struct LookCameraState {
+  SmoothMouseLook* instance = nullptr;
+};
+
 class SmoothMouseLook : public Component {
   GP_COMPONENT(SmoothMouseLook, Component)
  public:
-  static SmoothMouseLook* instance;
+  static SmoothMouseLook*& instance(World& w) { return w.state<LookCameraState>().instance; }  // class-wide
   // The drift keeps the camera's start x plus the drift strictly inside this window.
   static constexpr float kWindowMin = 282, kWindowMax = 308;
 

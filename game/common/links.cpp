@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/services/app_services.h"
 #include "engine/core/resources.h"
 
 namespace gp::links {
@@ -43,3 +44,11 @@ std::string privacyPage() { return current().privacy; }
 void reload() { current() = load(); }
 
 }  // namespace gp::links
+
+namespace gp {
+
+void SocialNetworks::ShareURL(const Component& from, const std::string& title, const std::string& url) {
+  appServices(from).share(title + "\n" + url);
+}
+
+}  // namespace gp

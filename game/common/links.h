@@ -15,3 +15,14 @@ std::string privacyPage();
 void reload();
 
 }  // namespace gp::links
+
+namespace gp {
+
+class Component;
+
+// The share bridge: one text of title, line feed and link, through the app services.
+struct SocialNetworks {
+  static void ShareURL(const Component& from, const std::string& title, const std::string& url);
+};
+
+}  // namespace gp

@@ -14,10 +14,8 @@
 
 namespace gp {
 
-std::optional<int> Device_Spec::qualityOverride;
 
 GP_REGISTER(Device_Spec) {
-  c.statics([] { Device_Spec::qualityOverride.reset(); });
 }
 
 GP_REGISTER(FPS) {
@@ -61,7 +59,7 @@ void Device_Spec::awake() {
   std::optional<int> api;
   guarded(this, "apiLevel", [&] { api = appServices(*this).apiLevel(); });
   if (api) SDK_INT = *api;
-  std::optional<int> level = qualityOverride;
+  std::optional<int> level = qualityOverride(world());
   if (!level) level = levelFor(storedChoice(), api);
   if (!level) {
     logLine("Device_Spec: the API level could not be read; quality level left at " +

@@ -5,15 +5,22 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui.h"
 
 namespace gp {
 
+// Device_Spec's class-wide field, one per world (World::state).
+struct DeviceState {
+  std::optional<int> qualityOverride;
+};
+
 class Device_Spec : public Component {
   GP_COMPONENT(Device_Spec, Component)
  public:
-  // Set by the runner from --quality N: used instead of the API level's choice.
-  static std::optional<int> qualityOverride;
+  // Set by the runner from --quality N: used instead of the API level's choice. Class-wide,
+  // kept in the world.
+  static std::optional<int>& qualityOverride(World& w) { return w.state<DeviceState>().qualityOverride; }
   int SDK_INT = 0;
   void awake() override;
   // The quality level for an API level (26+ → 5, 25 → 4, 24 → 3, 23 → 2, 20..22 → 1, else 0).

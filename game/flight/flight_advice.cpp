@@ -9,7 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "game/flight/heli_controller.h"
-#include "game/flight/mission_link.h"
+#include "game/common/mission_state.h"
 
 namespace gp {
 
@@ -42,7 +42,7 @@ Text* textOf(GameObject* g) {
 
 float Flight_Advice::wheelHeight(const HeliController& h, bool haveGround, float groundY) {
   const float y = h.transform().position().y;
-  if (h.isLandingGear && !HeliController::isGravity && !MissionLink::isWater() && y <= kGearHeight + kHoldSlack)
+  if (h.isLandingGear && !HeliController::isGravity(h.world()) && !h.world().state<CrashState>().isWater && y <= kGearHeight + kHoldSlack)
     return 0;
   if (!haveGround) return -1;
   return std::max(0.0f, y - kGearHeight - groundY);
@@ -60,12 +60,12 @@ std::string Flight_Advice::heightReadout(float wheels) {
 }
 
 const char* Flight_Advice::adviceFor(const HeliController& h, float wheels, float groundY, float stallSpeed) {
-  if (HeliController::isGravity || MissionLink::isFailed() || MissionLink::isComplete()) return "";
+  if (HeliController::isGravity(h.world()) || h.world().state<MissionState>().isFailed || h.world().state<MissionState>().isComplete) return "";
   const float above = wheels < 0 ? 1e9f : wheels;
   const bool airborne = above > kAirborne;
   if (!h.isLandingGear && above < float(h.gear_hide_height)) return "GEAR UP - lower it to land";
-  if (airborne && MissionLink::isBreakPressed()) return "BRAKE IN THE AIR - it stalls";
-  if (airborne && HeliController::isTakeOff && h.speed < stallSpeed) return "LOW SPEED - add throttle";
+  if (airborne && h.world().state<MissionState>().isBreakPressed) return "BRAKE IN THE AIR - it stalls";
+  if (airborne && HeliController::isTakeOff(h.world()) && h.speed < stallSpeed) return "LOW SPEED - add throttle";
   if (groundY > kRaised && above < 4) return "HIGH GROUND - land on the runway";
   return "";
 }

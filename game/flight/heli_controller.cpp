@@ -18,15 +18,14 @@
 #include "engine/ui/ui.h"
 #include "game/common/lerp.h"
 #include "game/flight/flight_model.h"
-#include "game/flight/mission_link.h"
+#include "game/common/mission_state.h"
+#include "game/frontend/audio_settings.h"
+#include "game/frontend/play_sound.h"
+#include "game/store/store_manager.h"
 #include "game/progress/keys.h"
 
 namespace gp {
 
-bool HeliController::islanded_Success = true;
-bool HeliController::isPlane_hitted = false;
-bool HeliController::isGravity = false;
-bool HeliController::isTakeOff = false;
 
 namespace {
 constexpr size_t kMinCameras = 5;  // element 4 is the falling camera
@@ -110,21 +109,14 @@ GP_REGISTER(HeliController) {
   c.op("brake_btn_up", &HeliController::brake_btn_up);
   c.op("brake_btn_down", &HeliController::brake_btn_down);
   c.op("play_Gear_anim", &HeliController::play_Gear_anim);
-  c.statics([] {
-    HeliController::islanded_Success = true;
-    HeliController::isPlane_hitted = false;
-    HeliController::isGravity = false;
-    HeliController::isTakeOff = false;
-    MissionLink::reset();
-  });
 }
 
 // ---- set-up -----------------------------------------------------------------------------
 
 void HeliController::awake() {
-  player_numb = MissionLink::planeNumber();
+  player_numb = Store_Manager::plane_number(world());
   show(Speed_particles, false);
-  isGravity = false;
+  isGravity(world()) = false;
   camera_Index = 0;
   if (All_camera.empty())
     logLine("HeliController on " + gameObject().name() + ": All_camera is empty; cameras will not switch");
@@ -142,14 +134,14 @@ void HeliController::start() {
   }
   // The slider is the mission's, shared by the seven aircraft: the one that flies sets its top.
   if (Throttle && throttleMax > 0) Throttle->maxValue = throttleMax;
-  islanded_Success = true;
+  islanded_Success(world()) = true;
   set_if_Fly = isFly;
   world().time().targetFrameRate = 60;
   if (!isPlane_Max) isPlane_Exspeed = 1;
   if (counter_val) counter_val->setEnabled(false);
   isBoost = false;
   rot = transform().localEulerAngles();
-  isPlane_hitted = false;
+  isPlane_hitted(world()) = false;
   invoke("getComponent", 0.1f);
   invokeRepeating("calculateHeight", 0.1f, 0.1f);
   spText = speedText ? speedText->get<Text>() : nullptr;
@@ -159,17 +151,17 @@ void HeliController::start() {
   mov_status = false;
   invoke("fly_set_false", 1.0f);
   show(alert_for_Altitude, false);
-  isTakeOff = false;
+  isTakeOff(world()) = false;
 }
 
 void HeliController::getComponent() { rig = aircraft_obj ? aircraft_obj->get<Rigidbody>() : nullptr; }
 
 void HeliController::startSound() {
-  if (Settings::GetInt(keys::health_Index) < 0 || !engineAudio || !MissionLink::effectsOn()) return;
+  if (Settings::GetInt(keys::health_Index) < 0 || !engineAudio || !(MyAudioSettings::soundEffects(world()) == 1)) return;
   if (!plane_audios.empty()) engineAudio->setClip(plane_audios[0]);
   engineAudio->setMute(false);
   // Paused in the first 0.3 s: the resume starts it with the other aircraft loops.
-  if (!engineAudio->isPlaying() && !MissionLink::isPause()) engineAudio->play();
+  if (!engineAudio->isPlaying() && !world().state<MissionState>().isPause) engineAudio->play();
 }
 
 void HeliController::switch_start_sound() {
@@ -182,15 +174,15 @@ void HeliController::setGravity() {
   // The body is fetched 0.1 s after start; a fall before that fetches it now.
   if (!rig) getComponent();
   if (rig) rig->setUseGravity(true);
-  isGravity = true;
+  isGravity(world()) = true;
 }
 
 FlightControls& HeliController::readControls() {
   // The joystick has written the stick; the rest is read from the cockpit's controls.
   FlightControls& c = world().state<FlightControls>();
   c.throttle = Throttle ? Throttle->value() : 0;
-  c.brake = MissionLink::isBreakPressed();
-  c.hold = MissionLink::buttonHold();
+  c.brake = world().state<MissionState>().isBreakPressed;
+  c.hold = world().state<ActivatorState>().buttonHold;
   c.boost = !shown(x1Btn);  // the speed eases toward the shown face's multiplier
   c.gearDown = isLandingGear;
   return c;
@@ -199,12 +191,12 @@ FlightControls& HeliController::readControls() {
 void HeliController::update() {
   const float dt = time().deltaTime;
   if (auto* own = get<AudioSource>()) own->setVolume(speed / 3.4f + 0.03f);
-  if (MissionLink::isFailed() || mov_status || !MissionLink::isPlaying() || MissionLink::endFuelOnce()) return;
+  if (world().state<MissionState>().isFailed || mov_status || !world().state<MissionState>().isPlaying || world().state<MissionState>().end_fuel_once) return;
 
   const FlightControls& controls = readControls();
-  FlightMotion s{transform().position(), rot, speed, speedBoost, joyPos, displayV, isGravity, isTakeOff, onGear_};
-  const FlightSurroundings env{transform().forward(), heightVal, MissionLink::isWater(), isFly, isPlane_hitted};
-  isPlane_hitted = false;
+  FlightMotion s{transform().position(), rot, speed, speedBoost, joyPos, displayV, isGravity(world()), isTakeOff(world()), onGear_};
+  const FlightSurroundings env{transform().forward(), heightVal, world().state<CrashState>().isWater, isFly, isPlane_hitted(world())};
+  isPlane_hitted(world()) = false;
   const FlightStepOutcome out =
       stepFlight(s, controls, FlightParams{isPlane_Exspeed, bend_yAxis, transform_y_val}, env, dt);
 
@@ -225,7 +217,7 @@ void HeliController::update() {
   speedBoost = s.speedBoost;
   joyPos = s.joyPos;
   displayV = s.displayV;
-  isTakeOff = s.takenOff;
+  isTakeOff(world()) = s.takenOff;
   onGear_ = s.onGear;
   // Back on the wheels after flying: the boost lets go, so the roll-out is not at full boost.
   if (out.touchedDown) boostOff();
@@ -321,7 +313,7 @@ void HeliController::planecontroller_destroy() {
   setCamera(mCameraObj, true);
 }
 
-void HeliController::button_click_sound() { MissionLink::playCue(world(), "PlayButtonSound"); }
+void HeliController::button_click_sound() { PlaySound::playCue(world(), "PlayButtonSound"); }
 
 void HeliController::reloadScene() {
   int index = world().scenes().currentIndex();

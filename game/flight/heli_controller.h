@@ -7,12 +7,14 @@
 // cockpit readouts (speed, attitude indicator, streaks, hold face). Besides: boost, camera
 // cycle, crash camera, landing gear and brake buttons, the landing check in the zone tagged
 // "landstay", route boxes tagged "box_Trig" and the mission-area boundary warning.
-// Needs: the world's control block; the mission flags through MissionLink; UI, animation,
-// audio, camera and rigid-body components on the scene objects.
+// Needs: the world's control block; the mission flags in the world (game/common/mission_state.h);
+// UI, animation, audio, camera and rigid-body components on the scene objects.
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game/common/flight_state.h"
 
 namespace gp {
 
@@ -28,11 +30,11 @@ class Text;
 class HeliController : public Component {
   GP_COMPONENT(HeliController, Component)
  public:
-  // Class-wide.
-  static bool islanded_Success;  // no successful landing yet in this mission
-  static bool isPlane_hitted;    // bird strike: roll kick on the next frame
-  static bool isGravity;         // falling under gravity
-  static bool isTakeOff;         // has been higher than 2.2 since the start
+  // Class-wide, kept in the world (game/common/flight_state.h).
+  static bool& islanded_Success(World& w) { return w.state<FlightState>().islanded_Success; }  // no landing yet
+  static bool& isPlane_hitted(World& w) { return w.state<FlightState>().isPlane_hitted; }      // bird strike
+  static bool& isGravity(World& w) { return w.state<FlightState>().isGravity; }                // falling
+  static bool& isTakeOff(World& w) { return w.state<FlightState>().isTakeOff; }                // has climbed
 
   // Scene objects.
   GameObject* aircraft_obj = nullptr;

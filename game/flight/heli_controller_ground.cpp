@@ -12,7 +12,10 @@
 #include "engine/render/components.h"
 #include "engine/ui/ui.h"
 #include "game/flight/heli_controller.h"
-#include "game/flight/mission_link.h"
+#include "game/common/mission_state.h"
+#include "game/frontend/audio_settings.h"
+#include "game/frontend/play_sound.h"
+#include "game/store/store_manager.h"
 
 namespace gp {
 namespace {
@@ -51,7 +54,7 @@ void HeliController::calculateHeight() {
   if (heightVal < float(gear_hide_height)) {
     if (heightVal < 4) {
       if (isShown(landingGear)) landing_Gear_btn_down();
-    } else if (landingGear && !isShown(landingGear) && gear_anim && !isGravity) {
+    } else if (landingGear && !isShown(landingGear) && gear_anim && !isGravity(world())) {
       playAt(anim_Gear_btn, "landing_gear_btn", 1);
       setShown(landingGear, true);
       landing_Gear_btn_anim = true;
@@ -64,7 +67,7 @@ void HeliController::calculateHeight() {
       }
     }
     if (isLandingGear) {
-      if (heightVal < 2.1f && !MissionLink::isWater())
+      if (heightVal < 2.1f && !world().state<CrashState>().isWater)
         brake_btn_up();
       else if (heightVal > 2.1f)
         brake_btn_down();
@@ -75,8 +78,8 @@ void HeliController::calculateHeight() {
   }
 
   if (Speed_particles) {
-    bool streaks = heightVal > particles_activation_height && speed > 0.6f && !MissionLink::isPause() &&
-                   !MissionLink::fuelOfferShown() && !MissionLink::alertShown();
+    bool streaks = heightVal > particles_activation_height && speed > 0.6f && !world().state<MissionState>().isPause &&
+                   !isShown(world().state<MissionState>().alert_fuel) && !isShown(world().state<MissionState>().Alert);
     setShown(Speed_particles, streaks);
   }
 
@@ -119,12 +122,12 @@ void HeliController::brake_btn_down() {
 // ---- landing gear -------------------------------------------------------------------------
 
 void HeliController::landingDownGear() {
-  player_numb = MissionLink::planeNumber();
+  player_numb = Store_Manager::plane_number(world());
   if (!gear_anim) return;  // a gear animation is running
   isLandingGear = !isLandingGear;
   button_click_sound();
   if (!isLandingGear) {  // going up
-    MissionLink::playCue(world(), "PlayGearInSound");
+    PlaySound::playCue(world(), "PlayGearInSound");
     setShown(landingGearPressed, false);
     setShown(landingGearUnpressed, true);
     setShown(landingGearUnpressed_txt, true);
@@ -132,7 +135,7 @@ void HeliController::landingDownGear() {
     setShown(brakeObj, false);
     gear_anim = false;
   } else {  // going down
-    MissionLink::playCue(world(), "PlayGearOutSound");
+    PlaySound::playCue(world(), "PlayGearOutSound");
     setShown(landingGearPressed, true);
     gearRise_Anim(false, true);
     gear_anim = false;
@@ -165,16 +168,16 @@ void HeliController::onTriggerEnter(Collider& other) {
   if (other.tag() == "box_Trig") {
     setShown(alert_for_route, true);
     is_box_Trig = true;
-    MissionLink::playCue(world(), "PlayOutOfRouteSound");
+    PlaySound::playCue(world(), "PlayOutOfRouteSound");
   } else if (other.tag() == "landstay" && isLandingGear) {
-    MissionLink::playCue(world(), "PlayBrakeSound");
+    PlaySound::playCue(world(), "PlayBrakeSound");
   }
 }
 
 void HeliController::onTriggerStay(Collider& other) {
-  if (other.tag() == "landstay" && speed <= 0.18f && islanded_Success) {
-    islanded_Success = false;
-    MissionLink::playCue(world(), "PlayLandedSuccessfullySound");
+  if (other.tag() == "landstay" && speed <= 0.18f && islanded_Success(world())) {
+    islanded_Success(world()) = false;
+    PlaySound::playCue(world(), "PlayLandedSuccessfullySound");
     for (Camera* c : All_camera) setCamera(c, false);
     if (missionCompleteCamera) {
       setCamera(missionCompleteCamera, true);
@@ -194,7 +197,7 @@ void HeliController::onTriggerExit(Collider& other) {
 }
 
 void HeliController::comp() {
-  MissionLink::setComplete(true);
+  world().state<MissionState>().isComplete = true;
   mov_status = true;
 }
 
@@ -204,7 +207,7 @@ void HeliController::exceedLimit() {
   boundry_alarming += time().deltaTime;
   if (boundry_alarming > 5) {
     say(counter_val, "Mission Failed ");
-    MissionLink::setFailed(true);
+    world().state<MissionState>().isFailed = true;
     return;
   }
   switch (int(boundry_alarming)) {
@@ -230,7 +233,7 @@ void HeliController::boundry_timer() {
   if (count_down <= 0) {
     setShown(alert_for_route, false);
     count_down = 0;
-    MissionLink::setFailed(true);
+    world().state<MissionState>().isFailed = true;
   }
 }
 

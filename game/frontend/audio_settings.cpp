@@ -9,24 +9,17 @@
 
 namespace gp {
 
-int MyAudioSettings::background = 1;
-int MyAudioSettings::soundEffects = 1;
 
-GP_REGISTER(MyAudioSettings) {
-  c.statics([] {
-    MyAudioSettings::background = 1;
-    MyAudioSettings::soundEffects = 1;
-  });
-}
+GP_REGISTER(MyAudioSettings) {}
 
-int MyAudioSettings::ToggleSaveSoundEffectsSettings() {
-  Settings::SetInt(keys::SFX, 1 - soundEffects);
+int MyAudioSettings::ToggleSaveSoundEffectsSettings(World& w) {
+  Settings::SetInt(keys::SFX, 1 - soundEffects(w));
   Settings::Save();
   return Settings::GetInt(keys::SFX);
 }
 
-int MyAudioSettings::ToggleSaveBackgroundSoundSettings() {
-  Settings::SetInt(keys::BackgroundSound, 1 - background);
+int MyAudioSettings::ToggleSaveBackgroundSoundSettings(World& w) {
+  Settings::SetInt(keys::BackgroundSound, 1 - background(w));
   Settings::Save();
   return Settings::GetInt(keys::BackgroundSound);
 }
@@ -46,8 +39,8 @@ void MyAudioSettings::applyVolumes(const Component& caller) {
 void MyAudioSettings::awake() {
   AudioListener::setVolume(*this, 0);
   applyVolumes(*this);
-  if (Settings::HasKey(keys::SFX)) soundEffects = Settings::GetInt(keys::SFX);
-  if (Settings::HasKey(keys::BackgroundSound)) background = Settings::GetInt(keys::BackgroundSound);
+  if (Settings::HasKey(keys::SFX)) soundEffects(world()) = Settings::GetInt(keys::SFX);
+  if (Settings::HasKey(keys::BackgroundSound)) background(world()) = Settings::GetInt(keys::BackgroundSound);
   AudioListener::setVolume(*this, 1);
 }
 

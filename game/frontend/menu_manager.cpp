@@ -11,20 +11,17 @@
 #include "engine/settings/settings.h"
 #include "game/ads/ads_manager.h"
 #include "game/common/links.h"
+#include "game/common/mission_state.h"
+#include "game/common/store_state.h"
 #include "game/frontend/audio_settings.h"
 #include "game/frontend/options_menu.h"
-#include "game/frontend/mission_link.h"
 #include "game/frontend/play_sound.h"
 #include "game/frontend/splash_manager.h"
 #include "game/progress/keys.h"
 #include "game/progress/mission_table.h"
-#include "game/store/store_manager.h"
 
 namespace gp {
 
-Menu_Manager* Menu_Manager::instance = nullptr;
-bool Menu_Manager::isPlay = false;
-bool Menu_Manager::is_videoForlevel = false;
 
 GP_REGISTER(Menu_Manager) {
   c.field("static_plane", &Menu_Manager::static_plane);
@@ -103,18 +100,9 @@ GP_REGISTER(Menu_Manager) {
   }
   c.op("level_selection_pannel", &Menu_Manager::level_selection_pannel);
   c.op("level_unlocked_refresh", &Menu_Manager::level_unlocked_refresh);
-  c.statics([] {
-    Menu_Manager::instance = nullptr;
-    Menu_Manager::isPlay = false;
-    Menu_Manager::is_videoForlevel = false;
-  });
 }
 
 bool adsOn() { return Settings::GetString(keys::AdStatus) == "true"; }
-
-void SocialNetworks::ShareURL(const Component& from, const std::string& title, const std::string& url) {
-  appServices(from).share(title + "\n" + url);
-}
 
 namespace {
 void showObject(GameObject* g, bool on) {
@@ -131,7 +119,11 @@ void ads(const Component* self, const char* what, Fn fn) {
   if (!m) return;
   guarded(self, what, [&] { fn(*m); });
 }
-Store_Manager* store() { return Store_Manager::instance; }
+// The store's operations the menu asks for, by name: the store builds on the menu, not the
+// other way round. Nothing when the scene has no store.
+void askStore(World& w, const char* op) {
+  if (Component* store = w.state<StoreState>().instance) store->call(op);
+}
 }  // namespace
 
 int Menu_Manager::missionPrice(int mission) {
@@ -159,37 +151,37 @@ void Menu_Manager::awake() {
 }
 
 void Menu_Manager::start() {
-  instance = this;
+  shared(world()).instance = this;
   world().setTimeScale(1);
   level_number = 1;
   isEscape = false;
-  isPlay = false;
-  is_videoForlevel = false;
-  if (MyAudioSettings::background == 1) {
+  isPlay(world()) = false;
+  is_videoForlevel(world()) = false;
+  if (MyAudioSettings::background(world()) == 1) {
     showObject(musicOn, true);
     showObject(musicOff, false);
-  } else if (MyAudioSettings::background == 0) {
+  } else if (MyAudioSettings::background(world()) == 0) {
     showObject(musicOn, false);
     showObject(musicOff, true);
   }
-  if (MyAudioSettings::soundEffects == 1) {
+  if (MyAudioSettings::soundEffects(world()) == 1) {
     showObject(soundOn, true);
     showObject(soundOff, false);
-  } else if (MyAudioSettings::soundEffects == 0) {
+  } else if (MyAudioSettings::soundEffects(world()) == 0) {
     showObject(soundOn, false);
     showObject(soundOff, true);
   }
   // The toggles start as the switches are, without calling their handlers: a first tap then
   // turns an off switch on instead of storing off again.
-  syncToggle(musicOn, MyAudioSettings::background == 1);
-  syncToggle(soundOn, MyAudioSettings::soundEffects == 1);
-  bool continuing = mission_link::isLevelContinue();
+  syncToggle(musicOn, MyAudioSettings::background(world()) == 1);
+  syncToggle(soundOn, MyAudioSettings::soundEffects(world()) == 1);
+  bool continuing = world().state<MissionState>().isLevel_Continue;
   if (continuing) {
     showObject(menu, false);
     showObject(store_obj, true);
-    isPlay = true;
+    isPlay(world()) = true;
     showObject(static_plane, false);
-    if (store()) store()->plane_price_refresh();
+    askStore(world(), "plane_price_refresh");
     invoke("activate_container_Slider", 1.01f);
   } else {
     level_selection_pannel();
@@ -211,7 +203,7 @@ void Menu_Manager::update() {
 }
 
 void Menu_Manager::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (shared(world()).instance == this) shared(world()).instance = nullptr;
 }
 
 void Menu_Manager::backKey() {
@@ -272,18 +264,18 @@ void Menu_Manager::speedForward(Animation* a, const char* clip) {
 // ---- buttons ----
 
 void Menu_Manager::click_sound() {
-  guarded(this, "click_sound", [] { PlaySound::click(); });
+  guarded(this, "click_sound", [this] { PlaySound::click(world()); });
 }
 
 void Menu_Manager::anim_played_set() { anim_played = true; }
 
 void Menu_Manager::play() {
   click_sound();
-  isPlay = true;
+  isPlay(world()) = true;
   anim_played = false;
   invoke("anim_played_set", 4.0f);
   showObject(static_plane, false);
-  if (store()) store()->plane_price_refresh();
+  askStore(world(), "plane_price_refresh");
   play_click_anim();
   invoke("activate_container_Slider", 1.0f);
   invoke("activate_temploading", 0.5f);
@@ -293,13 +285,13 @@ void Menu_Manager::play() {
 
 void Menu_Manager::store_View() {
   click_sound();
-  isPlay = true;
+  isPlay(world()) = true;
   anim_played = false;
   invoke("anim_played_set", 2.0f);
   play_click_anim();
   showObject(bg_Store_Sprite, true);
   showObject(bg_Menu_Sprite, false);
-  if (store()) store()->plane_price_refresh();
+  askStore(world(), "plane_price_refresh");
   invoke("activate_container_Slider", 2.01f);
 }
 
@@ -309,8 +301,8 @@ void Menu_Manager::storeToMenu() {
   showObject(bg_Store_Sprite, false);
   showObject(bg_Menu_Sprite, true);
   showObject(static_plane, true);
-  if (store()) store()->enable_plane_OnBack();
-  isPlay = false;
+  askStore(world(), "enable_plane_OnBack");
+  isPlay(world()) = false;
   ads(this, "show_AdmobBannerMedium", [](AdsManager& a) { a.show_AdmobBannerMedium(); });
 }
 
@@ -319,7 +311,7 @@ void Menu_Manager::select_level_dialogue() {
     click_sound();
     showObject(store_obj, false);
     showObject(levelsDialogue, true);
-    if (store()) store()->active_plane_acessaries();
+    askStore(world(), "active_plane_acessaries");
   });
 }
 
@@ -328,7 +320,7 @@ void Menu_Manager::levelToMenu() {
   isEscape = false;
   level_2_menu();
   showObject(static_plane, true);
-  isPlay = false;
+  isPlay(world()) = false;
   ads(this, "hide_AdmobBannerMedium", [](AdsManager& a) { a.hide_AdmobBannerMedium(); });
 }
 
@@ -343,7 +335,7 @@ void Menu_Manager::backToMenu() {
   isEscape = false;
   back_2_menu();
   showObject(static_plane, true);
-  isPlay = false;
+  isPlay(world()) = false;
 }
 
 void Menu_Manager::noButton() {
@@ -415,20 +407,20 @@ void Menu_Manager::music() {
 void Menu_Manager::MenuSound_click(bool status) {
   showObject(soundOn, status);
   showObject(soundOff, !status);
-  MyAudioSettings::soundEffects = status ? 0 : 1;
-  MyAudioSettings::soundEffects = MyAudioSettings::ToggleSaveSoundEffectsSettings();
-  if (PlaySound::instance) {
-    PlaySound::instance->PlaneSoundCheck();
-    PlaySound::instance->flySoundCheck();
+  MyAudioSettings::soundEffects(world()) = status ? 0 : 1;
+  MyAudioSettings::soundEffects(world()) = MyAudioSettings::ToggleSaveSoundEffectsSettings(world());
+  if (PlaySound::instance(world())) {
+    PlaySound::instance(world())->PlaneSoundCheck();
+    PlaySound::instance(world())->flySoundCheck();
   }
 }
 
 void Menu_Manager::MenuMusic_click(bool status) {
   showObject(musicOn, status);
   showObject(musicOff, !status);
-  MyAudioSettings::background = status ? 0 : 1;
-  MyAudioSettings::background = MyAudioSettings::ToggleSaveBackgroundSoundSettings();
-  if (PlaySound::instance) PlaySound::instance->BgMusicCheck();
+  MyAudioSettings::background(world()) = status ? 0 : 1;
+  MyAudioSettings::background(world()) = MyAudioSettings::ToggleSaveBackgroundSoundSettings(world());
+  if (PlaySound::instance(world())) PlaySound::instance(world())->BgMusicCheck();
 }
 
 // ---- mission selection ----
@@ -493,14 +485,14 @@ void Menu_Manager::level(int n) {
 
 void Menu_Manager::watch_video() {
   guarded(this, "watch_video", [&] {
-    is_videoForlevel = true;
-    Store_Manager::coin_reward = false;  // a "+ CASH" left pending must not turn this into cash
+    is_videoForlevel(world()) = true;
+    world().state<StoreState>().coin_reward = false;  // a "+ CASH" left pending must not turn this into cash
     if (adsOn() && AdsManager::Instance(world())) AdsManager::Instance(world())->Rewarded_Vidnet();
   });
 }
 
 void Menu_Manager::close_videoPanel() {
-  is_videoForlevel = false;
+  is_videoForlevel(world()) = false;
   showObject(video_panel, false);
 }
 

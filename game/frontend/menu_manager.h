@@ -8,17 +8,20 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "game/common/frontend_state.h"
 
 namespace gp {
 
 class Menu_Manager : public Component {
   GP_COMPONENT(Menu_Manager, Component)
  public:
-  // Class-wide.
-  static Menu_Manager* instance;
-  static bool isPlay;            // the store is open in the play flow
-  static bool is_videoForlevel;  // the rewarded video under way opens the next mission
+  // Class-wide, kept in the world (game/common/frontend_state.h).
+  static MenuState& shared(World& w) { return w.state<MenuState>(); }
+  static Menu_Manager* instance(World& w) { return static_cast<Menu_Manager*>(shared(w).instance); }
+  static bool& isPlay(World& w) { return shared(w).isPlay; }
+  static bool& is_videoForlevel(World& w) { return shared(w).is_videoForlevel; }
 
   // Scene fields.
   GameObject* static_plane = nullptr;
@@ -134,9 +137,5 @@ class Menu_Manager : public Component {
 // Ads are on when the stored "AdStatus" is exactly "true".
 bool adsOn();
 
-// The share bridge: one text of title, line feed and link, through the app services.
-struct SocialNetworks {
-  static void ShareURL(const Component& from, const std::string& title, const std::string& url);
-};
 
 }  // namespace gp

@@ -3,12 +3,11 @@
 
 #include "engine/settings/settings.h"
 #include "game/frontend/audio_settings.h"
-#include "game/frontend/mission_link.h"
+#include "game/common/mission_state.h"
 #include "game/progress/keys.h"
 
 namespace gp {
 
-PlaySound* PlaySound::instance = nullptr;
 
 GP_REGISTER(PlaySound) {
   c.field("awakeAudioSources", &PlaySound::awakeAudioSources);
@@ -66,11 +65,10 @@ GP_REGISTER(PlaySound) {
   c.op("PlayO_myGoshSound", &PlaySound::PlayO_myGoshSound);
   c.op("PlayThe_Engine_blownSound", &PlaySound::PlayThe_Engine_blownSound);
   c.op("play_Typing_Sound1", &PlaySound::play_Typing_Sound1);
-  c.statics([] { PlaySound::instance = nullptr; });
 }
 
 namespace {
-bool effectsOn() { return MyAudioSettings::soundEffects == 1; }
+bool effectsOn(World& w) { return MyAudioSettings::soundEffects(w) == 1; }
 
 void playOrPause(const std::vector<AudioSource*>& sources, bool on) {
   for (AudioSource* s : sources) {
@@ -85,33 +83,34 @@ void playOrPause(const std::vector<AudioSource*>& sources, bool on) {
 }  // namespace
 
 void PlaySound::awake() {
-  instance = this;
+  world().state<SoundState>().instance = this;
   // What follows the music switch follows the music volume too.
   for (AudioSource* s : awakeAudioSources)
     if (s) s->music = true;
   MyAudioSettings::applyVolumes(*this);
-  if (Settings::HasKey(keys::BackgroundSound)) MyAudioSettings::background = Settings::GetInt(keys::BackgroundSound);
+  if (Settings::HasKey(keys::BackgroundSound)) MyAudioSettings::background(world()) = Settings::GetInt(keys::BackgroundSound);
 }
 
 void PlaySound::start() { invoke("startDelay", 0.1f); }
 
 void PlaySound::onDestroy() {
-  if (instance == this) instance = nullptr;
+  SoundState& s = world().state<SoundState>();
+  if (s.instance == this) s.instance = nullptr;
 }
 
 void PlaySound::startDelay() {
   BgMusicCheck();
   // A mission paused before this runs keeps its aircraft quiet; the resume starts them.
-  if (!mission_link::isPaused()) {
+  if (!(world().state<MissionState>().instance && world().state<MissionState>().isPause)) {
     PlaneSoundCheck();
     flySoundCheck();
   }
   AudioListener::setVolume(*this, 1);
 }
 
-void PlaySound::BgMusicCheck() { playOrPause(awakeAudioSources, MyAudioSettings::background == 1); }
-void PlaySound::PlaneSoundCheck() { playOrPause(PlaneAudioSources, effectsOn()); }
-void PlaySound::flySoundCheck() { playOrPause(FlyAudioSources, effectsOn()); }
+void PlaySound::BgMusicCheck() { playOrPause(awakeAudioSources, MyAudioSettings::background(world()) == 1); }
+void PlaySound::PlaneSoundCheck() { playOrPause(PlaneAudioSources, effectsOn(world())); }
+void PlaySound::flySoundCheck() { playOrPause(FlyAudioSources, effectsOn(world())); }
 
 void PlaySound::flySound_Pause() {
   playOrPause(FlyAudioSources, false);
@@ -121,12 +120,12 @@ void PlaySound::flySound_Pause() {
 void PlaySound::PauseBgMusic() { playOrPause(awakeAudioSources, false); }
 
 void PlaySound::UpdateValuesFromPrefs() {
-  if (Settings::HasKey(keys::BackgroundSound)) MyAudioSettings::background = Settings::GetInt(keys::BackgroundSound);
-  if (Settings::HasKey(keys::SFX)) MyAudioSettings::soundEffects = Settings::GetInt(keys::SFX);
+  if (Settings::HasKey(keys::BackgroundSound)) MyAudioSettings::background(world()) = Settings::GetInt(keys::BackgroundSound);
+  if (Settings::HasKey(keys::SFX)) MyAudioSettings::soundEffects(world()) = Settings::GetInt(keys::SFX);
 }
 
 void PlaySound::cue(const std::string& clip, float volume) {
-  if (!effectsOn() || clip.empty() || !main_camera) return;
+  if (!effectsOn(world()) || clip.empty() || !main_camera) return;
   AudioSource::playClipAtPoint(*this, clip, main_camera->transform().position(), volume);
 }
 
@@ -158,7 +157,7 @@ void PlaySound::play_Typing_Sound1() {
 }
 
 void PlaySound::PlayEffect(AudioSource* audioSrc, const std::string& clip, float volume, bool loop) {
-  if (!effectsOn() || !audioSrc) return;
+  if (!audioSrc || !effectsOn(audioSrc->world())) return;
   if (loop) {
     audioSrc->play();
     return;
@@ -173,12 +172,25 @@ void PlaySound::PlayOneShot(AudioSource* audioSrc, const std::string& clip, floa
 }
 
 void PlaySound::PlayClipAtPoint(const std::string& clip, const Vec3& position, float volume) {
-  if (!effectsOn() || clip.empty()) return;
+  if (!effectsOn(world()) || clip.empty()) return;
   AudioSource::playClipAtPoint(*this, clip, position, volume);
 }
 
-void PlaySound::click() {
-  if (instance) instance->PlayButtonSound();
+void PlaySound::playCue(World& w, std::string_view op) {
+  for (GameObject* root : w.roots()) {
+    Component* found = nullptr;
+    root->walk([&](GameObject& g) {
+      if (!found && g.activeInHierarchy()) found = g.getByName("PlaySound");
+    });
+    if (found) {
+      found->call(op);
+      return;
+    }
+  }
+}
+
+void PlaySound::click(World& w) {
+  if (PlaySound* p = instance(w)) p->PlayButtonSound();
 }
 
 }  // namespace gp

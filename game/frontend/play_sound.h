@@ -1,20 +1,23 @@
 #pragma once
 // PlaySound: the scene's sound player. Starts or pauses the scene's loops by the two switches
 // of MyAudioSettings and plays the one-shot cues at the main camera. One per scene, reachable
-// through PlaySound::instance.
+// through PlaySound::instance(world()).
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game/common/frontend_state.h"
 
 namespace gp {
 
 class PlaySound : public Component {
   GP_COMPONENT(PlaySound, Component)
  public:
-  static PlaySound* instance;
+  // Class-wide, kept in the world (game/common/frontend_state.h).
+  static PlaySound* instance(World& w) { return static_cast<PlaySound*>(w.state<SoundState>().instance); }
 
   std::vector<AudioSource*> awakeAudioSources;  // music and ambience; follow `background`
   std::vector<AudioSource*> PlaneAudioSources;  // aircraft loops; follow `soundEffects`
@@ -70,7 +73,10 @@ class PlaySound : public Component {
   void PlayClipAtPoint(const std::string& clip, const Vec3& position, float volume);
 
   // The click cue through the scene's player, if there is one (what every button calls).
-  static void click();
+  static void click(World& w);
+  // Calls one of the cues by its operation name ("PlayGearInSound") on the first shown sound
+  // player; nothing when the scene has none.
+  static void playCue(World& w, std::string_view op);
 
  private:
   void cue(const std::string& clip, float volume = 1);

@@ -99,7 +99,7 @@ void ScrollRectSnap::NextItem() {
     scrollSpeedLst = 5;
   }
   LerpH = true;
-  PlaySound::click();
+  PlaySound::click(world());
 }
 
 void ScrollRectSnap::PreviousItem() {
@@ -111,7 +111,7 @@ void ScrollRectSnap::PreviousItem() {
     scrollSpeedLst = 5;
   }
   LerpH = true;
-  PlaySound::click();
+  PlaySound::click(world());
 }
 
 void ScrollRectSnap::update() {

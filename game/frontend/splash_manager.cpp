@@ -9,7 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/settings/settings.h"
-#include "game/frontend/mission_link.h"
+#include "game/common/mission_state.h"
 #include "game/progress/keys.h"
 
 namespace gp {
@@ -51,7 +51,7 @@ void SplashManager::start() {
     invoke("loading_delay", minimum_time);
   else
     loading_delay();
-  if (mission_link::isLevelContinue() && world().scenes().currentName() == "Menu") {
+  if (world().state<MissionState>().isLevel_Continue && world().scenes().currentName() == "Menu") {
     invoke("show_int", 1.0f);
     invoke("set_false", 0.9f);
   }
@@ -70,7 +70,7 @@ bool SplashManager::loadFailed() const {
 bool SplashManager::loadDone() const { return started_ && !world().scenes().loading() && !loadFailed(); }
 
 Routine SplashManager::LoadNextLevel() {
-  int index = sliderMgr::levelIndex;
+  int index = sliderMgr::levelIndex(world());
   if (!world().scenes().loadSceneAsync(index)) {
     logLine("Loader: a scene load is already running; build index " + std::to_string(index) + " not started");
     co_return;
@@ -127,23 +127,20 @@ void SplashManager::showFailure() {
 }
 
 void SplashManager::back_to_menu() {
-  sliderMgr::levelIndex = 1;
+  sliderMgr::levelIndex(world()) = 1;
   started_ = false;
   loading_delay();
 }
 
-void SplashManager::set_false() { mission_link::setLevelContinue(false); }
+void SplashManager::set_false() { world().state<MissionState>().isLevel_Continue = false; }
 
 // ---- sliderMgr ----
-
-int sliderMgr::levelIndex = 1;
 
 GP_REGISTER(sliderMgr) {
   c.field("loadingSlider", &sliderMgr::loadingSlider);
   c.field("loading_images", &sliderMgr::loading_images);
   c.op("enableSlider", &sliderMgr::enableSlider);
   c.op("change_images", &sliderMgr::change_images);
-  c.statics([] { sliderMgr::levelIndex = 1; });
 }
 
 void sliderMgr::start() {
@@ -159,7 +156,7 @@ void sliderMgr::enableSlider(int index) {
             std::to_string(SceneManager::sceneCount() - 1) + "); nothing loaded");
     return;
   }
-  levelIndex = index;
+  levelIndex(world()) = index;
   if (!loadingSlider) {  // a scene without a loading screen still changes scene
     world().scenes().loadSceneAsync(index);
     return;

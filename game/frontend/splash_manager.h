@@ -1,12 +1,14 @@
 #pragma once
 // The one scene loader. SplashManager runs a loading screen: on the splash screen it waits
 // `delay_time` s and loads the menu; on a loading screen it starts the load of
-// sliderMgr::levelIndex as soon as it is enabled, shows the progress, survives the scene change
+// sliderMgr::levelIndex(world()) as soon as it is enabled, shows the progress, survives the scene change
 // and removes itself once the new scene is in place. sliderMgr (on "SliderMgr") is the entry
 // point every scene change goes through. Agreemrnt sits on the consent screen.
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game/common/frontend_state.h"
 #include "engine/ui/ui.h"
 
 namespace gp {
@@ -51,7 +53,8 @@ class SplashManager : public Component {
 class sliderMgr : public Component {
   GP_COMPONENT(sliderMgr, Component)
  public:
-  static int levelIndex;  // build index of the next load; 1 (the menu) at first
+  // Class-wide, kept in the world (game/common/frontend_state.h): build index of the next load.
+  static int& levelIndex(World& w) { return w.state<LoaderState>().levelIndex; }
 
   GameObject* loadingSlider = nullptr;     // the loading screen object
   std::vector<GameObject*> loading_images; // [0] blinks while loading

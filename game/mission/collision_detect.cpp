@@ -9,9 +9,6 @@
 
 namespace gp {
 
-bool collisionDetect::isWaterDetected = false;
-bool collisionDetect::environment_collision = false;
-bool rayCast::isWater = false;
 
 GP_REGISTER(collisionDetect) {
   c.field("planeObj", &collisionDetect::planeObj);
@@ -22,21 +19,16 @@ GP_REGISTER(collisionDetect) {
   c.field("waterImpact", &collisionDetect::waterImpact);
   c.op("setActive", &collisionDetect::setActive);
   c.op("freez_it", &collisionDetect::freez_it);
-  c.statics([] {
-    collisionDetect::isWaterDetected = false;
-    collisionDetect::environment_collision = false;
-  });
 }
 
 GP_REGISTER(rayCast) {
   c.op("raycaster", &rayCast::raycaster);
-  c.statics([] { rayCast::isWater = false; });
 }
 
 void collisionDetect::start() {
   invoke("setActive", 1.1f);
-  environment_collision = false;
-  isWaterDetected = false;
+  environment_collision(world()) = false;
+  isWaterDetected(world()) = false;
 }
 
 void collisionDetect::setActive() { planeRgb = planeObj ? planeObj->get<Rigidbody>() : nullptr; }
@@ -64,12 +56,12 @@ void collisionDetect::onCollisionEnter(const Collision& c) {
 
 void collisionDetect::crashIntoEnvironment() {
   planeCrash = true;
-  Game_Manager::isFailed = true;
+  Game_Manager::isFailed(world()) = true;
   if (BoxCollider* box = planeObj ? planeObj->get<BoxCollider>() : nullptr) box->isTrigger = false;
   invoke("freez_it", 0.6f);
   Settings::SetInt(keys::Failed, 1);
-  isWaterDetected = false;
-  environment_collision = true;
+  isWaterDetected(world()) = false;
+  environment_collision(world()) = true;
   // Before 1.1 s the body is not known yet: the mission fails without touching it.
   if (planeRgb) planeRgb->setUseGravity(true);
   if (!explodeOnce) return;
@@ -77,7 +69,7 @@ void collisionDetect::crashIntoEnvironment() {
   explodeOnce = false;
   disableSmoothFollow();
   crashPush(3000);
-  if (PlaySound::instance) PlaySound::instance->PlayCrashSound();
+  if (PlaySound::instance(world())) PlaySound::instance(world())->PlayCrashSound();
   Vec3 at = (planeObj ? planeObj->transform().position() : transform().position()) + Vec3(0, 0.1f, 0);
   world().spawn(explosionPrefab, at, transform().rotation());
   if (plane_Shadow) plane_Shadow->setActive(false);
@@ -91,9 +83,9 @@ void collisionDetect::crashIntoWater() {
     if (CapsuleCollider* cap = cameraHelper->get<CapsuleCollider>()) cap->setEnabled(false);
   }
   disableSmoothFollow();
-  Game_Manager::isFailed = true;
+  Game_Manager::isFailed(world()) = true;
   Settings::SetInt(keys::Failed, 1);
-  isWaterDetected = true;
+  isWaterDetected(world()) = true;
   if (planeRgb) planeRgb->setUseGravity(true);
   crashPush(5000);
   Vec3 at = (planeObj ? planeObj->transform().position() : transform().position()) + Vec3(0, 0.3f, 0);
@@ -104,15 +96,15 @@ void collisionDetect::crashIntoWater() {
 // ---- Ground probe ----
 
 void rayCast::start() {
-  isWater = false;
+  isWater(world()) = false;
   invokeRepeating("raycaster", 0.5f, 0.5f);
 }
 
 void rayCast::raycaster() {
-  if (Game_Manager::isFailed) return;
+  if (Game_Manager::isFailed(world())) return;
   RaycastHit hit;
   if (Physics(*this).raycast(transform().position(), -transform().up(), &hit) && hit.gameObject)
-    isWater = hit.gameObject->compareTag("Water");
+    isWater(world()) = hit.gameObject->compareTag("Water");
 }
 
 }  // namespace gp

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game/common/mission_state.h"
 
 namespace gp {
 class Rigidbody;
@@ -11,8 +13,9 @@ class Rigidbody;
 class collisionDetect : public Component {
   GP_COMPONENT(collisionDetect, Component)
  public:
-  static bool isWaterDetected;
-  static bool environment_collision;
+  // Class-wide, kept in the world (game/common/mission_state.h).
+  static bool& isWaterDetected(World& w) { return w.state<CrashState>().isWaterDetected; }
+  static bool& environment_collision(World& w) { return w.state<CrashState>().environment_collision; }
 
   GameObject* planeObj = nullptr;
   Rigidbody* planeRgb = nullptr;  // known 1.1 s after the start
@@ -40,7 +43,8 @@ class collisionDetect : public Component {
 class rayCast : public Component {
   GP_COMPONENT(rayCast, Component)
  public:
-  static bool isWater;
+  // Class-wide, kept in the world (game/common/mission_state.h).
+  static bool& isWater(World& w) { return w.state<CrashState>().isWater; }
   void start() override;
   void raycaster();
 };

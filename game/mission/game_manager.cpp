@@ -19,7 +19,6 @@
 #include "game/frontend/play_sound.h"
 #include "game/frontend/slider_mgr.h"
 #include "game/mission/collision_detect.h"
-#include "game/mission/flight_link.h"
 #include "game/mission/mission_flags.h"
 #include "game/mission/objectives.h"
 #include "game/mission/plane_activator.h"
@@ -28,18 +27,6 @@
 
 namespace gp {
 
-Game_Manager* Game_Manager::instance = nullptr;
-bool Game_Manager::isPause = false;
-bool Game_Manager::isComplete = false;
-bool Game_Manager::isFailed = false;
-bool Game_Manager::isLevel_Continue = false;
-int32_t Game_Manager::current_Level_unlocked = 1;
-int32_t Game_Manager::score = 0;
-int32_t Game_Manager::index = 100000;
-int32_t Game_Manager::sprite_obj_count = 0;
-bool Game_Manager::end_fuel_once = false;
-bool Game_Manager::ad_bonus_health = true;
-bool Game_Manager::isBreakPressed = false;
 
 GP_REGISTER(Game_Manager) {
   c.field("current_Level", &Game_Manager::current_Level);
@@ -119,22 +106,10 @@ GP_REGISTER(Game_Manager) {
   c.op("mission_complete_Reward", &Game_Manager::mission_complete_Reward);
   c.op("mission_complete_Welldone", &Game_Manager::mission_complete_Welldone);
   c.op("Continuewithdelay", &Game_Manager::Continuewithdelay);
-  c.statics([] {
-    Game_Manager::instance = nullptr;
-    Game_Manager::isPause = Game_Manager::isComplete = Game_Manager::isFailed = false;
-    Game_Manager::isLevel_Continue = false;
-    Game_Manager::current_Level_unlocked = 1;
-    Game_Manager::score = 0;
-    Game_Manager::index = 100000;
-    Game_Manager::sprite_obj_count = 0;
-    Game_Manager::end_fuel_once = false;
-    Game_Manager::ad_bonus_health = true;
-    Game_Manager::isBreakPressed = false;
-  });
 }
 
 namespace {
-PlaySound* sound() { return PlaySound::instance; }
+PlaySound* sound(World& w) { return PlaySound::instance(w); }
 void setText(Text* t, const std::string& s) {
   if (t) t->setText(s);
 }
@@ -150,8 +125,12 @@ int32_t Game_Manager::saturatingAdd(int32_t a, int64_t b) {
 bool Game_Manager::adsOn() const { return Settings::GetString(keys::AdStatus) == "true"; }
 
 void Game_Manager::awake() {
-  instance = this;
-  player_number = Store_Manager::plane_number;
+  MissionState& ms = shared(world());
+  ms.instance = this;
+  ms.isPlaying = false;
+  ms.alert_fuel = alert_fuel;
+  ms.Alert = Alert;
+  player_number = Store_Manager::plane_number(world());
   appServices(*this).preventScreenSleep(true);
   if (!Settings::HasKey(keys::level_played)) Settings::SetInt(keys::level_played, level_played);
   level_played = Settings::GetInt(keys::level_played);
@@ -172,9 +151,9 @@ void Game_Manager::start() {
     if (Component* heli = player->getByName("HeliController")) heli->setEnabled(true);
 
   world().setTimeScale(1);
-  isPause = isFailed = isComplete = isLevel_Continue = end_fuel_once = isBreakPressed = false;
+  isPause(world()) = isFailed(world()) = isComplete(world()) = isLevel_Continue(world()) = end_fuel_once(world()) = isBreakPressed(world()) = false;
   isFailedOnce = onFailedCallOnce = isCompleteOnce = true;
-  ad_bonus_health = true;
+  ad_bonus_health(world()) = true;
   isConsumeFuel = false;
   alert_fuel_once = true;
   if (fuel_audio) fuel_audio->setMute(true);
@@ -182,12 +161,12 @@ void Game_Manager::start() {
   show(completeDialogue, false);
   show(failedDialogue, false);
   show(loading, false);
-  sprite_obj_count = 0;
-  current_Level_unlocked = 1;
+  sprite_obj_count(world()) = 0;
+  current_Level_unlocked(world()) = 1;
 
-  if (Settings::HasKey(keys::p_Cash)) score = Settings::GetInt(keys::p_Cash);
-  if (!Settings::HasKey(keys::health_Index)) Settings::SetInt(keys::health_Index, index);
-  index = Settings::GetInt(keys::health_Index);
+  if (Settings::HasKey(keys::p_Cash)) score(world()) = Settings::GetInt(keys::p_Cash);
+  if (!Settings::HasKey(keys::health_Index)) Settings::SetInt(keys::health_Index, index(world()));
+  index(world()) = Settings::GetInt(keys::health_Index);
 
   show_health();
 
@@ -208,7 +187,12 @@ void Game_Manager::onDestroy() {
   Settings::SetInt(keys::SkipLevel, 0);
   Settings::Save();
   appServices(*this).analyticsFlush();
-  if (instance == this) instance = nullptr;
+  MissionState& ms = shared(world());
+  if (ms.instance == this) {
+    ms.instance = nullptr;
+    ms.isPlaying = true;
+    ms.alert_fuel = ms.Alert = nullptr;
+  }
 }
 
 // ---- Opening ----
@@ -264,12 +248,12 @@ void Game_Manager::playGameplayClip() {
 void Game_Manager::game_Play_active() {
   show(gamePlay, true);
   playGameplayClip();
-  if (sound()) sound()->PlayIncreaseSpeedSound();
+  if (sound(world())) sound(world())->PlayIncreaseSpeedSound();
   show(joyStick, true);
 }
 
 void Game_Manager::game_Play_Sound() {
-  if (sound()) sound()->PlayFollowRouteSound();
+  if (sound(world())) sound(world())->PlayFollowRouteSound();
 }
 
 void Game_Manager::setSmoothFollow(GameObject* camera, bool on) {
@@ -282,10 +266,10 @@ void Game_Manager::came_on() {
   setSmoothFollow(Camera_Start_anim, true);
 }
 
-void Game_Manager::BreakPressedDown() { isBreakPressed = true; }
-void Game_Manager::BreakPressedUp() { isBreakPressed = false; }
+void Game_Manager::BreakPressedDown() { isBreakPressed(world()) = true; }
+void Game_Manager::BreakPressedUp() { isBreakPressed(world()) = false; }
 void Game_Manager::button_click_sound() {
-  if (sound()) sound()->PlayButtonSound();
+  if (sound(world())) sound(world())->PlayButtonSound();
 }
 
 void Game_Manager::play_throtle_animation() {
@@ -306,7 +290,7 @@ void Game_Manager::countScore() {
   if (squareCheckPoint && player && isSquare_Sound &&
       glm::distance(player->transform().position(), squareCheckPoint->transform().position()) < 70) {
     isSquare_Sound = false;
-    if (sound()) sound()->PlayPassThroughSound();
+    if (sound(world())) sound(world())->PlayPassThroughSound();
   }
 }
 
@@ -328,12 +312,12 @@ void Game_Manager::update() {
   }
 
   // Over the pause panel the options screen takes the back key for itself.
-  if (Input(*this).backKeyDown() && !isComplete && !isFailed && !shown(Alert) && !shown(fuel_Counter_bg) &&
-      !Options_Menu::openIn(world())) {
+  if (Input(*this).backKeyDown() && !isComplete(world()) && !isFailed(world()) && !shown(Alert) &&
+      !shown(fuel_Counter_bg) && !Options_Menu::openIn(world())) {
     if (handleBackKey()) return;  // the back key closed the fuel offer: nothing else this frame
   }
-  if (isComplete && !isFailed && !isPause && isCompleteOnce) showComplete();
-  if (isFailed && !isPause && !isComplete && isFailedOnce) showFailed();
+  if (isComplete(world()) && !isFailed(world()) && !isPause(world()) && isCompleteOnce) showComplete();
+  if (isFailed(world()) && !isPause(world()) && !isComplete(world()) && isFailedOnce) showFailed();
 }
 
 bool Game_Manager::handleBackKey() {
@@ -341,17 +325,17 @@ bool Game_Manager::handleBackKey() {
   // key's resume follows in the same frame.
   if (instructionBG && instructionBG->activeSelf())
     InstructionClose();
-  else if (!isPause && !flight_link::notLandedYet())
+  else if (!isPause(world()) && !world().state<FlightState>().islanded_Success)
     return false;  // landed: the reward is on its way, and a pause would hold it back
   else
-    isPause = !isPause;
-  if (isPause && shown(alert_fuel)) {
-    isPause = false;
+    isPause(world()) = !isPause(world());
+  if (isPause(world()) && shown(alert_fuel)) {
+    isPause(world()) = false;
     close_fuel_bonus();
     return true;
   }
-  if (isPause) {
-    if (sound()) sound()->flySound_Pause();
+  if (isPause(world())) {
+    if (sound(world())) sound(world())->flySound_Pause();
     button_click_sound();
     invoke("TimeScaleTozero", 0.4f);
     show(pauseDialogue, true);
@@ -368,9 +352,9 @@ bool Game_Manager::handleBackKey() {
 
 void Game_Manager::backResume() {
   world().setTimeScale(1);
-  if (sound()) {
-    sound()->PlaneSoundCheck();
-    sound()->flySoundCheck();
+  if (sound(world())) {
+    sound(world())->PlaneSoundCheck();
+    sound(world())->flySoundCheck();
   }
   show(pauseDialogue, false);
   show(joyStick, true);
@@ -425,25 +409,25 @@ int32_t Game_Manager::rewardLife(int buildIndex, int collectibles) {
 
 void Game_Manager::showComplete() {
   isCompleteOnce = false;
-  if (sound()) {
-    sound()->flySound_Pause();
-    sound()->PlayCompleteSound();
+  if (sound(world())) {
+    sound(world())->flySound_Pause();
+    sound(world())->PlayCompleteSound();
   }
   add_health_val = Settings::GetInt(keys::health_Index);
-  if (rewardSlot(MissionTable::get().atBuildIndex(current_Level), sprite_obj_count)) {
-    const CompletionStars* r = starsFor(sprite_obj_count);
-    const int32_t life = rewardLife(current_Level, sprite_obj_count);
-    current_score = saturatingAdd(current_score, rewardCash(current_Level, sprite_obj_count));
+  if (rewardSlot(MissionTable::get().atBuildIndex(current_Level), sprite_obj_count(world()))) {
+    const CompletionStars* r = starsFor(sprite_obj_count(world()));
+    const int32_t life = rewardLife(current_Level, sprite_obj_count(world()));
+    current_score = saturatingAdd(current_score, rewardCash(current_Level, sprite_obj_count(world())));
     for (int i = 0; i < r->count && size_t(i) < stars_on_Complete.size(); ++i) show(stars_on_Complete[size_t(i)], true);
     for (float d : r->delays) invoke("mission_complete_Reward", d);
     setText(lifeCash, std::to_string(life));
     add_health_val = saturatingAdd(add_health_val, life);
   }
   if (Settings::GetInt(keys::level_Unlocked) < current_Level) Settings::SetInt(keys::level_Unlocked, current_Level);
-  current_Level_unlocked = current_Level;
-  score = saturatingAdd(score, current_score);
+  current_Level_unlocked(world()) = current_Level;
+  score(world()) = saturatingAdd(score(world()), current_score);
   Settings::SetInt(keys::health_Index, add_health_val);
-  Settings::SetInt(keys::p_Cash, score);
+  Settings::SetInt(keys::p_Cash, score(world()));
   Settings::Save();  // the reward is on disk while the complete panel shows
   show(gamePlay, false);
   show(completeDialogue, true);
@@ -456,19 +440,19 @@ void Game_Manager::showComplete() {
 
 void Game_Manager::showFailed() {
   isFailedOnce = false;
-  logLine(std::string("WaterDetected:  ") + boolText(collisionDetect::isWaterDetected));
-  logLine(std::string("environment_collision:  ") + boolText(collisionDetect::environment_collision));
+  logLine(std::string("WaterDetected:  ") + boolText(collisionDetect::isWaterDetected(world())));
+  logLine(std::string("environment_collision:  ") + boolText(collisionDetect::environment_collision(world())));
   if (fuel_index < 0) {
-    if (!plane_activator::is_missionTimeOver) show(fuel_end_text, true);
-  } else if (collisionDetect::isWaterDetected || collisionDetect::environment_collision) {
+    if (!plane_activator::is_missionTimeOver(world())) show(fuel_end_text, true);
+  } else if (collisionDetect::isWaterDetected(world()) || collisionDetect::environment_collision(world())) {
     show(Wrong_Landing, true);
     // The banner says which: the water, or something solid.
     if (Text* t = Wrong_Landing ? Wrong_Landing->get<Text>() : nullptr)
-      t->setText(collisionDetect::isWaterDetected ? "Landed in water" : "Crashed");
+      t->setText(collisionDetect::isWaterDetected(world()) ? "Landed in water" : "Crashed");
   }
-  if (sound()) {
-    sound()->flySound_Pause();
-    sound()->PlayFailedSound();
+  if (sound(world())) {
+    sound(world())->flySound_Pause();
+    sound(world())->PlayFailedSound();
   }
   show(gamePlay, false);
   show(joyStick, false);
@@ -480,20 +464,20 @@ void Game_Manager::showFailed() {
 }
 
 void Game_Manager::mission_complete_Reward() {
-  if (sound()) sound()->PlayStarSound();
+  if (sound(world())) sound(world())->PlayStarSound();
 }
 void Game_Manager::mission_complete_Welldone() {
-  if (sound()) sound()->PlayWelldoneSound();
+  if (sound(world())) sound(world())->PlayWelldoneSound();
 }
 
 // ---- Pause and resume ----
 
 void Game_Manager::onPauseClick() {
-  if (!isPause && !flight_link::notLandedYet()) return;  // landed: the reward is on its way
-  isPause = !isPause;
-  if (!isPause) return;
+  if (!isPause(world()) && !world().state<FlightState>().islanded_Success) return;  // landed: the reward is on its way
+  isPause(world()) = !isPause(world());
+  if (!isPause(world())) return;
   button_click_sound();
-  if (sound()) sound()->flySound_Pause();
+  if (sound(world())) sound(world())->flySound_Pause();
   invoke("TimeScaleTozero", 0.4f);
   show(pauseDialogue, true);
   show(gamePlay, false);
@@ -522,11 +506,11 @@ void Game_Manager::GameOverAndGameCompleteAds() {
 
 void Game_Manager::onResumeClick() {
   world().setTimeScale(1);
-  if (sound()) {
-    sound()->PlaneSoundCheck();
-    sound()->flySoundCheck();
+  if (sound(world())) {
+    sound(world())->PlaneSoundCheck();
+    sound(world())->flySoundCheck();
   }
-  isPause = false;
+  isPause(world()) = false;
   button_click_sound();
   show(pauseDialogue, false);
   playGameplayClip();
@@ -559,9 +543,9 @@ void Game_Manager::Continue() {
 }
 
 void Game_Manager::Continuewithdelay() {
-  isPause = false;
+  isPause(world()) = false;
   button_click_sound();
-  isLevel_Continue = true;
+  isLevel_Continue(world()) = true;
   leave(menuLevelNumber);
 }
 

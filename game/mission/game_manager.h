@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game/common/flight_state.h"
+#include "game/common/mission_state.h"
 #include "game/progress/mission_table.h"
 
 namespace gp {
@@ -19,11 +22,20 @@ class AudioSource;
 class Game_Manager : public Component {
   GP_COMPONENT(Game_Manager, Component)
  public:
-  // Class-wide.
-  static Game_Manager* instance;
-  static bool isPause, isComplete, isFailed, isLevel_Continue;
-  static int32_t current_Level_unlocked, score, index, sprite_obj_count;
-  static bool end_fuel_once, ad_bonus_health, isBreakPressed;
+  // Class-wide, kept in the world (game/common/mission_state.h).
+  static MissionState& shared(World& w) { return w.state<MissionState>(); }
+  static Game_Manager* instance(World& w) { return static_cast<Game_Manager*>(shared(w).instance); }
+  static bool& isPause(World& w) { return shared(w).isPause; }
+  static bool& isComplete(World& w) { return shared(w).isComplete; }
+  static bool& isFailed(World& w) { return shared(w).isFailed; }
+  static bool& isLevel_Continue(World& w) { return shared(w).isLevel_Continue; }
+  static int32_t& current_Level_unlocked(World& w) { return shared(w).current_Level_unlocked; }
+  static int32_t& score(World& w) { return shared(w).score; }
+  static int32_t& index(World& w) { return shared(w).index; }
+  static int32_t& sprite_obj_count(World& w) { return shared(w).sprite_obj_count; }
+  static bool& end_fuel_once(World& w) { return shared(w).end_fuel_once; }
+  static bool& ad_bonus_health(World& w) { return shared(w).ad_bonus_health; }
+  static bool& isBreakPressed(World& w) { return shared(w).isBreakPressed; }
 
   // Scene fields.
   int32_t current_Level = 1;
@@ -71,7 +83,8 @@ class Game_Manager : public Component {
   Animation* play_anim = nullptr;
   Slider* th_Slider = nullptr;
   bool isCompleteOnce = true, isFailedOnce = true, onFailedCallOnce = true;
-  bool isPlaying = false;
+  // Play has begun; kept in the world for the flight controls (false from each awake).
+  bool& isPlaying() const { return world().state<MissionState>().isPlaying; }
   int32_t current_score = 0;
   int32_t add_health_val = 0;
   bool isSquare_Sound = true;

@@ -4,7 +4,6 @@
 #include "engine/ui/ui.h"
 #include "game/ads/ads_manager.h"
 #include "game/frontend/audio_settings.h"
-#include "game/mission/flight_link.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/mission_flags.h"
 
@@ -13,7 +12,7 @@ namespace gp {
 void Game_Manager::changeFuelImage() {
   if (th_Slider && th_Slider->value() > 0) isConsumeFuel = true;
   if (!isConsumeFuel) return;
-  if (!isPlaying || isPause || isFailed || isComplete || !flight_link::notLandedYet() || shown(alert_fuel) || shown(fuel_Counter_bg))
+  if (!isPlaying() || isPause(world()) || isFailed(world()) || isComplete(world()) || !world().state<FlightState>().islanded_Success || shown(alert_fuel) || shown(fuel_Counter_bg))
     return;
   fuel_index -= 1;
   for (size_t i = 0; i < fuel.size(); ++i) {
@@ -22,10 +21,10 @@ void Game_Manager::changeFuelImage() {
       if (player) guarded(this, "fuel_end_force", [&] { player->broadcastMessage("fuel_end_force"); });
       continue;
     }
-    if (fuel_index == 1 && alert_fuel_once && !end_fuel_once) {
+    if (fuel_index == 1 && alert_fuel_once && !end_fuel_once(world())) {
       soundFuelWarning();
       fuel_index += 1;
-      end_fuel_once = true;
+      end_fuel_once(world()) = true;
       alert_fuel_once = false;
       show(alert_fuel, true);
     }
@@ -35,7 +34,7 @@ void Game_Manager::changeFuelImage() {
 
 void Game_Manager::Bonus_fuel() {
   button_click_sound();
-  ad_bonus_health = false;
+  ad_bonus_health(world()) = false;
   guarded(this, "Bonus_fuel", [this] {
     if (AdsManager* ads = AdsManager::Instance(world())) {
       ads->Rewarded_Vidnet();
@@ -47,7 +46,7 @@ void Game_Manager::Bonus_fuel() {
 void Game_Manager::bonus_fuel_granted(int amount) {
   if (fuel_audio) fuel_audio->setMute(true);
   fuel_index = amount;
-  end_fuel_once = false;
+  end_fuel_once(world()) = false;
   changeFuelImage();
   show(alert_fuel, false);
 }
@@ -59,10 +58,10 @@ void Game_Manager::close_fuel_bonus() {
   show(fuel_Counter_bg, true);
 }
 
-void Game_Manager::active_gameplay() { end_fuel_once = false; }
+void Game_Manager::active_gameplay() { end_fuel_once(world()) = false; }
 
 void Game_Manager::soundFuelWarning() {
-  if (fuel_audio) fuel_audio->setMute(MyAudioSettings::soundEffects != 1);  // an effect like any other
+  if (fuel_audio) fuel_audio->setMute(MyAudioSettings::soundEffects(world()) != 1);  // an effect like any other
 }
 
 }  // namespace gp

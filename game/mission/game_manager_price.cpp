@@ -20,38 +20,38 @@ int32_t Game_Manager::priceOf(int buildIndex) {
 
 void Game_Manager::show_health() {
   if (!MissionTable::get().atBuildIndex(current_Level)) {
-    Settings::SetInt(keys::health_Index, index);
+    Settings::SetInt(keys::health_Index, index(world()));
     return;
   }
   int32_t price = priceOf(current_Level);
   if (level_played == chargedWhilePlayed(current_Level)) {
-    if (index < price) {
+    if (index(world()) < price) {
       alert_dialogue();
-      Settings::SetInt(keys::health_Index, index);
+      Settings::SetInt(keys::health_Index, index(world()));
       return;
     }
-    index -= price;
+    index(world()) -= price;
     level_played += 1;
     Settings::SetInt(keys::level_played, level_played);
-    Settings::SetInt(keys::health_Index, index);
+    Settings::SetInt(keys::health_Index, index(world()));
     Settings::Save();  // the charge is on disk before the flight begins
   }
-  if (life_Health) life_Health->setText("CASH: " + std::to_string(index));
+  if (life_Health) life_Health->setText("CASH: " + std::to_string(index(world())));
   level_type();
-  isPlaying = true;
-  Settings::SetInt(keys::health_Index, index);
+  isPlaying() = true;
+  Settings::SetInt(keys::health_Index, index(world()));
 }
 
 void Game_Manager::alert_dialogue() {
-  if (PlaySound::instance) PlaySound::instance->flySound_Pause();
-  isPlaying = false;
+  if (PlaySound::instance(world())) PlaySound::instance(world())->flySound_Pause();
+  isPlaying() = false;
   show(gamePlay, false);
   show(Alert, true);
   show(joyStick, false);
 }
 
 void Game_Manager::Bonus_health() {
-  ad_bonus_health = true;
+  ad_bonus_health(world()) = true;
   button_click_sound();
   guarded(this, "Bonus_health", [this] {
     if (AdsManager* ads = AdsManager::Instance(world())) {
@@ -62,15 +62,15 @@ void Game_Manager::Bonus_health() {
 }
 
 void Game_Manager::bonus_health_granted() {
-  index = saturatingAdd(index, priceOf(current_Level));
-  Settings::SetInt(keys::health_Index, index);
+  index(world()) = saturatingAdd(index(world()), priceOf(current_Level));
+  Settings::SetInt(keys::health_Index, index(world()));
   cancelInvoke("TimeScaleTozero");
   currentLevelNumber = world().scenes().currentIndex();
   show(Alert, false);
   show(loading, true);
-  if (PlaySound::instance) {
-    PlaySound::instance->PlaneSoundCheck();
-    PlaySound::instance->flySoundCheck();
+  if (PlaySound::instance(world())) {
+    PlaySound::instance(world())->PlaneSoundCheck();
+    PlaySound::instance(world())->flySoundCheck();
   }
   sliderMgr::load(world(), currentLevelNumber);
 }

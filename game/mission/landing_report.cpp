@@ -105,7 +105,7 @@ float Landing_Report::readoutOf(float metresPerSecond, int exspeed) {
 
 void Landing_Report::update() {
   GameObject* plane = aircraft;
-  if (!plane && Game_Manager::instance) plane = Game_Manager::instance->player;
+  if (!plane && Game_Manager::instance(world())) plane = Game_Manager::instance(world())->player;
   if (!plane) return;
   const Vec3 p = plane->transform().position();
   const float dt = time().deltaTime;
@@ -120,7 +120,7 @@ void Landing_Report::update() {
   }
   prev_ = p;
   havePrev_ = true;
-  if (Game_Manager::isComplete && !Game_Manager::isFailed && !shown_) show(plane);
+  if (Game_Manager::isComplete(world()) && !Game_Manager::isFailed(world()) && !shown_) show(plane);
 }
 
 void Landing_Report::touchdown(GameObject&, const Vec3& p) {

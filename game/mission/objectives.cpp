@@ -5,15 +5,13 @@
 #include "engine/render/components.h"
 #include "engine/settings/settings.h"
 #include "game/frontend/play_sound.h"
-#include "game/mission/flight_link.h"
+#include "game/common/flight_state.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/keys.h"
 #include "game/store/store_manager.h"
 
 namespace gp {
 
-Follow_Checkpoints* Follow_Checkpoints::Chk_instance = nullptr;
-bool landingdetect::isDialogboxShow = false;
 
 GP_REGISTER(destroy_this) {
   c.triggers({"Player"});
@@ -24,14 +22,12 @@ GP_REGISTER(destroy_this) {
 GP_REGISTER(Follow_Checkpoints) {
   c.field("checkpoints", &Follow_Checkpoints::checkpoints).atLeast(4);
   c.op("activate_checkpoint", &Follow_Checkpoints::activate_checkpoint);
-  c.statics([] { Follow_Checkpoints::Chk_instance = nullptr; });
 }
 
 GP_REGISTER(landingdetect) {
   c.triggers({"Player"});
   c.field("LandingPanel", &landingdetect::LandingPanel);
   c.op("LandingInstructionClose", &landingdetect::LandingInstructionClose);
-  c.statics([] { landingdetect::isDialogboxShow = false; });
 }
 
 GP_REGISTER(segal_mov) {
@@ -57,11 +53,11 @@ void destroy_this::onTriggerEnter(Collider& other) {
   if (!other.gameObject().compareTag("Player") || !play_once) return;
   play_once = false;
   gameObject().destroy(0.1f);
-  if (Follow_Checkpoints::Chk_instance) Follow_Checkpoints::Chk_instance->activate_checkpoint(this_number);
-  Game_Manager::sprite_obj_count += 1;
+  if (Follow_Checkpoints::Chk_instance(world())) Follow_Checkpoints::Chk_instance(world())->activate_checkpoint(this_number);
+  Game_Manager::sprite_obj_count(world()) += 1;
   if (auto* box = get<BoxCollider>()) box->setEnabled(false);
   if (auto* sprite = get<SpriteRenderer>()) sprite->setColor(Color{0, 1, 0, 1});
-  if (PlaySound::instance) PlaySound::instance->PlayCollectSound();
+  if (PlaySound::instance(world())) PlaySound::instance(world())->PlayCollectSound();
 }
 
 void Follow_Checkpoints::activate_checkpoint(int j) {
@@ -77,7 +73,7 @@ void Follow_Checkpoints::activate_checkpoint(int j) {
 // ---- Landing instructions ----
 
 void landingdetect::start() {
-  isDialogboxShow = false;
+  isDialogboxShow(world()) = false;
   timescaleValue = 0;
 }
 
@@ -96,24 +92,24 @@ bool landingdetect::headingForTheZone(const GameObject& plane) const {
 }
 
 void landingdetect::offer(Collider& other) {
-  if (!other.gameObject().compareTag("Player") || isDialogboxShow) return;
+  if (!other.gameObject().compareTag("Player") || isDialogboxShow(world())) return;
   if (!headingForTheZone(other.gameObject())) return;
   if (LandingPanel) LandingPanel->setActive(true);
-  isDialogboxShow = true;
+  isDialogboxShow(world()) = true;
   timescaleValue = world().time().timeScale();
   world().setTimeScale(0.01f);
 }
 
 void landingdetect::LandingInstructionClose() {
   if (LandingPanel) LandingPanel->setActive(false);
-  isDialogboxShow = true;
+  isDialogboxShow(world()) = true;
   world().setTimeScale(timescaleValue);
 }
 
 // ---- Bird strike ----
 
 void segal_mov::start() {
-  int n = Store_Manager::plane_number;
+  int n = Store_Manager::plane_number(world());
   target = n >= 0 && size_t(n) < target_obj.size() ? target_obj[size_t(n)] : nullptr;
   mov = Settings::GetInt(keys::health_Index) > 0;
 }
@@ -133,7 +129,7 @@ void triggerEnterRing::onTriggerEnter(Collider& other) {
   other.gameObject().destroy();
   invoke("destroy_seg", 0.8f);
   if (activate_SmokeTrail) activate_SmokeTrail->setActive(true);
-  flight_link::markPlaneHit();
+  world().state<FlightState>().isPlane_hitted = true;
   invoke("time_scale", 0.5f);
 }
 

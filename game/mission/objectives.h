@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game/common/mission_state.h"
 
 namespace gp {
 class Collider;
@@ -21,11 +23,15 @@ class destroy_this : public Component {
 class Follow_Checkpoints : public Component {
   GP_COMPONENT(Follow_Checkpoints, Component)
  public:
-  static Follow_Checkpoints* Chk_instance;
+  // Class-wide, kept in the world (game/common/mission_state.h).
+  static Follow_Checkpoints* Chk_instance(World& w) {
+    return static_cast<Follow_Checkpoints*>(w.state<CheckpointState>().Chk_instance);
+  }
   std::vector<GameObject*> checkpoints;
-  void start() override { Chk_instance = this; }
+  void start() override { world().state<CheckpointState>().Chk_instance = this; }
   void onDestroy() override {
-    if (Chk_instance == this) Chk_instance = nullptr;
+    CheckpointState& s = world().state<CheckpointState>();
+    if (s.Chk_instance == this) s.Chk_instance = nullptr;
   }
   void activate_checkpoint(int j);
 };
@@ -36,7 +42,7 @@ class landingdetect : public Component {
   GP_COMPONENT(landingdetect, Component)
  public:
   GameObject* LandingPanel = nullptr;
-  static bool isDialogboxShow;
+  static bool& isDialogboxShow(World& w) { return w.state<CheckpointState>().isDialogboxShow; }  // class-wide
   float timescaleValue = 0;
   void start() override;
   void onTriggerEnter(Collider& other) override;

@@ -10,9 +10,6 @@
 
 namespace gp {
 
-plane_activator* plane_activator::instance = nullptr;
-bool plane_activator::is_missionTimeOver = false;
-
 GP_REGISTER(plane_activator) {
   c.field("isTime_Based", &plane_activator::isTime_Based);
   c.field("players", &plane_activator::players).atLeast(7);
@@ -25,18 +22,14 @@ GP_REGISTER(plane_activator) {
   c.op("notpressed", &plane_activator::notpressed);
   c.op("landing_DownGear", &plane_activator::landing_DownGear);
   c.op("switch_camera", &plane_activator::switch_camera);
-  c.statics([] {
-    plane_activator::instance = nullptr;
-    plane_activator::is_missionTimeOver = false;
-  });
 }
 
 void plane_activator::awake() {
-  instance = this;
+  world().state<ActivatorState>().instance = this;
   if (environment_Enable) environment_Enable->setActive(true);
-  buttonHold = false;
-  is_missionTimeOver = false;
-  int n = Store_Manager::plane_number;
+  buttonHold() = false;
+  is_missionTimeOver(world()) = false;
+  int n = Store_Manager::plane_number(world());
   for (size_t i = 0; i < players.size(); ++i) {
     GameObject* p = players[i];
     if (!p) continue;
@@ -60,17 +53,21 @@ void plane_activator::awake() {
 }
 
 void plane_activator::onDestroy() {
-  if (instance == this) instance = nullptr;
+  ActivatorState& a = world().state<ActivatorState>();
+  if (a.instance == this) {
+    a.instance = nullptr;
+    a.buttonHold = false;
+  }
 }
 
 void plane_activator::update() {
-  if (!isTime_Based || Game_Manager::end_fuel_once) return;
-  if (Game_Manager::instance && !Game_Manager::instance->isPlaying) return;  // the cannot-pay panel: no flight
+  if (!isTime_Based || Game_Manager::end_fuel_once(world())) return;
+  if (Game_Manager::instance(world()) && !Game_Manager::instance(world())->isPlaying()) return;  // the cannot-pay panel: no flight
   if (missionTime < 0) {
-    if (!Game_Manager::isComplete && !Game_Manager::isFailed && !Game_Manager::isPause) {
-      is_missionTimeOver = true;
+    if (!Game_Manager::isComplete(world()) && !Game_Manager::isFailed(world()) && !Game_Manager::isPause(world())) {
+      is_missionTimeOver(world()) = true;
       if (time_end_text) time_end_text->setActive(true);
-      Game_Manager::isFailed = true;
+      Game_Manager::isFailed(world()) = true;
     }
     return;
   }
@@ -80,7 +77,7 @@ void plane_activator::update() {
 }
 
 void plane_activator::sendToAircraft(const char* message) {
-  int n = Store_Manager::plane_number;
+  int n = Store_Manager::plane_number(world());
   if (n < 0 || size_t(n) >= players.size() || !players[size_t(n)]) return;
   GameObject* p = players[size_t(n)];
   guarded(this, message, [&] { p->broadcastMessage(message); });

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "game/common/mission_state.h"
 
 namespace gp {
 class Text;
@@ -11,8 +13,9 @@ class Text;
 class plane_activator : public Component {
   GP_COMPONENT(plane_activator, Component)
  public:
-  static plane_activator* instance;
-  static bool is_missionTimeOver;
+  // Class-wide, kept in the world (game/common/mission_state.h).
+  static plane_activator* instance(World& w) { return static_cast<plane_activator*>(w.state<ActivatorState>().instance); }
+  static bool& is_missionTimeOver(World& w) { return w.state<ActivatorState>().is_missionTimeOver; }
 
   bool isTime_Based = false;
   std::vector<GameObject*> players;
@@ -21,14 +24,15 @@ class plane_activator : public Component {
   float missionTime = 60;
   Text* score_Text = nullptr;
   GameObject* environment_Enable = nullptr;
-  bool buttonHold = false;
+  // The hold button is down; kept in the world for the flight controls.
+  bool& buttonHold() const { return world().state<ActivatorState>().buttonHold; }
   GameObject* time_end_text = nullptr;
 
   void awake() override;
   void update() override;
   void onDestroy() override;
-  void pressed() { buttonHold = true; }
-  void notpressed() { buttonHold = false; }
+  void pressed() { buttonHold() = true; }
+  void notpressed() { buttonHold() = false; }
   void landing_DownGear();
   void switch_camera();
 

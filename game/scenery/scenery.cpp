@@ -10,7 +10,6 @@
 
 namespace gp {
 
-std::mt19937 FloatScript::random(20261223u);
 
 GP_REGISTER(WayPoint) {
   c.field("waypoints", &WayPoint::waypoints);
@@ -25,7 +24,6 @@ GP_REGISTER(FloatScript) {
   c.field("frequMin", &FloatScript::frequMin);
   c.field("frequMax", &FloatScript::frequMax);
   c.field("height", &FloatScript::height);
-  c.statics([] { FloatScript::random.seed(20261223u); });
 }
 
 GP_REGISTER(rotate_me) {}
@@ -109,7 +107,7 @@ void WayPoint::update() {
 
 void FloatScript::start() {
   const float lo = std::min(frequMin, frequMax), hi = std::max(frequMin, frequMax);
-  randomInterval = std::uniform_real_distribution<float>(lo, hi)(random);
+  randomInterval = std::uniform_real_distribution<float>(lo, hi)(random(world()));
   // The swing starts where it stands now: the first frame moves by one frame's worth.
   const float swing = std::sin(float(time().time) * randomInterval) * 60 / randomInterval;
   rise_ = swing * height;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics.h"
 
 namespace gp {
@@ -33,6 +34,11 @@ class WayPoint : public Component {
   void update() override;
 };
 
+// FloatScript's class-wide generator, one per world (World::state).
+struct FloatScriptState {
+  std::mt19937 random{20261223u};
+};
+
 // Bobs up and down and nods about x at a rate picked once in [frequMin, frequMax]. `height` is
 // the rise of a 60 Hz frame at the top of the swing: the object follows the sum of those frames
 // as a function of game time, so it keeps to its resting place (within height x 60 / rate) at
@@ -43,7 +49,8 @@ class FloatScript : public Component {
   float frequMin = 1, frequMax = 2.2f;
   float height = 0.014f;
   float randomInterval = 0;
-  static std::mt19937 random;  // fixed seed: runs repeat
+  // Class-wide, kept in the world: one generator with a fixed seed, so runs repeat.
+  static std::mt19937& random(World& w) { return w.state<FloatScriptState>().random; }
   void start() override;
   void update() override;
 

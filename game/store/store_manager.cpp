@@ -10,20 +10,13 @@
 #include "engine/settings/settings.h"
 #include "game/ads/ads_manager.h"
 #include "game/frontend/menu_manager.h"
-#include "game/frontend/mission_link.h"
+#include "game/common/mission_state.h"
 #include "game/frontend/play_sound.h"
 #include "game/progress/keys.h"
 #include "game/progress/mission_table.h"
 
 namespace gp {
 
-int Store_Manager::plane_number = 0;
-Store_Manager* Store_Manager::instance = nullptr;
-WallTime Store_Manager::thisTime{};
-WallTime Store_Manager::lastTime{};
-std::chrono::system_clock::duration Store_Manager::diffTime{};
-bool Store_Manager::coin_reward = false;
-int Store_Manager::fuel_amount = 11;
 
 GP_REGISTER(Store_Manager) {
   c.field("players", &Store_Manager::players);
@@ -76,15 +69,6 @@ GP_REGISTER(Store_Manager) {
   c.op("Update_Life", &Store_Manager::Update_Life);
   c.op("reward_life", &Store_Manager::reward_life);
   c.op("caluculate_Time_for_bonus", &Store_Manager::caluculate_Time_for_bonus);
-  c.statics([] {
-    Store_Manager::plane_number = 0;
-    Store_Manager::instance = nullptr;
-    Store_Manager::thisTime = {};
-    Store_Manager::lastTime = {};
-    Store_Manager::diffTime = {};
-    Store_Manager::coin_reward = false;
-    Store_Manager::fuel_amount = 11;
-  });
 }
 
 namespace {
@@ -127,8 +111,8 @@ int Store_Manager::bonusGrantForMinutes(long long minutes) {
 // ---- load and frames ----
 
 void Store_Manager::awake() {
-  instance = this;
-  plane_number = 0;
+  shared(world()).instance = this;
+  plane_number(world()) = 0;
   if (buy_All_plane)
     for (int k = 1; k <= 4; ++k) Settings::SetInt(keys::planeKey(k), 1);
   for (int k = 1; k < kAircraft; ++k) owned_Plane[k] = Settings::GetInt(keys::planeKey(k));
@@ -136,9 +120,9 @@ void Store_Manager::awake() {
   if (!Settings::HasKey(keys::p_Cash)) Settings::SetInt(keys::p_Cash, kStartCash);
   health_val = Settings::GetInt(keys::health_Index);
   if (!Settings::HasKey(keys::lastTime)) {
-    thisTime = wallClockNow();
-    Settings::SetString(keys::lastTime, formatLocalIso(thisTime));
-    lastTime = parseLocalIso(Settings::GetString(keys::lastTime)).value_or(thisTime);
+    thisTime(world()) = wallClockNow();
+    Settings::SetString(keys::lastTime, formatLocalIso(thisTime(world())));
+    lastTime(world()) = parseLocalIso(Settings::GetString(keys::lastTime)).value_or(thisTime(world()));
   }
   if (!Settings::HasKey(keys::isLevelSelectionEnable)) {
     Settings::SetInt(keys::isLevelSelectionEnable, 0);
@@ -158,10 +142,10 @@ void Store_Manager::start() {
     showObject(ad_life_dialogue, true);
     hideRectangleBanner();
   }
-  plane_acessaries(plane_number);
-  if (plane_number < int(players.size())) showObject(players[plane_number], true);
+  plane_acessaries(plane_number(world()));
+  if (plane_number(world()) < int(players.size())) showObject(players[plane_number(world())], true);
   showObject(previous, false);
-  plane_prices(plane_number);
+  plane_prices(plane_number(world()));
   showCash();
   showObject(alert_cash, false);
   // The timed bonus: once as the menu opens, then every minute while it stays open.
@@ -186,7 +170,7 @@ void Store_Manager::update() {
 }
 
 void Store_Manager::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (shared(world()).instance == this) shared(world()).instance = nullptr;
 }
 
 void Store_Manager::showLife(int value) {
@@ -208,8 +192,8 @@ void Store_Manager::hideRectangleBanner() {
 // ---- showroom ----
 
 void Store_Manager::planeClick(int p) {
-  PlaySound::click();
-  plane_number = p;
+  PlaySound::click(world());
+  plane_number(world()) = p;
   plane_selection();
   // A thumbnail can jump anywhere: the arrows show as a step there would leave them.
   showObject(previous, p > 0);
@@ -224,11 +208,11 @@ void Store_Manager::plane5_click() { planeClick(5); }
 void Store_Manager::plane6_click() { planeClick(6); }
 
 void Store_Manager::plane_selection() {
-  if (plane_number < 0 || plane_number >= kAircraft) return;
-  if (plane_number < int(players.size())) showObject(players[plane_number], true);
-  plane_prices(plane_number);
-  plane_acessaries(plane_number);
-  deactive_players(plane_number);
+  if (plane_number(world()) < 0 || plane_number(world()) >= kAircraft) return;
+  if (plane_number(world()) < int(players.size())) showObject(players[plane_number(world())], true);
+  plane_prices(plane_number(world()));
+  plane_acessaries(plane_number(world()));
+  deactive_players(plane_number(world()));
 }
 
 void Store_Manager::deactive_players(int k) {
@@ -238,33 +222,33 @@ void Store_Manager::deactive_players(int k) {
 }
 
 void Store_Manager::Next_player() {
-  if (plane_number >= kAircraft - 1) {  // already at the last aircraft
+  if (plane_number(world()) >= kAircraft - 1) {  // already at the last aircraft
     showObject(next, false);
-    PlaySound::click();
+    PlaySound::click(world());
     return;
   }
-  if (plane_number < int(players.size())) showObject(players[plane_number], false);
-  showObject(next, plane_number < kAircraft - 2);
+  if (plane_number(world()) < int(players.size())) showObject(players[plane_number(world())], false);
+  showObject(next, plane_number(world()) < kAircraft - 2);
   showObject(previous, true);
-  plane_number += 1;
-  if (plane_number < int(players.size())) showObject(players[plane_number], true);
+  plane_number(world()) += 1;
+  if (plane_number(world()) < int(players.size())) showObject(players[plane_number(world())], true);
   plane_selection();
-  PlaySound::click();
+  PlaySound::click(world());
 }
 
 void Store_Manager::Previous_player() {
-  if (plane_number <= 0) {  // already at the first aircraft
+  if (plane_number(world()) <= 0) {  // already at the first aircraft
     showObject(previous, false);
-    PlaySound::click();
+    PlaySound::click(world());
     return;
   }
-  if (plane_number < int(players.size())) showObject(players[plane_number], false);
-  showObject(previous, plane_number > 1);
+  if (plane_number(world()) < int(players.size())) showObject(players[plane_number(world())], false);
+  showObject(previous, plane_number(world()) > 1);
   showObject(next, true);
-  plane_number -= 1;
-  if (plane_number < int(players.size())) showObject(players[plane_number], true);
+  plane_number(world()) -= 1;
+  if (plane_number(world()) < int(players.size())) showObject(players[plane_number(world())], true);
   plane_selection();
-  PlaySound::click();
+  PlaySound::click(world());
 }
 
 void Store_Manager::plane_acessaries(int p) {
@@ -289,7 +273,7 @@ void Store_Manager::plane_prices(int p) {
     showObject(owned, true);
     showObject(price_container, false);
     showObject(BuyBtn, false);
-    if (Menu_Manager::isPlay) {
+    if (Menu_Manager::isPlay(world())) {
       showObject(owned, false);
       showObject(select_to_level, true);
     } else {
@@ -305,10 +289,10 @@ void Store_Manager::plane_prices(int p) {
   }
 }
 
-void Store_Manager::plane_price_refresh() { plane_prices(plane_number); }
+void Store_Manager::plane_price_refresh() { plane_prices(plane_number(world())); }
 
 void Store_Manager::enable_plane_OnBack() {
-  int p = plane_number;
+  int p = plane_number(world());
   if (p < 1 || p >= kAircraft) return;
   if (owned_Plane[p] == 1) {
     if (p < int(players.size())) showObject(players[p], true);
@@ -316,7 +300,7 @@ void Store_Manager::enable_plane_OnBack() {
   } else {
     deactive_players(0);
     if (!players.empty()) showObject(players[0], true);
-    plane_number = 0;
+    plane_number(world()) = 0;
   }
 }
 
@@ -325,8 +309,8 @@ void Store_Manager::enable_plane_OnBack() {
 void Store_Manager::setAlertText(const std::string& s) { setText(textOn(cash_not_enough), s); }
 
 void Store_Manager::buy_plane() {
-  PlaySound::click();
-  int p = plane_number;
+  PlaySound::click(world());
+  int p = plane_number(world());
   if (p <= 0 || p >= kAircraft) return;
   int price = p < int(prices_Val.size()) ? prices_Val[p] : 0;
   if (p >= 5) {
@@ -347,7 +331,7 @@ void Store_Manager::buy_plane() {
   owned_Plane[p] = 1;
   Settings::SetInt(keys::planeKey(p), 1);
   showObject(owned, true);
-  if (Menu_Manager::isPlay) {
+  if (Menu_Manager::isPlay(world())) {
     showObject(owned, false);
     showObject(select_to_level, true);
   }
@@ -363,14 +347,14 @@ void Store_Manager::disable_Alert() {
 // ---- mission selection hand-over ----
 
 void Store_Manager::select_level_dialogue() {
-  PlaySound::click();
+  PlaySound::click(world());
   showObject(store_dialogue, false);
   showObject(level, true);
-  plane_acessaries_level(plane_number);  // the chosen aircraft's ratings beside the missions
+  plane_acessaries_level(plane_number(world()));  // the chosen aircraft's ratings beside the missions
   GameObject* mainMenu = world().find("Main_Menu");
   if (mainMenu) {
-    if (mission_link::isLevelContinue()) {
-      int next = mission_link::currentLevelUnlocked();
+    if (world().state<MissionState>().isLevel_Continue) {
+      int next = world().state<MissionState>().current_Level_unlocked;
       if (next >= 2 && next <= MissionTable::get().count()) mainMenu->broadcastMessage("level" + std::to_string(next) + "_Button");
     } else {
       mainMenu->broadcastMessage("level1_Button");
@@ -385,32 +369,32 @@ void Store_Manager::select_level_dialogue() {
 // ---- rewards and balances ----
 
 void Store_Manager::buy_Coins_From_View_add() {
-  coin_reward = true;
-  Menu_Manager::is_videoForlevel = false;  // a skipped unlock video must not turn this into an unlock
+  coin_reward(world()) = true;
+  Menu_Manager::is_videoForlevel(world()) = false;  // a skipped unlock video must not turn this into an unlock
   if (adsOn() && AdsManager::Instance(world()))
     guarded(this, "Rewarded_Vidnet", [this] { AdsManager::Instance(world())->Rewarded_Vidnet(); });
 }
 
 void Store_Manager::buy_life_From_View_add() {
-  coin_reward = false;
-  Menu_Manager::is_videoForlevel = false;
+  coin_reward(world()) = false;
+  Menu_Manager::is_videoForlevel(world()) = false;
   if (adsOn() && AdsManager::Instance(world()))
     guarded(this, "Rewarded_Vidnet", [this] { AdsManager::Instance(world())->Rewarded_Vidnet(); });
 }
 
 void Store_Manager::Show_ad_life_dialogue() {
-  PlaySound::click();
+  PlaySound::click(world());
   showObject(ad_life_dialogue, true);
   hideRectangleBanner();
 }
 
 void Store_Manager::close_ad_life_dialogue() {
-  PlaySound::click();
+  PlaySound::click(world());
   showObject(ad_life_dialogue, false);
 }
 
 void Store_Manager::Update_Cash(int pass_coins) {
-  coin_reward = false;
+  coin_reward(world()) = false;
   cash = saturatingAdd(cash, pass_coins);
   Settings::SetInt(keys::p_Cash, cash);
 }
@@ -440,40 +424,40 @@ void Store_Manager::reward_life() {
 
 void Store_Manager::restartClock(const char* why) {
   logLine(std::string("Store: bonus clock restarted (") + why + ")");
-  thisTime = wallClockNow();
-  Settings::SetString(keys::lastTime, formatLocalIso(thisTime));
-  lastTime = parseLocalIso(Settings::GetString(keys::lastTime)).value_or(thisTime);
+  thisTime(world()) = wallClockNow();
+  Settings::SetString(keys::lastTime, formatLocalIso(thisTime(world())));
+  lastTime(world()) = parseLocalIso(Settings::GetString(keys::lastTime)).value_or(thisTime(world()));
 }
 
 void Store_Manager::readLastTime() {
   const std::string& text = Settings::GetString(keys::lastTime);
   if (auto t = parseLocalIso(text)) {
-    lastTime = *t;
+    lastTime(world()) = *t;
     return;
   }
-  restartClock(("unreadable \"lastTime\" \"" + text + "\"").c_str());
+  restartClock(("unreadable \"lastTime(world())\" \"" + text + "\"").c_str());
 }
 
 void Store_Manager::caluculate_Time_for_bonus() {
   if (!Settings::HasKey(keys::lastTime)) {
-    restartClock("no \"lastTime\"");
+    restartClock("no \"lastTime(world())\"");
     return;
   }
   readLastTime();
-  thisTime = wallClockNow();
-  diffTime = thisTime - lastTime;
+  thisTime(world()) = wallClockNow();
+  diffTime(world()) = thisTime(world()) - lastTime(world());
   // A grant in the future (a clock set back, a copied save) pays nothing: the clock starts again.
-  if (diffTime < WallTime::duration::zero()) {
-    restartClock("\"lastTime\" is in the future");
+  if (diffTime(world()) < WallTime::duration::zero()) {
+    restartClock("\"lastTime(world())\" is in the future");
     return;
   }
   // Elapsed minutes straight from the span (exact for whole seconds), halves to the even neighbour.
-  double exactMinutes = std::chrono::duration<double, std::ratio<60>>(diffTime).count();
+  double exactMinutes = std::chrono::duration<double, std::ratio<60>>(diffTime(world())).count();
   long long minutes = std::llrint(exactMinutes);
   int grant = bonusGrantForMinutes(minutes);
   if (grant == 0) return;
-  Settings::SetString(keys::lastTime, formatLocalIso(thisTime));
-  lastTime = parseLocalIso(Settings::GetString(keys::lastTime)).value_or(thisTime);
+  Settings::SetString(keys::lastTime, formatLocalIso(thisTime(world())));
+  lastTime(world()) = parseLocalIso(Settings::GetString(keys::lastTime)).value_or(thisTime(world()));
   Update_Life(grant);
 }
 

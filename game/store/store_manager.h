@@ -8,22 +8,25 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "game/common/clock.h"
+#include "game/common/store_state.h"
 
 namespace gp {
 
 class Store_Manager : public Component {
   GP_COMPONENT(Store_Manager, Component)
  public:
-  // Class-wide.
-  static int plane_number;  // aircraft on show and flown next, 0..6; 0 at each menu load
-  static Store_Manager* instance;
-  static WallTime thisTime;
-  static WallTime lastTime;
-  static std::chrono::system_clock::duration diffTime;
-  static bool coin_reward;  // the rewarded video under way pays cash, not lives
-  static int fuel_amount;   // 11
+  // Class-wide, kept in the world (game/common/store_state.h).
+  static StoreState& shared(World& w) { return w.state<StoreState>(); }
+  static int& plane_number(World& w) { return shared(w).plane_number; }
+  static Store_Manager* instance(World& w) { return static_cast<Store_Manager*>(shared(w).instance); }
+  static WallTime& thisTime(World& w) { return shared(w).thisTime; }
+  static WallTime& lastTime(World& w) { return shared(w).lastTime; }
+  static std::chrono::system_clock::duration& diffTime(World& w) { return shared(w).diffTime; }
+  static bool& coin_reward(World& w) { return shared(w).coin_reward; }
+  static int& fuel_amount(World& w) { return shared(w).fuel_amount; }
 
   static constexpr int kAircraft = 7;
   static constexpr int kStartCash = 50000;

@@ -29,7 +29,7 @@ class AdsManagerTest : public AdsFixture, public ::testing::Test {};
 TEST_F(AdsManagerTest, RemoveadsTwoIsRewrittenAndOneSilencesEveryGatedOperation) {
   for (int stored : {2, 1}) {
     SCOPED_TRACE(stored);
-    Registry::get().resetAllStatics();
+    renewWorld();
     Settings::DeleteAll();
     Settings::SetString(keys::AdStatus, "true");
     Settings::SetInt(keys::Removeads, stored);
@@ -80,8 +80,7 @@ TEST_F(AdsManagerTest, FinishedVideoInTheMenuPaysByFlags) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    world->clear();
-    Registry::get().resetAllStatics();
+    renewWorld();
     Settings::DeleteAll();
     Settings::SetString(keys::AdStatus, "true");
     Settings::SetInt(keys::level_Unlocked, c.unlocked);
@@ -90,9 +89,9 @@ TEST_F(AdsManagerTest, FinishedVideoInTheMenuPaysByFlags) {
     addAdObjects(false);
     seconds(1);
     const int cash0 = Settings::GetInt(keys::p_Cash), life0 = Settings::GetInt(keys::health_Index);
-    Store_Manager::coin_reward = c.coin;
-    Menu_Manager::is_videoForlevel = c.videoForLevel;
-    if (c.videoForLevel) Menu_Manager::instance->video_panel->setActive(true);
+    Store_Manager::coin_reward(*world) = c.coin;
+    Menu_Manager::is_videoForlevel(*world) = c.videoForLevel;
+    if (c.videoForLevel) Menu_Manager::instance(*world)->video_panel->setActive(true);
     manager().Rewarded_Vidnet();
     seconds(1.5);
     EXPECT_EQ(Settings::GetInt(keys::p_Cash) - cash0, c.cash);
@@ -100,13 +99,13 @@ TEST_F(AdsManagerTest, FinishedVideoInTheMenuPaysByFlags) {
     EXPECT_EQ(Settings::GetInt(keys::level_Unlocked), c.unlockedAfter);
     EXPECT_EQ(Settings::GetInt(keys::SkipLevel), 0);
     if (c.result == ShowResult::Finished) {
-      EXPECT_FALSE(Store_Manager::coin_reward);
+      EXPECT_FALSE(Store_Manager::coin_reward(*world));
       if (c.videoForLevel) {
-        EXPECT_FALSE(Menu_Manager::instance->video_panel->activeSelf()) << "panel closed";
+        EXPECT_FALSE(Menu_Manager::instance(*world)->video_panel->activeSelf()) << "panel closed";
       }
     }
     if (c.result == ShowResult::Failed) {
-      EXPECT_FALSE(Menu_Manager::is_videoForlevel);
+      EXPECT_FALSE(Menu_Manager::is_videoForlevel(*world));
     }
     EXPECT_EQ(loggedCount("The ad was successfully shown."), c.result == ShowResult::Finished ? 1 : 0);
     logs.clear();
@@ -129,8 +128,7 @@ TEST_F(AdsManagerTest, SkipHandshakeEndsAtTwoOrThreeOrStaysAtOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    world->clear();
-    Registry::get().resetAllStatics();
+    renewWorld();
     HeadlessAdLayer fresh({c.fill, c.result, 0.5f});  // the video network starts anew
     world->services().ads = &fresh;
     loadAdScene(false);
@@ -327,8 +325,8 @@ TEST_F(AdTemplateTest, PlacedTemplatesKeepOneManagerAndShowTheBannerPairWhereAsk
 TEST_F(AdsManagerTest, PlayShowsThePrimaryInterstitialHalfASecondLater) {
   loadMenu();
   seconds(1.5);
-  ASSERT_NE(Menu_Manager::instance, nullptr);
-  Menu_Manager::instance->play();
+  ASSERT_NE(Menu_Manager::instance(*world), nullptr);
+  Menu_Manager::instance(*world)->play();
   seconds(0.4);
   EXPECT_TRUE(adEvents("primary", "interstitial", "show").empty());
   seconds(0.2);

@@ -53,7 +53,7 @@ class Devices {
 };
 
 HeliController& flying(DesktopRun& run) {
-  auto* heli = Game_Manager::instance->player->get<HeliController>();
+  auto* heli = Game_Manager::instance(run.world())->player->get<HeliController>();
   EXPECT_NE(heli, nullptr);
   return *heli;
 }
@@ -81,11 +81,11 @@ TEST(DesktopBindings, BrakeBoostAndHoldKeysAndPadButtonsPressTheMissionsButtons)
     ASSERT_GT(before, 0.25f);
     dev.set(in, true);
     run.frames(60);
-    EXPECT_TRUE(Game_Manager::isBreakPressed) << "BreakButton is held";
+    EXPECT_TRUE(Game_Manager::isBreakPressed(run.world())) << "BreakButton is held";
     EXPECT_LT(flying(run).speed, before * 0.5f) << "brake slows";
     dev.set(in, false);
     run.frames(2);
-    EXPECT_FALSE(Game_Manager::isBreakPressed) << "released with the key";
+    EXPECT_FALSE(Game_Manager::isBreakPressed(run.world())) << "released with the key";
   }
 
   const Input boosts[] = {{"B", SDLK_b, SDL_CONTROLLER_BUTTON_INVALID},
@@ -113,13 +113,13 @@ TEST(DesktopBindings, BrakeBoostAndHoldKeysAndPadButtonsPressTheMissionsButtons)
     dev.set(in, true);
     run.frames(30);
     HeliController& heli = flying(run);
-    EXPECT_TRUE(plane_activator::instance->buttonHold) << "btnHoldPress is held";
+    EXPECT_TRUE(plane_activator::instance(run.world())->buttonHold()) << "btnHoldPress is held";
     EXPECT_EQ(heli.speedBoost, 0.0f) << "hold holds: the throttle target is 0";
     ASSERT_NE(heli.btnHold, nullptr);
     EXPECT_TRUE(heli.btnHold->activeSelf());
     dev.set(in, false);
     run.frames(2);
-    EXPECT_FALSE(plane_activator::instance->buttonHold);
+    EXPECT_FALSE(plane_activator::instance(run.world())->buttonHold());
     EXPECT_FALSE(heli.btnHold->activeSelf());
   }
 }

@@ -608,7 +608,7 @@ TEST(DesktopHost, LosingTheFocusInFlightPausesTheMissionWithItsPanel) {
   SDL_PushEvent(&e);
   run.frames(40);
   EXPECT_EQ(sent, std::vector<std::string>{"click onPauseClick"}) << "the player's recorded action";
-  EXPECT_TRUE(Game_Manager::isPause);
+  EXPECT_TRUE(Game_Manager::isPause(run.world()));
   EXPECT_TRUE(run.world().findAny("pauseDialogue")->activeInHierarchy());
 }
 

@@ -49,7 +49,7 @@ TEST_F(RunChecksTest, ACompletionPaysItsRewardOnceOrIsReported) {
   GameObject* panel = world->create("completeDialogue");
   panel->setActive(false);
   frames();
-  Game_Manager::sprite_obj_count = 3;
+  Game_Manager::sprite_obj_count(*world) = 3;
   // Paid as the table says: quiet.
   panel->setActive(true);
   Settings::SetInt(keys::p_Cash, 1000 + Game_Manager::rewardCash(2, 3));
@@ -70,8 +70,8 @@ TEST_F(RunChecksTest, ACompletionPaysItsRewardOnceOrIsReported) {
 TEST_F(RunChecksTest, APurchaseAtItsPriceIsExplainedAndTheStoresPriceIsTheRule) {
   loadMenu();
   frames();
-  ASSERT_NE(Store_Manager::instance, nullptr);
-  int cash = Settings::GetInt(keys::p_Cash), price = Store_Manager::instance->prices_Val[2];
+  ASSERT_NE(Store_Manager::instance(*world), nullptr);
+  int cash = Settings::GetInt(keys::p_Cash), price = Store_Manager::instance(*world)->prices_Val[2];
   Settings::SetInt(keys::planeKey(2), 1);
   Settings::SetInt(keys::p_Cash, cash - price);
   frames();
@@ -118,17 +118,17 @@ TEST_F(RunChecksTest, AnEffectHeardWithEffectsOffOrMusicWithMusicOffIsReported) 
   source->play();
   frames();
   EXPECT_TRUE(checks.passed()) << "effects on: " << checks.first();
-  MyAudioSettings::soundEffects = 0;
+  MyAudioSettings::soundEffects(*world) = 0;
   frames();
   EXPECT_TRUE(found("the effect \"engine\" on engine_loop plays with effects off")) << checks.first();
   source->setMute(true);  // a muted loop is not heard
   long seen = checks.violations();
   frames();
   EXPECT_EQ(checks.violations(), seen);
-  MyAudioSettings::background = 0;  // the menu's music plays on behind the switch's back
+  MyAudioSettings::background(*world) = 0;  // the menu's music plays on behind the switch's back
   frames();
   EXPECT_GT(checks.violations(), seen);
-  PlaySound::instance->BgMusicCheck();
+  PlaySound::instance(*world)->BgMusicCheck();
   seen = checks.violations();
   frames();
   EXPECT_EQ(checks.violations(), seen) << "paused by the sound player";
@@ -142,8 +142,8 @@ struct LiveFlightAds : RunChecksTest {
     Settings::SetInt(keys::level_played, 6);
     world->scenes().loadScene(3);
     frames(120);  // the flight controls are shown at 0.5 s
-    ASSERT_NE(Game_Manager::instance, nullptr);
-    ASSERT_TRUE(Game_Manager::instance->gamePlay->activeInHierarchy());
+    ASSERT_NE(Game_Manager::instance(*world), nullptr);
+    ASSERT_TRUE(Game_Manager::instance(*world)->gamePlay->activeInHierarchy());
     ASSERT_TRUE(checks.passed()) << checks.first();
   }
 };
@@ -156,10 +156,10 @@ TEST_F(LiveFlightAds, TheRectangleOverTheStickIsReported) {
 }
 
 TEST_F(LiveFlightAds, AnInterstitialOpeningInFlightIsReportedButNotOnThePausePanel) {
-  Game_Manager::instance->onPauseClick();
+  Game_Manager::instance(*world)->onPauseClick();
   frames(30);  // the pause's interstitial opens over the pause panel
   EXPECT_TRUE(checks.passed()) << checks.first();
-  Game_Manager::instance->onResumeClick();
+  Game_Manager::instance(*world)->onResumeClick();
   frames(60);
   EXPECT_TRUE(checks.passed()) << checks.first();
   AdsManager::Instance(*world)->PauseAndExit();

@@ -9,7 +9,8 @@
 #include "game/cameras/flight_rigs.h"
 #include "game/cameras/follow_cameras.h"
 #include "game/common/lerp.h"
-#include "game/flight/mission_link.h"
+#include "game/common/mission_state.h"
+#include "game/store/store_manager.h"
 #include "tests/support/fixture.h"
 
 namespace gp::test {
@@ -42,7 +43,7 @@ class ChaseCamera : public ::testing::TestWithParam<ChaseCase> {};
 
 TEST_P(ChaseCamera, EasesHeightAndHeadingBehindTheChosenAircraft) {
   Fixture f;
-  MissionLink::setPlaneNumber(GetParam().planeNumber);
+  Store_Manager::plane_number(*f.world) = GetParam().planeNumber;
   json objects = aircraftRoots();
   objects.push_back(obj("cam", Vec3(0, 0, -30),
                         {{{"type", "SmoothFollowCSharp"}, {"fields", {{"all_target", planeRefs()}}}}}));
@@ -105,7 +106,7 @@ TEST(OrbitLook, SmoothModeTurnsAFixedAmountPerFrame) {
 
 TEST(OrbitLook, WithoutSceneTargetOrbitsAndFacesTheChosenAircraft) {
   Fixture f;
-  MissionLink::setPlaneNumber(2);
+  Store_Manager::plane_number((*f.world)) = 2;
   json objects = aircraftRoots();
   objects.push_back(obj("cam", Vec3(200, 50, -20),
                         {{{"type", "Smooth_Look_At"}, {"fields", {{"target2", planeRefs()}, {"OrbitDegrees", 100}}}}}));
@@ -211,9 +212,9 @@ TEST(FlyThrough, AdvancesNearEachWaypointAndWrapsAfterTheLast) {
                    {obj("w1", Vec3(0, 0, 100)), obj("w2", Vec3(0, 0, 200))});
   f.load({{"name", "Fly"},
           {"objects", {route, obj("cam", Vec3(0), {{{"type", "FlyCam"}}})}}});
-  ASSERT_EQ(WaypointCam::waypoints.size(), 3u);
-  EXPECT_EQ(WaypointCam::waypoints[0]->name(), "route") << "its own object first";
-  EXPECT_EQ(WaypointCam::waypoints[2]->name(), "w2");
+  ASSERT_EQ(WaypointCam::waypoints(*f.world).size(), 3u);
+  EXPECT_EQ(WaypointCam::waypoints(*f.world)[0]->name(), "route") << "its own object first";
+  EXPECT_EQ(WaypointCam::waypoints(*f.world)[2]->name(), "w2");
   auto* fly = f.world->find("cam")->get<FlyCam>();
   f.step();
   EXPECT_EQ(fly->currentWaypoint, 1) << "5 units from the first point: next";

@@ -7,7 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/render/components.h"
 #include "game/flight/heli_controller.h"
-#include "game/flight/mission_link.h"
+#include "game/common/mission_state.h"
+#include "game/store/store_manager.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/keys.h"
 #include "tests/support/fixture.h"
@@ -21,13 +22,13 @@ TEST_P(Horizon, EveryCameraOfTheCycleIsRightWayUpInLevelFlight) {
   const int aircraft = GetParam();
   Fixture f;
   Settings::SetInt(keys::health_Index, 30000);
-  MissionLink::setPlaneNumber(aircraft);
+  Store_Manager::plane_number((*f.world)) = aircraft;
   f.world->scenes().loadScene(2);
   f.stepSeconds(0.5);
   ASSERT_TRUE(UiSystem::scriptClick(*f.world, "InstructionClose"));
   f.stepSeconds(1);
-  ASSERT_TRUE(Game_Manager::instance && Game_Manager::instance->player);
-  GameObject& plane = *Game_Manager::instance->player;
+  ASSERT_TRUE(Game_Manager::instance(*f.world) && Game_Manager::instance(*f.world)->player);
+  GameObject& plane = *Game_Manager::instance(*f.world)->player;
   auto* heli = plane.get<HeliController>();
   ASSERT_NE(heli, nullptr);
   ASSERT_GE(heli->All_camera.size(), 5u);

@@ -11,7 +11,8 @@
 #include "game/device/device_spec.h"
 #include "game/flight/heli_controller.h"
 #include "game/flight/instruments.h"
-#include "game/flight/mission_link.h"
+#include "game/common/mission_state.h"
+#include "game/store/store_manager.h"
 #include "game/flight/yoke.h"
 #include "game/scenery/scenery.h"
 #include "engine/settings/settings.h"
@@ -23,7 +24,7 @@ namespace {
 TEST(AircraftTemplates, CamerasCarryTheirRigs) {
   for (int n = 0; n < 7; ++n) {
     Fixture f;
-    MissionLink::setPlaneNumber(n);
+    Store_Manager::plane_number((*f.world)) = n;
     GameObject* a = f.world->spawn("aircraft_" + std::to_string(n), Vec3(0, 100, 0), Quat(1, 0, 0, 0));
     ASSERT_NE(a, nullptr) << n;
     f.step();
@@ -72,8 +73,8 @@ TEST(SceneryTemplates, EachSpawnsAndWorks) {
                            "showroom_camera", "menu_camera", "fps_counter", "device_spec"})
     EXPECT_NE(f.world->spawn(name, Vec3(0), Quat(1, 0, 0, 0)), nullptr) << name;
   f.step();
-  EXPECT_TRUE(showroom::CameraRotateFinal::isRotateCamera) << "the showroom camera switches its orbit on";
-  EXPECT_EQ(WaypointCam::waypoints.size(), 4u);
+  EXPECT_TRUE(showroom::CameraRotateFinal::isRotateCamera(*f.world)) << "the showroom camera switches its orbit on";
+  EXPECT_EQ(WaypointCam::waypoints(*f.world).size(), 4u);
   EXPECT_FALSE(f.world->findAny("FPS")->activeSelf());
   GameObject* mover = f.world->find("traffic/mover");
   ASSERT_NE(mover, nullptr);

@@ -41,7 +41,7 @@ TEST(OrbitCamera, StartPitchIsClampedWithTheHalfTurnStep) {
   } cases[] = {{350, 80}, {10, 10}, {300, 80}, {30, 30}};
   for (const Case& c : cases) {
     OrbitFixture f(c.pitch);
-    showroom::CameraRotateFinal::isRotateCamera = true;
+    showroom::CameraRotateFinal::isRotateCamera(*f.world) = true;
     f.step();
     auto* o = f.cam->get<showroom::CameraRotateFinal>();
     EXPECT_NEAR(o->y, c.placed, 1e-3f) << "start pitch " << c.pitch;
@@ -54,7 +54,7 @@ TEST(OrbitCamera, StartPitchIsClampedWithTheHalfTurnStep) {
 
 TEST(OrbitCamera, HeldFingerTurnsAtARateFromWhereItWentDown) {
   OrbitFixture f;
-  showroom::CameraRotateFinal::isRotateCamera = true;
+  showroom::CameraRotateFinal::isRotateCamera(*f.world) = true;
   f.step();
   auto* o = f.cam->get<showroom::CameraRotateFinal>();
   f.input.touchDown(1, {300, 500});
@@ -77,7 +77,7 @@ TEST(OrbitCamera, PinchZoomStaysWithinItsLimits) {
   } cases[] = {{15, 10, 10}, {15, 4, 13}, {12.5f, 10, 10}, {12.5f, -10, 15}, {12.5f, -2, 13.5f}};
   for (const Case& c : cases) {
     OrbitFixture f(10, c.initial);
-    showroom::CameraRotateFinal::isRotateCamera = true;
+    showroom::CameraRotateFinal::isRotateCamera(*f.world) = true;
     f.step();
     f.input.touchDown(1, {500, 400});
     f.input.touchDown(2, {600, 400});
@@ -132,7 +132,7 @@ TEST(MenuCamera, DriftsInsideItsWindowAndBounces) {
              {"components", {{{"type", "SmoothMouseLook"}, {"fields", {{"Look_At", "look"}}}}}}}}}});
   GameObject* cam = f.world->find("menuCam");
   auto* m = cam->get<SmoothMouseLook>();
-  EXPECT_EQ(SmoothMouseLook::instance, m);
+  EXPECT_EQ(SmoothMouseLook::instance(*f.world), m);
   f.step(61);  // start frame plus one second of drift
   EXPECT_NEAR(m->moveX, 2.25f * 61 / 60, 1e-3f) << "0.1 × 1.5 × 15 units per second";
   EXPECT_NEAR(cam->transform().position().x, 295 - m->MoveX_new, 1e-4f);

@@ -52,7 +52,7 @@ TEST(DeviceQuality, FailedReadLeavesTheLevelAndOverrideWins) {
   {
     Fixture f;
     LogCapture log;
-    Device_Spec::qualityOverride = 1;
+    Device_Spec::qualityOverride(*f.world) = 1;
     f.app.setApiLevel(30);
     loadSpec(f);
     EXPECT_EQ(QualitySettings::level(*f.world), 1);

@@ -15,7 +15,8 @@
 #include "engine/physics/physics_system.h"
 #include "game/flight/heli_controller.h"
 #include "game/flight/instruments.h"
-#include "game/flight/mission_link.h"
+#include "game/common/mission_state.h"
+#include "game/store/store_manager.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/keys.h"
 #include "tests/support/fixture.h"
@@ -43,7 +44,7 @@ struct MissionRun {
   PhysicsSystem physics{*f.world};
   explicit MissionRun(int buildIndex, int aircraft = 0) {
     f.world->services().audio = audio.get();
-    MissionLink::setPlaneNumber(aircraft);
+    Store_Manager::plane_number((*f.world)) = aircraft;
     Settings::SetInt(keys::health_Index, 30000);
     f.world->scenes().loadScene(buildIndex);
   }
@@ -52,7 +53,7 @@ struct MissionRun {
     f.stepSeconds(0.5);
     if (!UiSystem::scriptClick(*f.world, "InstructionClose")) return false;
     f.stepSeconds(1);
-    return Game_Manager::instance && Game_Manager::instance->player;
+    return Game_Manager::instance(*f.world) && Game_Manager::instance(*f.world)->player;
   }
 };
 
@@ -69,19 +70,19 @@ class Pilot {
   }
   bool fly(double seconds) {
     for (int frame = 0; frame < int(seconds * 60); ++frame) {
-      if (Game_Manager::isComplete || Game_Manager::isFailed) break;
+      if (Game_Manager::isComplete(*f_.world) || Game_Manager::isFailed(*f_.world)) break;
       act();
       f_.step();
     }
-    note(Game_Manager::isComplete ? "complete" : Game_Manager::isFailed ? "failed" : "out of time");
-    return Game_Manager::isComplete;
+    note(Game_Manager::isComplete(*f_.world) ? "complete" : Game_Manager::isFailed(*f_.world) ? "failed" : "out of time");
+    return Game_Manager::isComplete(*f_.world);
   }
   std::string log;
   float touchdownShort = -1;    // metres short of the zone at the touchdown
   float touchdownOffLine = 1e9;  // metres from the runway's centre line
 
  private:
-  HeliController& heli() { return *Game_Manager::instance->player->get<HeliController>(); }
+  HeliController& heli() { return *Game_Manager::instance(*f_.world)->player->get<HeliController>(); }
   void stick(float x, float y) { f_.input.setVirtualStick(Vec2(std::clamp(x, -1.0f, 1.0f), std::clamp(y, -1.0f, 1.0f))); }
   void throttle(float v) { UiSystem::scriptSlider(*f_.world, "throtle_Slider", v); }
   void brake(bool on) {
@@ -105,7 +106,7 @@ class Pilot {
     stick(err / 25, 0.08f * (p.y - height));
   }
   void act() {
-    Game_Manager& gm = *Game_Manager::instance;
+    Game_Manager& gm = *Game_Manager::instance(*f_.world);
     if (gm.alert_fuel && gm.alert_fuel->activeInHierarchy()) {
       UiSystem::scriptClick(*f_.world, "close_fuel_bonus");
       return;
@@ -180,7 +181,7 @@ TEST(HumanLanding, TheZoneCompletesOnlyWithTheWheelsOnIt) {
   ASSERT_TRUE(run.toTheControls());
   Zone zone = landingZone(*f.world);
   ASSERT_LT(zone.nearZ, zone.farZ);
-  GameObject& plane = *Game_Manager::instance->player;
+  GameObject& plane = *Game_Manager::instance(*f.world)->player;
   auto& heli = *plane.get<HeliController>();
   const float midZ = (zone.nearZ + zone.farZ) / 2;
   for (float y : {3.6f, 3.0f, 2.5f}) {  // the aircraft's trigger reaches 0.8 m below it
@@ -189,15 +190,15 @@ TEST(HumanLanding, TheZoneCompletesOnlyWithTheWheelsOnIt) {
     heli.rot = Vec3(0);
     heli.speed = 0.05f;  // slow, but above a stall
     f.stepSeconds(2.5);
-    EXPECT_TRUE(HeliController::islanded_Success) << "no landing";
-    EXPECT_FALSE(Game_Manager::isComplete);
+    EXPECT_TRUE(HeliController::islanded_Success(*f.world)) << "no landing";
+    EXPECT_FALSE(Game_Manager::isComplete(*f.world));
   }
   plane.transform().setPosition(Vec3(zone.x, 2.25f, midZ));  // under the stall height, stopped
   heli.rot = Vec3(0);
   heli.speed = 0;
   f.stepSeconds(3);
-  EXPECT_FALSE(HeliController::islanded_Success) << "landed";
-  EXPECT_TRUE(Game_Manager::isComplete) << "1.4 s after stopping on the zone";
+  EXPECT_FALSE(HeliController::islanded_Success(*f.world)) << "landed";
+  EXPECT_TRUE(Game_Manager::isComplete(*f.world)) << "1.4 s after stopping on the zone";
 }
 
 // The landing panel stops play (slow motion) for a pilot on the way in only: flying out across
@@ -210,12 +211,12 @@ TEST(HumanLanding, TheLandingPanelShowsOnTheWayInOnly) {
     f.stepSeconds(0.5);
     UiSystem::scriptClick(*f.world, "InstructionClose");  // mission 1's opening panel
     f.stepSeconds(1);
-    ASSERT_TRUE(Game_Manager::instance && Game_Manager::instance->player);
+    ASSERT_TRUE(Game_Manager::instance(*f.world) && Game_Manager::instance(*f.world)->player);
     GameObject* approach = f.world->find("LandingInstructions");
     GameObject* zone = f.world->findWithTag("landstay");
     GameObject* panel = f.world->findAny("LandingPanel");
     ASSERT_TRUE(approach && zone && panel);
-    GameObject& plane = *Game_Manager::instance->player;
+    GameObject& plane = *Game_Manager::instance(*f.world)->player;
     auto& heli = *plane.get<HeliController>();
     const Vec3 a = approach->transform().position(), z = zone->transform().position();
     const float inbound = std::atan2(z.x - a.x, z.z - a.z) * 57.2958f;
@@ -244,7 +245,7 @@ TEST(HumanLanding, TheSpeedDialReadsAsTheSpeedReadoutOverTheAircraftsRange) {
       SCOPED_TRACE("aircraft " + std::to_string(aircraft) + ", speed " + std::to_string(speed));
       MissionRun run(2, aircraft);
       ASSERT_TRUE(run.toTheControls());
-      GameObject& plane = *Game_Manager::instance->player;
+      GameObject& plane = *Game_Manager::instance(*run.f.world)->player;
       auto& heli = *plane.get<HeliController>();
       auto* meter = plane.getInChildren<speedometer>(true);
       ASSERT_TRUE(meter);
@@ -267,7 +268,7 @@ TEST(HumanLanding, TheHudShowsTheHeightAndWarnsOfGearUpAndBrakeInTheAir) {
   MissionRun run(2);
   Fixture& f = run.f;
   ASSERT_TRUE(run.toTheControls());
-  GameObject& plane = *Game_Manager::instance->player;
+  GameObject& plane = *Game_Manager::instance(*f.world)->player;
   auto& heli = *plane.get<HeliController>();
   GameObject* warning = f.world->findAny("flight_warning");
   GameObject* height = f.world->findAny("heightText");

@@ -35,10 +35,10 @@ Flown fly(int n) {
   Fixture f;
   PhysicsSystem physics{*f.world};
   Settings::SetInt(keys::level_played, 6);  // every mission already paid
-  Store_Manager::plane_number = n;
+  Store_Manager::plane_number(*f.world) = n;
   f.world->scenes().loadScene(3);  // mission 2 starts in the air
   f.step();
-  GameObject* aircraft = Game_Manager::instance->Player_Collection[size_t(n)];
+  GameObject* aircraft = Game_Manager::instance(*f.world)->Player_Collection[size_t(n)];
   auto* heli = aircraft->get<HeliController>();
   heli->setEnabled(true);  // the mission flies 0..4 only; 5 and 6 are flown here all the same
   f.step();
@@ -48,8 +48,8 @@ Flown fly(int n) {
   Vec3 last = t.position();
   auto run = [&](float seconds) {
     for (int i = 0; i < int(seconds * 60); ++i) {
-      if (Game_Manager::instance->alert_fuel && Game_Manager::instance->alert_fuel->activeSelf())
-        Game_Manager::instance->close_fuel_bonus();
+      if (Game_Manager::instance(*f.world)->alert_fuel && Game_Manager::instance(*f.world)->alert_fuel->activeSelf())
+        Game_Manager::instance(*f.world)->close_fuel_bonus();
       f.step();
       const Vec3 p = t.position();
       flown += glm::length(Vec2(p.x - last.x, p.z - last.z));
@@ -74,9 +74,9 @@ Flown fly(int n) {
     out.climbRate = t.position().y - y;
   }
   f.input.setVirtualStick({1, 0});
-  for (int s = 0; s < 1200 && !HeliController::isGravity; ++s) run(1);
-  EXPECT_TRUE(HeliController::isGravity) << "aircraft " << n << ": the engine is cut when the tank is empty";
-  EXPECT_FALSE(Game_Manager::isFailed) << "aircraft " << n << " stayed in the mission";
+  for (int s = 0; s < 1200 && !HeliController::isGravity(*f.world); ++s) run(1);
+  EXPECT_TRUE(HeliController::isGravity(*f.world)) << "aircraft " << n << ": the engine is cut when the tank is empty";
+  EXPECT_FALSE(Game_Manager::isFailed(*f.world)) << "aircraft " << n << " stayed in the mission";
   out.range = float(flown);
   f.input.clearVirtualStick();
   return out;

@@ -30,7 +30,7 @@ struct AdviceFixture : Fixture {
     load(scene);
     aircraft = world->find("Aircraft");
     aircraft->get<HeliController>()->setEnabled(true);
-    MissionLink::setPlaying(false);  // the aircraft stays where it is put, and does not stall
+    (*world).state<MissionState>().isPlaying = false;  // the aircraft stays where it is put, and does not stall
     step(1);
   }
   ~AdviceFixture() { world->clear(); }
@@ -52,8 +52,8 @@ TEST(FlightAdvice, StandingOnTheGearReadsZeroWhateverTheProbeFinds) {
   // The runway at 0, and a take-off strip whose ground lies a little lower than the hold.
   for (float ground : {0.0f, -1.2f, 0.12f}) {
     AdviceFixture f(ground, {0, 2, 0});
-    MissionLink::setBreakPressed(true);
-    HeliController::isTakeOff = true;
+    (*f.world).state<MissionState>().isBreakPressed = true;
+    HeliController::isTakeOff(*f.world) = true;
     f.at(2);
     EXPECT_EQ(f.height(), "0 m") << "ground at " << ground;
     EXPECT_EQ(f.warning(), "") << "the brake held on the runway is no warning (ground " << ground << ")";
@@ -76,7 +76,7 @@ TEST(FlightAdvice, InFlightTheReadoutAndTheWarningsShareOneHeight) {
   };
   for (const Case& c : cases) {
     AdviceFixture f(c.ground, {0, c.y, 0});
-    MissionLink::setBreakPressed(c.brake);
+    (*f.world).state<MissionState>().isBreakPressed = c.brake;
     f.at(c.y);
     EXPECT_EQ(f.height(), c.height) << "ground " << c.ground << ", y " << c.y;
     EXPECT_EQ(f.warning(), c.warning) << "ground " << c.ground << ", y " << c.y;

@@ -217,7 +217,7 @@ TEST(FlightModel, TheFlightControllerStepsTheModel) {
   f.step(30);  // past the first height checks: banked and turning
   for (int frame = 0; frame < 20; ++frame) {
     FlightMotion m{f.aircraft->transform().position(), h.rot,     h.speed, h.speedBoost, h.joyPos,
-                   h.displayV,                        HeliController::isGravity, HeliController::isTakeOff};
+                   h.displayV,                        HeliController::isGravity(*f.world), HeliController::isTakeOff(*f.world)};
     FlightControls in;
     in.stick = Aircraft_Handle::position(*f.world);
     in.throttle = f.throttle->value();

@@ -14,7 +14,8 @@
 #include "engine/ui/ui.h"
 #include "game/flight/aircraft_handle.h"
 #include "game/flight/heli_controller.h"
-#include "game/flight/mission_link.h"
+#include "game/common/mission_state.h"
+#include "game/store/store_manager.h"
 #include "tests/support/fixture.h"
 
 namespace gp::test {
@@ -137,7 +138,7 @@ class FlightFixture : public Fixture {
   float height() const { return aircraft->transform().position().y; }
   // Puts the aircraft at a height without the flight step moving it (play not begun).
   void freezeAt(float y) {
-    MissionLink::setPlaying(false);
+    (*world).state<MissionState>().isPlaying = false;
     Vec3 p = aircraft->transform().position();
     aircraft->transform().setPosition({p.x, y, p.z});
   }

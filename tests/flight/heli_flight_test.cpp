@@ -36,30 +36,30 @@ TEST(HeliFlight, AirStartFlies04ForOneSecondWithGearUp) {
   f.step(20);
   EXPECT_FALSE(f.heli->isFly);
   EXPECT_LT(f.heli->speed, 0.4f) << "then it follows the throttle (0)";
-  EXPECT_FALSE(HeliController::isGravity);
+  EXPECT_FALSE(HeliController::isGravity(*f.world));
 }
 
 TEST(HeliFlight, BrakeDragsTheThrottleAndReleaseLeavesIt) {
   FlightFixture f({.throttle = 0.5f});
   f.heli->speed = 0.5f;
-  MissionLink::setBreakPressed(true);
+  (*f.world).state<MissionState>().isBreakPressed = true;
   f.step(30);
   float braked = f.heli->speed;
   EXPECT_LT(braked, 0.5f * 0.7f);
   EXPECT_FLOAT_EQ(f.throttle->value(), braked) << "the slider follows the braking";
-  MissionLink::setBreakPressed(false);
+  (*f.world).state<MissionState>().isBreakPressed = false;
   f.step(10);
   EXPECT_FLOAT_EQ(f.throttle->value(), braked) << "released: the slider stays where it stopped";
 }
 
 TEST(HeliFlight, HoldZeroesBoostThenEasesBack) {
   FlightFixture f({.start = {0, 60, 0}, .throttle = 1, .speed = 0.8f});
-  MissionLink::setButtonHold(true);
+  (*f.world).state<ActivatorState>().buttonHold = true;
   f.step(60);
   EXPECT_EQ(f.heli->speedBoost, 0);
   EXPECT_LT(f.heli->speed, 0.8f * 0.5f);
   EXPECT_TRUE(f.shown("btnHold"));
-  MissionLink::setButtonHold(false);
+  (*f.world).state<ActivatorState>().buttonHold = false;
   f.step(30);
   EXPECT_FALSE(f.shown("btnHold"));
   float half = f.heli->speedBoost;
@@ -71,10 +71,10 @@ TEST(HeliFlight, HoldZeroesBoostThenEasesBack) {
 
 TEST(HeliFlight, StallSwitchesGravityAndTheFallingCamera) {
   FlightFixture f({.start = {0, 60, 0}, .throttle = 0, .speed = 0.5f});
-  EXPECT_FALSE(HeliController::isGravity);
+  EXPECT_FALSE(HeliController::isGravity(*f.world));
   f.heli->speed = 0.001f;
   f.step();
-  EXPECT_TRUE(HeliController::isGravity);
+  EXPECT_TRUE(HeliController::isGravity(*f.world));
   EXPECT_TRUE(f.aircraft->get<Rigidbody>()->useGravity);
   EXPECT_TRUE(f.camera("cam4")->enabled());
   EXPECT_FALSE(f.camera("cam0")->enabled());
@@ -85,9 +85,9 @@ TEST(HeliFlight, StallSwitchesGravityAndTheFallingCamera) {
 
 TEST(HeliFlight, SlowOverWaterSinksWithoutCameraChange) {
   FlightFixture f({.throttle = 0});
-  MissionLink::setWater(true);
+  (*f.world).state<CrashState>().isWater = true;
   f.step(60);
-  EXPECT_TRUE(HeliController::isGravity);
+  EXPECT_TRUE(HeliController::isGravity(*f.world));
   EXPECT_TRUE(f.camera("cam0")->enabled());
   EXPECT_FALSE(f.camera("cam4")->enabled());
   EXPECT_LT(f.height(), 1.5f) << "no ground hold over water";
@@ -120,7 +120,7 @@ TEST_P(GroundHold, HeldAt2OnlyWithGearDownOverGround) {
   f.aircraft->transform().setPosition({p.x, 1.9f, p.z});
   f.heli->isLandingGear = c.gearDown;
   f.heli->speed = 0.5f;  // above the sinking speed
-  MissionLink::setWater(c.water);
+  (*f.world).state<CrashState>().isWater = c.water;
   f.step();
   if (c.held)
     EXPECT_FLOAT_EQ(f.height(), 2);
@@ -154,7 +154,7 @@ TEST_P(Settle, AStoppedAircraftJustAboveItsWheelsSettlesOntoThem) {
   f.heli->speed = c.speed;
   f.stepSeconds(1);
   EXPECT_NEAR(f.height(), c.after, 0.02f);
-  EXPECT_FALSE(HeliController::isGravity) << "no stall";
+  EXPECT_FALSE(HeliController::isGravity(*f.world)) << "no stall";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Settle,
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedReadout,
 TEST(HeliFlight, FrozenStepsOnlyUpdateTheVolume) {
   FlightFixture f({.throttle = 1});
   f.heli->speed = 0.34f;
-  MissionLink::setEndFuelOnce(true);
+  (*f.world).state<MissionState>().end_fuel_once = true;
   Vec3 p = f.aircraft->transform().position();
   f.step(10);
   EXPECT_EQ(f.aircraft->transform().position(), p);
@@ -221,7 +221,7 @@ TEST(HeliFlight, BoostLetsGoAtTouchdown) {
   Vec3 p = f.aircraft->transform().position();
   f.aircraft->transform().setPosition({p.x, 12, p.z});
   f.step();
-  ASSERT_TRUE(HeliController::isTakeOff);
+  ASSERT_TRUE(HeliController::isTakeOff(*f.world));
   EXPECT_TRUE(f.heli->isBoost) << "and on in the air";
   p = f.aircraft->transform().position();
   f.aircraft->transform().setPosition({p.x, 1.95f, p.z});  // the wheels meet the runway
@@ -242,7 +242,7 @@ TEST(HeliFlight, EngineCutBeforeTheBodyIsFetchedStillFalls) {
   f.aircraft->broadcastMessage("fuel_end_force");
   EXPECT_NE(f.heli->rig, nullptr);
   EXPECT_TRUE(f.heli->rig->useGravity);
-  EXPECT_TRUE(HeliController::isGravity);
+  EXPECT_TRUE(HeliController::isGravity(*f.world));
   EXPECT_TRUE(f.camera("cam4")->enabled());
 }
 

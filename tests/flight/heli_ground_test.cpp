@@ -37,7 +37,7 @@ TEST(HeliGear, GroundStartShowsTheGearDownFaceFirst) {
 
 TEST(HeliGear, NotOfferedWhileFalling) {
   FlightFixture f;
-  HeliController::isGravity = true;
+  HeliController::isGravity(*f.world) = true;
   f.freezeAt(10);
   f.stepSeconds(1);
   EXPECT_FALSE(f.shown("landingGear"));
@@ -78,7 +78,7 @@ TEST_P(BrakeButton, ShownOnlyOnTheGroundOverLand) {
   const auto& c = GetParam();
   FlightFixture f;
   f.heli->isLandingGear = c.gearDown;
-  MissionLink::setWater(c.water);
+  (*f.world).state<CrashState>().isWater = c.water;
   f.freezeAt(c.y);
   f.stepSeconds(1.5);
   EXPECT_EQ(f.shown("brakeObj"), c.shown);
@@ -117,23 +117,23 @@ TEST(HeliLanding, SlowStopInTheZoneCompletesOnce14SecondsLater) {
   Collider& landstay = zone(f, "landstay");
   f.heli->speed = 0.3f;
   f.heli->onTriggerStay(landstay);
-  EXPECT_TRUE(HeliController::islanded_Success) << "too fast to count";
+  EXPECT_TRUE(HeliController::islanded_Success(*f.world)) << "too fast to count";
   f.heli->speed = 0.18f;
   f.heli->onTriggerStay(landstay);
-  EXPECT_FALSE(HeliController::islanded_Success);
+  EXPECT_FALSE(HeliController::islanded_Success(*f.world));
   EXPECT_TRUE(f.camera("completeCam")->enabled());
   EXPECT_FALSE(f.camera("cam0")->enabled());
   EXPECT_EQ(f.world->findAny("completeCam")->parent(), nullptr) << "detached, keeping its place";
   f.stepSeconds(1.3);
-  EXPECT_FALSE(MissionLink::isComplete());
+  EXPECT_FALSE((*f.world).state<MissionState>().isComplete);
   f.stepSeconds(0.2);
-  EXPECT_TRUE(MissionLink::isComplete());
+  EXPECT_TRUE((*f.world).state<MissionState>().isComplete);
   EXPECT_TRUE(f.heli->mov_status) << "flight frozen";
   // A second stay does nothing.
-  MissionLink::setComplete(false);
+  (*f.world).state<MissionState>().isComplete = false;
   f.heli->onTriggerStay(landstay);
   f.stepSeconds(2);
-  EXPECT_FALSE(MissionLink::isComplete());
+  EXPECT_FALSE((*f.world).state<MissionState>().isComplete);
 }
 
 TEST(HeliLanding, PhysicsTriggerCompletesARollingStop) {
@@ -145,9 +145,9 @@ TEST(HeliLanding, PhysicsTriggerCompletesARollingStop) {
   box->isTrigger = true;
   box->size = {20, 4, 30};
   f.heli->speed = 0.5f;  // rolls in and brakes to a stop
-  MissionLink::setBreakPressed(true);
+  (*f.world).state<MissionState>().isBreakPressed = true;
   f.stepSeconds(6);
-  EXPECT_TRUE(MissionLink::isComplete());
+  EXPECT_TRUE((*f.world).state<MissionState>().isComplete);
   EXPECT_GT(f.aircraft->transform().position().z, 3) << "it rolled in";
 }
 
@@ -168,11 +168,11 @@ TEST(HeliRoute, CountdownFailsAtZero) {
   FlightFixture f;
   f.heli->count_down = 0.02f;
   f.heli->boundry_timer();
-  EXPECT_FALSE(MissionLink::isFailed());
+  EXPECT_FALSE((*f.world).state<MissionState>().isFailed);
   EXPECT_EQ(f.world->findAny("counter_text")->get<Text>()->text(), "00");
   f.step();
   f.heli->boundry_timer();
-  EXPECT_TRUE(MissionLink::isFailed());
+  EXPECT_TRUE((*f.world).state<MissionState>().isFailed);
   EXPECT_EQ(f.heli->count_down, 0);
 }
 
@@ -193,9 +193,9 @@ TEST(HeliBoundary, TimeOutsideAddsUpAcrossSpells) {
   EXPECT_FALSE(counter->enabled()) << "disabled again inside the area";
   spell(10);
   EXPECT_NEAR(f.heli->boundry_alarming, 20 * 10 / 60.0, 0.1);
-  EXPECT_FALSE(MissionLink::isFailed());
+  EXPECT_FALSE((*f.world).state<MissionState>().isFailed);
   spell(12);
-  EXPECT_TRUE(MissionLink::isFailed()) << "the third spell passes 5";
+  EXPECT_TRUE((*f.world).state<MissionState>().isFailed) << "the third spell passes 5";
   EXPECT_EQ(counter->text(), "Mission Failed ");
 }
 

@@ -10,7 +10,6 @@
 #include "engine/core/resources.h"
 #include "engine/ui/ui.h"
 #include "game/common/clock.h"
-#include "game/frontend/mission_link.h"
 #include "tests/support/fixture.h"
 
 namespace gp::test {
@@ -24,13 +23,9 @@ class FrontendFixture : public Fixture {
     audioSystem = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
     world->services().audio = audioSystem.get();
     setWallClockFrozen(t0());
-    mission_link::setLevelContinue(false);
-    mission_link::setCurrentLevelUnlocked(1);
   }
   ~FrontendFixture() {
     setWallClockFrozen(std::nullopt);
-    mission_link::setLevelContinue(false);
-    mission_link::setCurrentLevelUnlocked(1);
     world.reset();
   }
 

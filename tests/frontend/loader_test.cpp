@@ -7,7 +7,7 @@
 #include "engine/core/resources.h"
 #include "engine/settings/settings.h"
 #include "game/frontend/menu_manager.h"
-#include "game/frontend/mission_link.h"
+#include "game/common/mission_state.h"
 #include "game/frontend/splash_manager.h"
 #include "game/progress/keys.h"
 #include "game/store/store_manager.h"
@@ -36,9 +36,9 @@ TEST_F(LoaderTest, GeneratedScenesLoad) {
   world->scenes().loadScene(1);
   step();
   EXPECT_EQ(world->scenes().currentName(), "Menu");
-  ASSERT_NE(Menu_Manager::instance, nullptr);
-  EXPECT_NE(Store_Manager::instance, nullptr);
-  EXPECT_EQ(Menu_Manager::instance->gameObject().name(), "Main_Menu");
+  ASSERT_NE(Menu_Manager::instance(*world), nullptr);
+  EXPECT_NE(Store_Manager::instance(*world), nullptr);
+  EXPECT_EQ(Menu_Manager::instance(*world)->gameObject().name(), "Main_Menu");
   for (const char* name : {"play", "store_View", "Next_player", "Previous_player", "buy_plane", "select_level_dialogue",
                            "level1_Button", "level3_Button", "load_level", "yesButton", "noButton", "SliderMgr",
                            "AdsManager", "Main Camera", "aircraft_0", "aircraft_6"})
@@ -90,7 +90,7 @@ TEST_F(LoaderTest, EnableSliderGuardsItsInput) {
   auto* loader = world->find("SliderMgr")->get<sliderMgr>();
   loader->enableSlider(8);
   loader->enableSlider(-1);
-  EXPECT_EQ(sliderMgr::levelIndex, 1);
+  EXPECT_EQ(sliderMgr::levelIndex(*world), 1);
   EXPECT_FALSE(world->findAny("LoadingScreen")->activeSelf());
   // A second call while the first load runs only changes the index: one load.
   loader->enableSlider(2);
@@ -131,10 +131,10 @@ TEST_F(LoaderTest, MissionLaunchRunsItsTimedCallsBeforeTheMenuGoes) {
   Settings::SetString(keys::AdStatus, "true");
   world->scenes().loadScene(1);
   step();
-  Menu_Manager::instance->level_Button(1);
-  mission_link::setLevelContinue(true);  // back from a mission with Continue
+  Menu_Manager::instance(*world)->level_Button(1);
+  world->state<MissionState>().isLevel_Continue = true;  // back from a mission with Continue
   events.clear();
-  Menu_Manager::instance->load_level();  // the start button
+  Menu_Manager::instance(*world)->load_level();  // the start button
   auto firstIndex = [&](auto pred) {
     for (size_t i = 0; i < events.size(); ++i)
       if (pred(events[i])) return int(i);
@@ -146,7 +146,7 @@ TEST_F(LoaderTest, MissionLaunchRunsItsTimedCallsBeforeTheMenuGoes) {
   stepSeconds(1.0);
   EXPECT_EQ(scene(), 1) << "the loading screen is still up over the menu";
   EXPECT_TRUE(shown("LoadingScreen"));
-  EXPECT_FALSE(mission_link::isLevelContinue()) << "set_false ran at 0.9 s";
+  EXPECT_FALSE(world->state<MissionState>().isLevel_Continue) << "set_false ran at 0.9 s";
   stepSeconds(1.5);
   ASSERT_EQ(scene(), 2);
   const int loaded = firstIndex([](const nlohmann::json& e) { return e["event"] == "scene" && e["index"] == 2; });
@@ -196,10 +196,10 @@ TEST_F(LoaderTest, EndToEndFromSplashToMissionOneWithAircraftOne) {
   stepSeconds(3.5);
   ASSERT_TRUE(shown("store_obj"));
   click("Next_player");
-  EXPECT_EQ(Store_Manager::plane_number, 1);
+  EXPECT_EQ(Store_Manager::plane_number(*world), 1);
   click("buy_plane");
   EXPECT_EQ(Settings::GetInt(keys::plane_1), 1);
-  int price = Store_Manager::instance->prices_Val[1];
+  int price = Store_Manager::instance(*world)->prices_Val[1];
   EXPECT_EQ(Settings::GetInt(keys::p_Cash), 50000 - price);
   click("select_level_dialogue");
   ASSERT_TRUE(shown("levelsDialogue"));
@@ -208,7 +208,7 @@ TEST_F(LoaderTest, EndToEndFromSplashToMissionOneWithAircraftOne) {
   stepSeconds(2.5);
   EXPECT_EQ(scene(), 2);
   EXPECT_EQ(loadsOf(2), 1);
-  EXPECT_EQ(Store_Manager::plane_number, 1) << "the mission flies the aircraft chosen in the store";
+  EXPECT_EQ(Store_Manager::plane_number(*world), 1) << "the mission flies the aircraft chosen in the store";
   EXPECT_EQ(world->find("LoadingScreen"), nullptr);
   // The mission took its entry price from the life balance.
   stepSeconds(1.0);

@@ -13,6 +13,7 @@
 #include "game/frontend/splash_manager.h"
 #include "game/progress/keys.h"
 #include "game/store/store_manager.h"
+#include "game/common/mission_state.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace gp {
@@ -20,7 +21,7 @@ namespace {
 
 class MenuTest : public ::testing::Test, public test::FrontendFixture {
  protected:
-  Menu_Manager& menu() { return *Menu_Manager::instance; }
+  Menu_Manager& menu() { return *Menu_Manager::instance(*world); }
   void back() {
     input.pressBack();
     step();
@@ -54,7 +55,7 @@ TEST_P(MenuStartTest, PriceLineAndStartRule) {
   EXPECT_EQ(obj("ad_life_dialogue")->activeSelf(), !c.starts);
   EXPECT_EQ(obj("loading")->activeSelf(), c.starts);
   stepSeconds(2.5);  // the loading screen's 2 s, then the load
-  EXPECT_EQ(sliderMgr::levelIndex, c.starts ? c.mission + 1 : 1);
+  EXPECT_EQ(sliderMgr::levelIndex(*world), c.starts ? c.mission + 1 : 1);
   EXPECT_EQ(world->scenes().currentIndex(), c.starts ? c.mission + 1 : 1);
 }
 
@@ -120,23 +121,23 @@ TEST_F(MenuTest, BackWhileTheVideoPanelIsShownClosesOnlyIt) {
   obj("menu")->setActive(false);
   obj("levelsDialogue")->setActive(true);
   obj("video_panel")->setActive(true);
-  Menu_Manager::is_videoForlevel = true;
+  Menu_Manager::is_videoForlevel(*world) = true;
   back();
   stepSeconds(1.5);
   EXPECT_FALSE(obj("video_panel")->activeSelf());
   EXPECT_TRUE(obj("levelsDialogue")->activeSelf());
   EXPECT_FALSE(obj("store_obj")->activeSelf());
-  EXPECT_FALSE(Menu_Manager::is_videoForlevel);
+  EXPECT_FALSE(Menu_Manager::is_videoForlevel(*world));
 }
 
 TEST_F(MenuTest, ContinueModeOpensTheStoreAndThenTheNextMission) {
-  mission_link::setLevelContinue(true);
-  mission_link::setCurrentLevelUnlocked(3);
+  world->state<MissionState>().isLevel_Continue = true;
+  world->state<MissionState>().current_Level_unlocked = 3;
   Settings::SetInt(keys::level_Unlocked, 3);
   loadMenu();
   EXPECT_FALSE(obj("menu")->activeSelf());
   EXPECT_TRUE(obj("store_obj")->activeSelf());
-  EXPECT_TRUE(Menu_Manager::isPlay);
+  EXPECT_TRUE(Menu_Manager::isPlay(*world));
   EXPECT_FALSE(obj("container_Slider")->activeSelf());
   EXPECT_TRUE(obj("select_level_dialogue")->activeSelf()) << "owned aircraft offer the way on in the play flow";
   stepSeconds(1.05);
@@ -161,7 +162,7 @@ TEST_F(MenuTest, LevelSelectionRequestHidesTheMenuAndOpensTheSelection) {
 TEST_F(MenuTest, PlayOpensTheStoreWithItsTimedSteps) {
   loadMenu();
   click("play");
-  EXPECT_TRUE(Menu_Manager::isPlay);
+  EXPECT_TRUE(Menu_Manager::isPlay(*world));
   EXPECT_FALSE(obj("static_plane")->activeSelf());
   stepSeconds(0.6);
   EXPECT_TRUE(obj("temploading")->activeSelf());
@@ -184,11 +185,11 @@ TEST_F(MenuTest, SoundTogglesStoreTheSwitchesAndFollowThem) {
 
   menu().MenuSound_click(false);
   EXPECT_EQ(Settings::GetInt(keys::SFX), 0);
-  EXPECT_EQ(MyAudioSettings::soundEffects, 0);
+  EXPECT_EQ(MyAudioSettings::soundEffects(*world), 0);
   EXPECT_TRUE(obj("soundOff")->activeSelf());
   EXPECT_FALSE(obj("soundOn")->activeSelf());
   int clicks = soundsOf("buttonClickSound");
-  PlaySound::instance->PlayButtonSound();
+  PlaySound::instance(*world)->PlayButtonSound();
   EXPECT_EQ(soundsOf("buttonClickSound"), clicks) << "effects off silences every cue";
 
   menu().MenuMusic_click(false);
@@ -200,7 +201,7 @@ TEST_F(MenuTest, SoundTogglesStoreTheSwitchesAndFollowThem) {
 
   menu().MenuSound_click(true);
   EXPECT_EQ(Settings::GetInt(keys::SFX), 1);
-  PlaySound::instance->PlayBrakeSound();
+  PlaySound::instance(*world)->PlayBrakeSound();
   bool brakeAt07 = false;
   for (auto& e : events)
     if (e["event"] == "sound" && e["clip"] == "brake") brakeAt07 = e["volume"].get<double>() == 0.7;

@@ -47,7 +47,7 @@ TEST(MenuNavigation, FromTheMenuThroughTheStoreToAMissionByKeysAlone) {
   f.ui.navigate(*f.world, NavDirection::Up);
   ASSERT_TRUE(moveTo(f, NavDirection::Left, "plane1_click")) << focusName(f);
   press(f, 0.5);
-  EXPECT_EQ(Store_Manager::plane_number, 1);
+  EXPECT_EQ(Store_Manager::plane_number(*f.world), 1);
   ASSERT_TRUE(shown(f, "buy_plane"));
   EXPECT_EQ(focusName(f), "plane1_click") << "the focus stays where it was while that is there";
   ASSERT_TRUE(moveTo(f, NavDirection::Down, "buy_plane")) << focusName(f);
@@ -88,12 +88,12 @@ TEST(MissionNavigation, InstructionsPauseAndResumeByKeys) {
   EXPECT_TRUE(shown(f, "throtle_Slider"));
   f.input.pressBack();
   f.stepSeconds(1);
-  ASSERT_TRUE(Game_Manager::isPause);
+  ASSERT_TRUE(Game_Manager::isPause(*f.world));
   EXPECT_EQ(focusName(f), "onResumeClick");
   ASSERT_TRUE(moveTo(f, NavDirection::Down, "onMenuClick"));
   ASSERT_TRUE(moveTo(f, NavDirection::Up, "onResumeClick"));
   press(f, 0.5);
-  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(Game_Manager::isPause(*f.world));
   EXPECT_FALSE(shown(f, "pauseDialogue"));
 }
 

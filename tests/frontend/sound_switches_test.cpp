@@ -31,10 +31,10 @@ TEST_P(StoredSwitchTest, OnlyExactlyOneOrNothingStoredIsOn) {
   }
   loadMenu();
   stepSeconds(0.2);  // the player's loops start 0.1 s after its first frame
-  EXPECT_EQ(MyAudioSettings::soundEffects == 1, c.on);
-  EXPECT_EQ(MyAudioSettings::background == 1, c.on);
+  EXPECT_EQ(MyAudioSettings::soundEffects(*world) == 1, c.on);
+  EXPECT_EQ(MyAudioSettings::background(*world) == 1, c.on);
   int clicks = soundsOf("buttonClickSound");
-  PlaySound::instance->PlayButtonSound();
+  PlaySound::instance(*world)->PlayButtonSound();
   EXPECT_EQ(soundsOf("buttonClickSound") - clicks, c.on ? 1 : 0) << "a cue";
   EXPECT_EQ(obj("music")->get<AudioSource>()->isPlaying(), c.on) << "the music";
   if (c.stored) {
@@ -67,9 +67,9 @@ TEST_P(AircraftLoops, FollowTheEffectsSwitchAndThePause) {
   const bool effects = GetParam();
   Settings::SetInt(keys::SFX, effects ? 1 : 0);
   Settings::SetInt(keys::level_played, 6);
-  Store_Manager::plane_number = 2;
+  Store_Manager::plane_number(*world) = 2;
   world->scenes().loadScene(3);
-  MyAudioSettings::soundEffects = effects ? 1 : 0;  // as the menu left it
+  MyAudioSettings::soundEffects(*world) = effects ? 1 : 0;  // as the menu left it
   stepSeconds(1);
   if (!effects) {
     EXPECT_TRUE(heard().empty()) << "with effects off: " << ::testing::PrintToString(heard());
@@ -78,10 +78,10 @@ TEST_P(AircraftLoops, FollowTheEffectsSwitchAndThePause) {
   std::vector<std::string> loops = heard();
   EXPECT_NE(std::find(loops.begin(), loops.end(), "aircraft_2 wind"), loops.end()) << ::testing::PrintToString(loops);
   EXPECT_NE(std::find(loops.begin(), loops.end(), "engineAudio engine"), loops.end()) << ::testing::PrintToString(loops);
-  Game_Manager::instance->onPauseClick();
+  Game_Manager::instance(*world)->onPauseClick();
   step();
   EXPECT_TRUE(heard().empty()) << "paused: " << ::testing::PrintToString(heard());
-  Game_Manager::instance->onResumeClick();
+  Game_Manager::instance(*world)->onResumeClick();
   step();
   EXPECT_EQ(heard(), loops) << "the resume starts them again";
 }

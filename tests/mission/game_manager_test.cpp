@@ -27,7 +27,7 @@ struct MissionTest : ::testing::Test {
     f.load(scene, index);
     f.step();
   }
-  Game_Manager& gm() { return *Game_Manager::instance; }
+  Game_Manager& gm() { return *Game_Manager::instance(*f.world); }
   GameObject* obj(const std::string& path) { return f.world->find(path); }
   GameObject* any(const std::string& name) { return f.world->findAny(name); }
   bool shownAny(const std::string& name) { return any(name) && any(name)->activeSelf(); }
@@ -46,9 +46,9 @@ struct RewardTest : MissionTest, ::testing::WithParamInterface<RewardCase> {};
 TEST_P(RewardTest, PaysCashStarsAndLifeBonusByCollectibleCount) {
   const RewardCase& c = GetParam();
   load();
-  Game_Manager::sprite_obj_count = c.collectibles;
+  Game_Manager::sprite_obj_count(*f.world) = c.collectibles;
   Settings::SetInt(keys::level_Unlocked, 1);
-  Game_Manager::isComplete = true;
+  Game_Manager::isComplete(*f.world) = true;
   f.step();
   EXPECT_EQ(Settings::GetInt(keys::p_Cash), 1000 + c.cash);
   EXPECT_EQ(Settings::GetInt(keys::health_Index), 100000 + c.lifeBonus);
@@ -57,9 +57,9 @@ TEST_P(RewardTest, PaysCashStarsAndLifeBonusByCollectibleCount) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(shownAny("star_" + std::to_string(i)), i < c.stars) << "star " << i;
   EXPECT_TRUE(shownAny("completeDialogue"));
   EXPECT_EQ(Settings::GetInt(keys::level_Unlocked), 3);
-  EXPECT_EQ(Game_Manager::current_Level_unlocked, 3);
+  EXPECT_EQ(Game_Manager::current_Level_unlocked(*f.world), 3);
   // A second isComplete changes nothing.
-  Game_Manager::isFailed = false;
+  Game_Manager::isFailed(*f.world) = false;
   f.step(5);
   EXPECT_EQ(Settings::GetInt(keys::p_Cash), 1000 + c.cash);
   EXPECT_FALSE(shownAny("failedDialogue"));
@@ -74,12 +74,12 @@ TEST_F(MissionTest, BalancesSaturateInsteadOfWrapping) {
   Settings::SetInt(keys::health_Index, INT_MAX - 5000);
   Settings::SetInt(keys::p_Cash, INT_MAX - 1000);
   load();
-  Game_Manager::sprite_obj_count = 4;
-  Game_Manager::isComplete = true;
+  Game_Manager::sprite_obj_count(*f.world) = 4;
+  Game_Manager::isComplete(*f.world) = true;
   f.step();
   EXPECT_EQ(Settings::GetInt(keys::health_Index), INT_MAX);
   EXPECT_EQ(Settings::GetInt(keys::p_Cash), INT_MAX);
-  Game_Manager::index = INT_MAX - 1;
+  Game_Manager::index(*f.world) = INT_MAX - 1;
   gm().bonus_health_granted();
   EXPECT_EQ(Settings::GetInt(keys::health_Index), INT_MAX);
 }
@@ -102,7 +102,7 @@ TEST_P(PriceTest, ChargesOnceOrRefuses) {
   EXPECT_EQ(Settings::GetInt(keys::health_Index), c.wantBalance);
   EXPECT_EQ(Settings::GetInt(keys::level_played), c.wantPlayed);
   EXPECT_EQ(shownAny("Alert"), c.wantAlert);
-  EXPECT_EQ(gm().isPlaying, !c.wantAlert);
+  EXPECT_EQ(gm().isPlaying(), !c.wantAlert);
   EXPECT_EQ(textOf("current_level_text"), std::to_string(c.buildIndex - 1)) << "the mission's number";
   if (!c.wantAlert) {
     EXPECT_EQ(textOf("life_Health"), "CASH: " + std::to_string(c.wantBalance));
@@ -122,7 +122,7 @@ TEST_F(MissionTest, VideoGrantAddsThePriceAndReloadsToBeChargedAgain) {
   load(5);
   ASSERT_TRUE(shownAny("Alert"));
   gm().Bonus_health();
-  EXPECT_TRUE(Game_Manager::ad_bonus_health);
+  EXPECT_TRUE(Game_Manager::ad_bonus_health(*f.world));
   gm().bonus_health_granted();
   EXPECT_EQ(Settings::GetInt(keys::health_Index), 40000);
   EXPECT_FALSE(shownAny("Alert"));
@@ -156,18 +156,18 @@ TEST_F(FuelTest, OfferOnTheTenthStepThenRunsEmptyWithoutASecondOffer) {
   EXPECT_FALSE(shownAny("alert_fuel"));
   f.stepSeconds(5);
   ASSERT_TRUE(shownAny("alert_fuel"));
-  EXPECT_TRUE(Game_Manager::end_fuel_once);
+  EXPECT_TRUE(Game_Manager::end_fuel_once(*f.world));
   EXPECT_EQ(gm().fuel_index, 2);
   EXPECT_EQ(shownImage(), 2);
   gm().close_fuel_bonus();
   EXPECT_TRUE(shownAny("fuel_Counter_bg"));
   f.stepSeconds(2.5);
   EXPECT_FALSE(shownAny("fuel_Counter_bg"));
-  EXPECT_FALSE(Game_Manager::end_fuel_once);
+  EXPECT_FALSE(Game_Manager::end_fuel_once(*f.world));
   f.stepSeconds(15.5);  // 2 -> 1 -> 0 -> below 0
   EXPECT_FALSE(shownAny("alert_fuel"));
   EXPECT_LT(gm().fuel_index, 0);
-  Game_Manager::isFailed = true;
+  Game_Manager::isFailed(*f.world) = true;
   f.step();
   EXPECT_TRUE(shownAny("fuel_end_text"));
 }
@@ -176,7 +176,7 @@ TEST_F(FuelTest, GrantOfFiveShowsImageFour) {
   f.stepSeconds(50.5);
   ASSERT_TRUE(shownAny("alert_fuel"));
   gm().Bonus_fuel();
-  EXPECT_FALSE(Game_Manager::ad_bonus_health);
+  EXPECT_FALSE(Game_Manager::ad_bonus_health(*f.world));
   gm().bonus_fuel_granted(5);
   EXPECT_FALSE(shownAny("alert_fuel"));
   EXPECT_EQ(gm().fuel_index, 5);
@@ -198,7 +198,7 @@ TEST_F(FuelTest, BackKeyOnTheOfferClosesItInsteadOfPausing) {
   ASSERT_TRUE(shownAny("alert_fuel"));
   f.input.pressBack();
   f.step();
-  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(Game_Manager::isPause(*f.world));
   EXPECT_FALSE(shownAny("alert_fuel"));
   EXPECT_TRUE(shownAny("fuel_Counter_bg"));
   EXPECT_FALSE(shownAny("pauseDialogue"));
@@ -209,21 +209,21 @@ TEST_F(MissionTest, BackKeyPausesResumesAndIsIgnoredOnEndPanels) {
   f.stepSeconds(1);
   f.input.pressBack();
   f.step();
-  EXPECT_TRUE(Game_Manager::isPause);
+  EXPECT_TRUE(Game_Manager::isPause(*f.world));
   EXPECT_TRUE(shownAny("pauseDialogue"));
   f.step(30);  // 0.5 s: the freeze at 0.4 s has run
   EXPECT_EQ(f.world->time().timeScale(), 0);
   f.input.pressBack();
   f.step();
-  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(Game_Manager::isPause(*f.world));
   EXPECT_EQ(f.world->time().timeScale(), 1);
   EXPECT_TRUE(shownAny("gamePlay"));
   // On the complete panel the back key does nothing.
-  Game_Manager::isComplete = true;
+  Game_Manager::isComplete(*f.world) = true;
   f.step();
   f.input.pressBack();
   f.step();
-  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(Game_Manager::isPause(*f.world));
 }
 
 TEST_F(MissionTest, BackKeyIsIgnoredWhileTheCannotPayPanelIsShown) {
@@ -233,7 +233,7 @@ TEST_F(MissionTest, BackKeyIsIgnoredWhileTheCannotPayPanelIsShown) {
   ASSERT_TRUE(shownAny("Alert"));
   f.input.pressBack();
   f.step();
-  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(Game_Manager::isPause(*f.world));
 }
 
 // The back key's steps run in order: the panel closes, isPause stays false, so the back key's
@@ -246,13 +246,13 @@ TEST_F(MissionTest, BackKeyOnTheInstructionPanelClosesItAndResumesAtOnce) {
   f.input.pressBack();
   f.step();
   EXPECT_FALSE(shownAny("instructionBG"));
-  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(Game_Manager::isPause(*f.world));
   EXPECT_FALSE(shownAny("pauseDialogue"));
   EXPECT_TRUE(shownAny("gamePlay"));
   EXPECT_TRUE(shownAny("joyStick"));
   f.step(40);
   EXPECT_TRUE(shownAny("gamePlay")) << "and stays once play begins";
-  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(Game_Manager::isPause(*f.world));
 }
 
 TEST_F(MissionTest, InstructionCloseButtonShowsTheControlsHalfASecondLater) {
@@ -308,8 +308,8 @@ TEST_F(MissionTest, SkipHandshakeUnlocksAndLeavesInContinueMode) {
     if (e["key"] == keys::isLevelSelectionEnable && e["value"] == 1) asked = true;
   EXPECT_TRUE(asked);
   EXPECT_EQ(Settings::GetInt(keys::SkipLevel), 0);
-  EXPECT_TRUE(Game_Manager::isLevel_Continue);
-  EXPECT_EQ(Game_Manager::current_Level_unlocked, 1);
+  EXPECT_TRUE(Game_Manager::isLevel_Continue(*f.world));
+  EXPECT_EQ(Game_Manager::current_Level_unlocked(*f.world), 1);
   EXPECT_EQ(f.world->scenes().currentIndex(), 1);
 }
 
@@ -329,13 +329,13 @@ TEST_F(MissionTest, TimerFailsAfterItsTimeUnlessCompletedAndStandsStillInPause) 
   EXPECT_EQ(textOf("Score").rfind("Time : ", 0), 0u);
   gm().onPauseClick();
   f.stepSeconds(20);  // paused: game time stands still
-  EXPECT_FALSE(Game_Manager::isFailed);
+  EXPECT_FALSE(Game_Manager::isFailed(*f.world));
   gm().onResumeClick();
   f.stepSeconds(9);
   EXPECT_EQ(textOf("Score"), "Time : 1 Sec");
   f.stepSeconds(1.5);
-  EXPECT_TRUE(Game_Manager::isFailed);
-  EXPECT_TRUE(plane_activator::is_missionTimeOver);
+  EXPECT_TRUE(Game_Manager::isFailed(*f.world));
+  EXPECT_TRUE(plane_activator::is_missionTimeOver(*f.world));
   EXPECT_TRUE(shownAny("time_end_text"));
 }
 
@@ -343,10 +343,10 @@ TEST_F(MissionTest, TimerPassingZeroAfterCompletionDoesNotFail) {
   activatorFields(scene)["isTime_Based"] = true;
   activatorFields(scene)["missionTime"] = 2;
   load();
-  Game_Manager::isComplete = true;
+  Game_Manager::isComplete(*f.world) = true;
   f.stepSeconds(3);
-  EXPECT_FALSE(Game_Manager::isFailed);
-  EXPECT_FALSE(plane_activator::is_missionTimeOver);
+  EXPECT_FALSE(Game_Manager::isFailed(*f.world));
+  EXPECT_FALSE(plane_activator::is_missionTimeOver(*f.world));
 }
 
 // ---- Where the pause meets a landing, a completion and the cannot-pay panel ----
@@ -356,16 +356,16 @@ TEST_F(MissionTest, TimerPassingZeroAfterCompletionDoesNotFail) {
 TEST_F(MissionTest, OnceLandedNeitherThePauseButtonNorTheBackKeyPauses) {
   load();
   f.stepSeconds(1);
-  HeliController::islanded_Success = false;  // touched down in the zone
+  HeliController::islanded_Success(*f.world) = false;  // touched down in the zone
   gm().onPauseClick();
-  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(Game_Manager::isPause(*f.world));
   f.input.pressBack();
   f.step();
-  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(Game_Manager::isPause(*f.world));
   EXPECT_FALSE(shownAny("pauseDialogue"));
   f.stepSeconds(0.5);
   EXPECT_EQ(f.world->time().timeScale(), 1) << "no freeze was scheduled";
-  Game_Manager::isComplete = true;
+  Game_Manager::isComplete(*f.world) = true;
   f.step();
   EXPECT_TRUE(shownAny("completeDialogue"));
   EXPECT_EQ(Settings::GetInt(keys::p_Cash), 1000 + Game_Manager::rewardCash(gm().current_Level, 0));
@@ -375,11 +375,11 @@ TEST_F(MissionTest, APauseBeforeTheLandingStillResumes) {
   load();
   f.stepSeconds(1);
   gm().onPauseClick();
-  ASSERT_TRUE(Game_Manager::isPause);
-  HeliController::islanded_Success = false;  // it touched down in the 0.4 s before the freeze
+  ASSERT_TRUE(Game_Manager::isPause(*f.world));
+  HeliController::islanded_Success(*f.world) = false;  // it touched down in the 0.4 s before the freeze
   f.input.pressBack();
   f.step();
-  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(Game_Manager::isPause(*f.world));
   EXPECT_TRUE(shownAny("gamePlay"));
 }
 
@@ -399,7 +399,7 @@ TEST_F(MissionTest, TheEntryChargeAndTheRewardAreFlushedWhenMade) {
   EXPECT_EQ(Settings::GetInt(keys::health_Index), 90000);
   EXPECT_TRUE(flushedAfterStoreOf(keys::health_Index)) << "the entry charge";
   f.events.clear();
-  Game_Manager::isComplete = true;
+  Game_Manager::isComplete(*f.world) = true;
   f.step();
   EXPECT_TRUE(flushedAfterStoreOf(keys::p_Cash)) << "the reward";
   EXPECT_EQ(f.store->pendingChanges(), 0u);
@@ -415,8 +415,8 @@ TEST_F(MissionTest, TheCannotPayPanelHoldsTheTimerAndTheFuelGauge) {
   ASSERT_TRUE(shownAny("Alert"));
   any("throtle_Slider")->get<Slider>()->setValue(1);
   f.stepSeconds(8);
-  EXPECT_FALSE(Game_Manager::isFailed);
-  EXPECT_FALSE(plane_activator::is_missionTimeOver);
+  EXPECT_FALSE(Game_Manager::isFailed(*f.world));
+  EXPECT_FALSE(plane_activator::is_missionTimeOver(*f.world));
   EXPECT_EQ(gm().fuel_index, 11);
   EXPECT_TRUE(shownAny("Alert"));
 }

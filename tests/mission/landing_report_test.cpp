@@ -54,7 +54,7 @@ void fly(Fixture& f, GameObject& plane, float sink, float speed, bool complete, 
     plane.transform().setPosition(p);
     f.step();
   }
-  (complete ? Game_Manager::isComplete : Game_Manager::isFailed) = true;
+  (complete ? Game_Manager::isComplete(*f.world) : Game_Manager::isFailed(*f.world)) = true;
   f.step();
 }
 
@@ -113,7 +113,7 @@ TEST(LandingReport, TheGradeReadsTheLandingDirection) {
     plane.transform().setPosition(p);
     f.step();
   }
-  Game_Manager::isComplete = true;
+  Game_Manager::isComplete(*f.world) = true;
   f.step();
   EXPECT_EQ(textOf(f, "Canvas/distance"), "Touched down 60 m short of the zone's centre, 5 m left of its line");
 }
@@ -132,7 +132,7 @@ TEST(LandingReport, EveryCompletionHasAReport) {
     Fixture f;
     f.load(reportScene(Vec3(0, 2, 250)));
     f.step(30);
-    Game_Manager::isComplete = true;
+    Game_Manager::isComplete(*f.world) = true;
     f.step();
     EXPECT_EQ(textOf(f, "Canvas/grade"), "Landing: Perfect");
     EXPECT_EQ(textOf(f, "Canvas/distance"), "Touched down 10 m short of the zone's centre, 0 m right of its line");
@@ -157,10 +157,10 @@ TEST(LandingReport, TheBestLandingIsKeptAndShownOnTheMissionTile) {
   Fixture f;
   land(f, 2, 200);
   EXPECT_EQ(Settings::GetInt(keys::bestLandingKey(1)), 22) << "good: 2 stars";
-  Game_Manager::isComplete = false;
+  Game_Manager::isComplete(*f.world) = false;
   land(f, 8, 260);
   EXPECT_EQ(Settings::GetInt(keys::bestLandingKey(1)), 22) << "a hard one later keeps the good one";
-  Game_Manager::isComplete = false;
+  Game_Manager::isComplete(*f.world) = false;
   land(f, 1, 250);
   EXPECT_EQ(Settings::GetInt(keys::bestLandingKey(1)), 33) << "perfect: 3 stars";
   EXPECT_EQ(Settings::GetInt(keys::bestLandingKey(2)), 0) << "the other missions keep theirs";

@@ -17,8 +17,8 @@ TEST(MissionScenes, EachLoadsWithItsIndexAndStartsWithDisabledControllers) {
     Settings::SetInt(keys::level_played, 6);
     ASSERT_NO_THROW(f.world->scenes().loadScene(index)) << "build index " << index;
     f.step();
-    ASSERT_NE(Game_Manager::instance, nullptr) << index;
-    Game_Manager& gm = *Game_Manager::instance;
+    ASSERT_NE(Game_Manager::instance(*f.world), nullptr) << index;
+    Game_Manager& gm = *Game_Manager::instance(*f.world);
     EXPECT_EQ(gm.current_Level, index);
     EXPECT_EQ(gm.Player_Collection.size(), 7u);
     ASSERT_NE(f.world->find("SliderMgr"), nullptr) << index;
@@ -29,7 +29,7 @@ TEST(MissionScenes, EachLoadsWithItsIndexAndStartsWithDisabledControllers) {
       if (Component* h = a->getByName("HeliController")) enabled += h->enabled();
     EXPECT_EQ(enabled, 1) << "only the chosen aircraft flies, mission " << index - 1;
     if (index == 2) {
-      EXPECT_FALSE(plane_activator::instance->isTime_Based);
+      EXPECT_FALSE(plane_activator::instance(*f.world)->isTime_Based);
     }
   }
 }

@@ -40,10 +40,10 @@ TEST_F(ObjectivesTest, CollectibleCountsOnceForTwoCollidersAndRevealsTheNextMark
   auto* coin = f.world->find("coin")->get<destroy_this>();
   coin->onTriggerEnter(*ca);
   coin->onTriggerEnter(*cb);
-  EXPECT_EQ(Game_Manager::sprite_obj_count, 1);
+  EXPECT_EQ(Game_Manager::sprite_obj_count(*f.world), 1);
   EXPECT_TRUE(f.world->findAny("cp2")->activeSelf());
   EXPECT_FALSE(f.world->findAny("cp3")->activeSelf());
-  Follow_Checkpoints::Chk_instance->activate_checkpoint(1);  // [2] shown already: reveals [3]
+  Follow_Checkpoints::Chk_instance(*f.world)->activate_checkpoint(1);  // [2] shown already: reveals [3]
   EXPECT_TRUE(f.world->findAny("cp3")->activeSelf());
   f.step(10);
   EXPECT_EQ(f.world->findAny("coin"), nullptr);
@@ -110,9 +110,9 @@ TEST_F(CrashTest, EnvironmentThenWaterHandlesOnlyTheFirst) {
   ASSERT_EQ(detect->planeRgb, body);
   touch("Environment");
   touch("Water");
-  EXPECT_TRUE(Game_Manager::isFailed);
-  EXPECT_TRUE(collisionDetect::environment_collision);
-  EXPECT_FALSE(collisionDetect::isWaterDetected);
+  EXPECT_TRUE(Game_Manager::isFailed(*f.world));
+  EXPECT_TRUE(collisionDetect::environment_collision(*f.world));
+  EXPECT_FALSE(collisionDetect::isWaterDetected(*f.world));
   EXPECT_EQ(Settings::GetInt(keys::Failed), 1);
   EXPECT_TRUE(body->useGravity);
   EXPECT_FALSE(detect->forceAp);  // the push was spent once
@@ -121,24 +121,24 @@ TEST_F(CrashTest, EnvironmentThenWaterHandlesOnlyTheFirst) {
 TEST_F(CrashTest, WaterSetsItsFlagAndTheNextStartClearsBoth) {
   f.stepSeconds(1.2);
   touch("Untagged");
-  EXPECT_FALSE(Game_Manager::isFailed);
+  EXPECT_FALSE(Game_Manager::isFailed(*f.world));
   touch("Water");
-  EXPECT_TRUE(collisionDetect::isWaterDetected);
-  EXPECT_FALSE(collisionDetect::environment_collision);
+  EXPECT_TRUE(collisionDetect::isWaterDetected(*f.world));
+  EXPECT_FALSE(collisionDetect::environment_collision(*f.world));
   // A later mission's detector starts with both flags clear.
   GameObject* next = f.world->create("next");
   next->add<collisionDetect>();
   f.step();
-  EXPECT_FALSE(collisionDetect::isWaterDetected);
-  EXPECT_FALSE(collisionDetect::environment_collision);
+  EXPECT_FALSE(collisionDetect::isWaterDetected(*f.world));
+  EXPECT_FALSE(collisionDetect::environment_collision(*f.world));
 }
 
 TEST_F(CrashTest, ContactBeforeTheBodyIsKnownStillFailsTheMission) {
   f.step();
   ASSERT_EQ(detect->planeRgb, nullptr);
   touch("Environment");
-  EXPECT_TRUE(Game_Manager::isFailed);
-  EXPECT_TRUE(collisionDetect::environment_collision);
+  EXPECT_TRUE(Game_Manager::isFailed(*f.world));
+  EXPECT_TRUE(collisionDetect::environment_collision(*f.world));
   EXPECT_FALSE(body->useGravity);  // the unknown body was not touched
   f.stepSeconds(1.5);               // the freeze and the late body lookup run without harm
 }
@@ -147,9 +147,9 @@ TEST_F(CrashTest, FailedScreenLogsTheFlagsAsTrueAndFalse) {
   Settings::SetInt(keys::level_played, 5);
   f.load(missionScene(3), 3);
   f.step();
-  collisionDetect::isWaterDetected = true;
-  collisionDetect::environment_collision = false;
-  Game_Manager::isFailed = true;
+  collisionDetect::isWaterDetected(*f.world) = true;
+  collisionDetect::environment_collision(*f.world) = false;
+  Game_Manager::isFailed(*f.world) = true;
   f.step();
   EXPECT_NE(std::find(log.begin(), log.end(), "WaterDetected:  True"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "environment_collision:  False"), log.end());
@@ -163,9 +163,9 @@ TEST(CrashBanner, SaysWaterOrCrash) {
     Settings::SetInt(keys::level_played, 5);
     f.load(missionScene(3), 3);
     f.step();
-    collisionDetect::isWaterDetected = water;
-    collisionDetect::environment_collision = !water;
-    Game_Manager::isFailed = true;
+    collisionDetect::isWaterDetected(*f.world) = water;
+    collisionDetect::environment_collision(*f.world) = !water;
+    Game_Manager::isFailed(*f.world) = true;
     f.step();
     GameObject* banner = f.world->findAny("Wrong_Landing");
     EXPECT_TRUE(banner->activeSelf());

@@ -19,7 +19,7 @@ struct PauseAdsTest : ::testing::Test {
     f.load(scene, 3);
     f.seconds(1);  // the rectangle has loaded
   }
-  Game_Manager& gm() { return *Game_Manager::instance; }
+  Game_Manager& gm() { return *Game_Manager::instance(*f.world); }
   bool rectangleUp() const {
     for (const Ad* a : f.ads.visibleAds())
       if (a->format() == AdFormat::Rectangle) return true;
@@ -46,11 +46,11 @@ struct PauseAdsResume : PauseAdsTest, ::testing::WithParamInterface<Resume> {
 TEST_P(PauseAdsResume, HidesTheRectangleThePauseShowed) {
   pauseByBackKey();
   f.seconds(0.3);
-  ASSERT_TRUE(Game_Manager::isPause);
+  ASSERT_TRUE(Game_Manager::isPause(*f.world));
   ASSERT_TRUE(rectangleUp()) << "the pause shows the rectangle at 0.2 s";
   resume();
   f.frames(1);
-  EXPECT_FALSE(Game_Manager::isPause);
+  EXPECT_FALSE(Game_Manager::isPause(*f.world));
   EXPECT_FALSE(rectangleUp()) << "the rectangle stays over the flight controls";
 }
 

@@ -23,7 +23,8 @@
 #include "game/cameras/follow_cameras.h"
 #include "game/flight/aircraft_handle.h"
 #include "game/flight/heli_controller.h"
-#include "game/flight/mission_link.h"
+#include "game/common/mission_state.h"
+#include "game/store/store_manager.h"
 #include "game/frontend/audio_settings.h"
 #include "game/mission/collision_detect.h"
 #include "game/mission/game_manager.h"
@@ -68,7 +69,7 @@ class MissionContent : public ::testing::TestWithParam<MissionCase> {
     return out;
   }
   // The aircraft start positions (all seven start together).
-  std::vector<GameObject*> aircraft() { return Game_Manager::instance->Player_Collection; }
+  std::vector<GameObject*> aircraft() { return Game_Manager::instance(*f.world)->Player_Collection; }
   static bool insideBox(const BoxCollider& b, const Vec3& p) {
     Vec3 local = b.transform().inverseTransformPoint(p) - b.center;
     return std::fabs(local.x) <= b.size.x / 2 && std::fabs(local.y) <= b.size.y / 2 &&
@@ -84,11 +85,11 @@ class MissionContent : public ::testing::TestWithParam<MissionCase> {
 TEST_P(MissionContent, LoadsWithEveryAssetAndControllersDisabled) {
   const MissionCase& c = GetParam();
   ASSERT_NO_THROW(f.world->scenes().loadScene(c.buildIndex));
-  ASSERT_NE(Game_Manager::instance, nullptr);
-  EXPECT_EQ(Game_Manager::instance->current_Level, c.buildIndex);
-  EXPECT_EQ(Game_Manager::instance->isSegull_level, c.birdStrike);
-  ASSERT_NE(plane_activator::instance, nullptr);
-  EXPECT_EQ(plane_activator::instance->isTime_Based, c.timed);
+  ASSERT_NE(Game_Manager::instance(*f.world), nullptr);
+  EXPECT_EQ(Game_Manager::instance(*f.world)->current_Level, c.buildIndex);
+  EXPECT_EQ(Game_Manager::instance(*f.world)->isSegull_level, c.birdStrike);
+  ASSERT_NE(plane_activator::instance(*f.world), nullptr);
+  EXPECT_EQ(plane_activator::instance(*f.world)->isTime_Based, c.timed);
   ASSERT_EQ(aircraft().size(), 7u);
   for (GameObject* a : aircraft()) {
     ASSERT_NE(a, nullptr);
@@ -198,7 +199,7 @@ TEST_P(MissionContent, SetsTheFieldsTheComponentsUse) {
   SceneRenderer scene(*renderer);
 
   // The low-fuel warning: looping from the start, muted until the offer.
-  AudioSource* warning = Game_Manager::instance->fuel_audio;
+  AudioSource* warning = Game_Manager::instance(*f.world)->fuel_audio;
   ASSERT_NE(warning, nullptr);
   EXPECT_EQ(warning->clip, "fuel_warning");
   EXPECT_TRUE(warning->loop);
@@ -279,7 +280,7 @@ TEST(ChaseCameraInAMission, TrailsTheTurn) {
   PhysicsSystem physics{*f.world};
   f.world->scenes().loadScene(3);  // mission 2: an air start
   f.stepSeconds(1);
-  GameObject* plane = Game_Manager::instance->player;
+  GameObject* plane = Game_Manager::instance(*f.world)->player;
   auto* heli = plane->get<HeliController>();
   Transform& cam = heli->All_camera[0]->transform();
   f.input.setVirtualStick(Vec2(1, 0));
@@ -336,10 +337,10 @@ TEST(LowFuelWarningInAMission, SilentWithEffectsOff) {
   f.world->services().audio = audio.get();
   PhysicsSystem physics{*f.world};
   Settings::SetInt(keys::level_played, 6);
-  MyAudioSettings::soundEffects = 0;
+  MyAudioSettings::soundEffects(*f.world) = 0;
   f.world->scenes().loadScene(3);
   f.stepSeconds(1);
-  Game_Manager& gm = *Game_Manager::instance;
+  Game_Manager& gm = *Game_Manager::instance(*f.world);
   ASSERT_NE(gm.fuel_audio, nullptr);
   gm.fuel_index = 2;
   gm.isConsumeFuel = true;
@@ -369,7 +370,7 @@ TEST(LowFuelWarningInAMission, HeardAtTheOfferAndSilencedByTheRefill) {
   };
   EXPECT_FALSE(heard()) << "silent in play";
 
-  Game_Manager& gm = *Game_Manager::instance;
+  Game_Manager& gm = *Game_Manager::instance(*f.world);
   gm.fuel_index = 2;  // the step before the offer
   gm.isConsumeFuel = true;
   gm.changeFuelImage();

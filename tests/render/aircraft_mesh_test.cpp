@@ -286,8 +286,8 @@ TEST(AircraftGear, EveryMissionHasTheClipsItsControllerPlaysAndTheyFoldTheLegs) 
     f.step();
     for (int n = 0; n < render::kAircraftCount; ++n) {
       SCOPED_TRACE("mission " + std::to_string(index - 1) + ", aircraft " + std::to_string(n));
-      ASSERT_NE(Game_Manager::instance, nullptr);
-      GameObject* plane = Game_Manager::instance->Player_Collection.at(n);
+      ASSERT_NE(Game_Manager::instance(*f.world), nullptr);
+      GameObject* plane = Game_Manager::instance(*f.world)->Player_Collection.at(n);
       ASSERT_NE(plane, nullptr);
       auto* h = plane->get<HeliController>();
       ASSERT_NE(h, nullptr);
@@ -338,10 +338,10 @@ TEST(AircraftShowroom, EachAircraftOnShowFitsTheStandWithTheMissionsPropellersTu
     Fixture f;
     ASSERT_NO_THROW(f.world->scenes().loadScene(2));
     f.step();
-    ASSERT_NE(Game_Manager::instance, nullptr);
+    ASSERT_NE(Game_Manager::instance(*f.world), nullptr);
     for (int n = 0; n < render::kAircraftCount; ++n) {
       std::vector<std::pair<std::string, GameObject*>> m;
-      meshesBelow(Game_Manager::instance->Player_Collection.at(n), m);
+      meshesBelow(Game_Manager::instance(*f.world)->Player_Collection.at(n), m);
       engines.push_back(std::count_if(m.begin(), m.end(), [&](auto& e) {
         return e.first == "aircraft_" + std::to_string(n) + "_propeller";
       }));
@@ -350,8 +350,8 @@ TEST(AircraftShowroom, EachAircraftOnShowFitsTheStandWithTheMissionsPropellersTu
   Fixture f;
   ASSERT_NO_THROW(f.world->scenes().loadScene(1));
   f.step();
-  ASSERT_NE(Store_Manager::instance, nullptr);
-  const std::vector<GameObject*>& players = Store_Manager::instance->players;
+  ASSERT_NE(Store_Manager::instance(*f.world), nullptr);
+  const std::vector<GameObject*>& players = Store_Manager::instance(*f.world)->players;
   ASSERT_EQ(players.size(), size_t(render::kAircraftCount));
   for (GameObject* p : players) p->setActive(true);
   GameObject* stand = f.world->find("stand");

@@ -56,7 +56,7 @@ TEST(Hangar, TurntableMarkAndArrowsFollowThumbnailsAndArrows) {
     SCOPED_TRACE(s.click);
     ASSERT_TRUE(UiSystem::scriptClick(*h.f.world, s.click));
     h.f.stepSeconds(0.2);
-    EXPECT_EQ(Store_Manager::plane_number, s.shows);
+    EXPECT_EQ(Store_Manager::plane_number(*h.f.world), s.shows);
     EXPECT_EQ(h.onShow("aircraft"), std::vector<int>{s.shows}) << "one aircraft on the turntable";
     EXPECT_EQ(h.onShow("mark"), std::vector<int>{s.shows}) << "the marked thumbnail";
     EXPECT_EQ(h.shown("Previous_player"), s.previous);

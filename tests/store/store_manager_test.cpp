@@ -19,13 +19,13 @@ namespace {
 
 class StoreTest : public ::testing::Test, public test::FrontendFixture {
  protected:
-  Store_Manager& store() { return *Store_Manager::instance; }
+  Store_Manager& store() { return *Store_Manager::instance(*world); }
   int price(int p) { return store().prices_Val[size_t(p)]; }
 };
 
 TEST_F(StoreTest, FirstRunCreatesTheStartingKeys) {
   loadMenu();
-  ASSERT_NE(Store_Manager::instance, nullptr);
+  ASSERT_NE(Store_Manager::instance(*world), nullptr);
   EXPECT_EQ(Settings::GetInt(keys::p_Cash), 50000);
   EXPECT_EQ(Settings::GetInt(keys::health_Index), 30000);
   EXPECT_EQ(Settings::GetString(keys::lastTime), formatLocalIso(t0()));
@@ -41,7 +41,7 @@ TEST_F(StoreTest, FirstRunCreatesTheStartingKeys) {
   for (int k = 1; k <= 6; ++k) EXPECT_FALSE(Settings::HasKey(keys::planeKey(k))) << k;
   EXPECT_EQ(textOf("cash_0"), "50000");
   EXPECT_EQ(textOf("life_cash_Store"), "30000");
-  EXPECT_EQ(Store_Manager::plane_number, 0);
+  EXPECT_EQ(Store_Manager::plane_number(*world), 0);
 }
 
 TEST_F(StoreTest, AircraftOneIsAffordableFromTheStartAndFourIsAGoal) {
@@ -69,7 +69,7 @@ TEST_P(StoreBuyTest, BuysOnlyWhatTheRulesAllow) {
   int cash = price(c.plane) - c.cashBelowPrice;
   Settings::SetInt(keys::p_Cash, cash);
   step();  // the store mirrors "p_Cash" every frame
-  Store_Manager::plane_number = c.plane;
+  Store_Manager::plane_number(*world) = c.plane;
   store().plane_selection();
   store().buy_plane();
   const char* key = keys::planeKey(c.plane);
@@ -107,27 +107,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StoreTest, NextAndPreviousStopAtTheEnds) {
   loadMenu();
-  Store_Manager::plane_number = 5;
+  Store_Manager::plane_number(*world) = 5;
   store().plane_selection();
   store().Next_player();
-  EXPECT_EQ(Store_Manager::plane_number, 6);
+  EXPECT_EQ(Store_Manager::plane_number(*world), 6);
   EXPECT_TRUE(obj("aircraft_6")->activeSelf());
   EXPECT_FALSE(obj("aircraft_5")->activeSelf());
   EXPECT_FALSE(obj("Next_player")->activeSelf());
   store().Next_player();  // past the end: stays
-  EXPECT_EQ(Store_Manager::plane_number, 6);
+  EXPECT_EQ(Store_Manager::plane_number(*world), 6);
   EXPECT_TRUE(obj("aircraft_6")->activeSelf());
 
-  Store_Manager::plane_number = 1;
+  Store_Manager::plane_number(*world) = 1;
   store().plane_selection();
   store().Previous_player();
-  EXPECT_EQ(Store_Manager::plane_number, 0);
+  EXPECT_EQ(Store_Manager::plane_number(*world), 0);
   EXPECT_TRUE(obj("aircraft_0")->activeSelf());
   EXPECT_FALSE(obj("aircraft_1")->activeSelf());
   EXPECT_FALSE(obj("Previous_player")->activeSelf());
   EXPECT_TRUE(obj("Next_player")->activeSelf());
   store().Previous_player();
-  EXPECT_EQ(Store_Manager::plane_number, 0);
+  EXPECT_EQ(Store_Manager::plane_number(*world), 0);
   // The rating bars follow the aircraft on show.
   EXPECT_EQ(textOf("percent_0"), "50 %");
   EXPECT_EQ(textOf("percent_3"), "55 %");
@@ -136,17 +136,17 @@ TEST_F(StoreTest, NextAndPreviousStopAtTheEnds) {
 TEST_F(StoreTest, LeavingTheStoreFallsBackToAnOwnedAircraft) {
   Settings::SetInt(keys::plane_2, 1);
   loadMenu();
-  Store_Manager::plane_number = 3;  // not owned
+  Store_Manager::plane_number(*world) = 3;  // not owned
   store().plane_selection();
   store().enable_plane_OnBack();
-  EXPECT_EQ(Store_Manager::plane_number, 0);
+  EXPECT_EQ(Store_Manager::plane_number(*world), 0);
   EXPECT_TRUE(obj("aircraft_0")->activeSelf());
   EXPECT_FALSE(obj("aircraft_3")->activeSelf());
 
-  Store_Manager::plane_number = 2;  // owned: stays
+  Store_Manager::plane_number(*world) = 2;  // owned: stays
   store().plane_selection();
   store().enable_plane_OnBack();
-  EXPECT_EQ(Store_Manager::plane_number, 2);
+  EXPECT_EQ(Store_Manager::plane_number(*world), 2);
   EXPECT_TRUE(obj("aircraft_2")->activeSelf());
   EXPECT_FALSE(obj("aircraft_0")->activeSelf());
 }
@@ -155,14 +155,14 @@ TEST_F(StoreTest, StoredValuesOutsideTheirRangeReadAsTheNearestSoundValueAndStay
   Settings::SetInt(keys::plane_2, 5);  // a hand-edited owned flag
   Settings::SetInt(keys::plane_3, -3);
   loadMenu();
-  Store_Manager::plane_number = 2;
+  Store_Manager::plane_number(*world) = 2;
   store().plane_selection();
   store().enable_plane_OnBack();
-  EXPECT_EQ(Store_Manager::plane_number, 2) << "an owned flag of 5 reads as owned";
-  Store_Manager::plane_number = 3;
+  EXPECT_EQ(Store_Manager::plane_number(*world), 2) << "an owned flag of 5 reads as owned";
+  Store_Manager::plane_number(*world) = 3;
   store().plane_selection();
   store().enable_plane_OnBack();
-  EXPECT_EQ(Store_Manager::plane_number, 0);
+  EXPECT_EQ(Store_Manager::plane_number(*world), 0);
   EXPECT_EQ(Fixture::store->getInt(keys::plane_2), 5) << "the key is not rewritten";
 
   struct Case {
@@ -271,7 +271,7 @@ TEST_F(StoreBonusTest, AnUnreadableLastTimeRestartsTheClockWithALogLine) {
     for (auto& l : lines) logged = logged || l.find("bonus clock restarted") != std::string::npos;
     EXPECT_TRUE(logged);
     // The store stays usable.
-    Store_Manager::plane_number = 1;
+    Store_Manager::plane_number(*world) = 1;
     store().buy_plane();
     EXPECT_EQ(Settings::GetInt(keys::plane_1), 1);
     Settings::DeleteAll();
@@ -297,14 +297,14 @@ TEST_F(StoreTest, RewardedVideoButtonsClearAPendingMissionUnlock) {
   loadMenu();
   for (const char* button : {"buy_Coins_From_View_add", "buy_life_From_View_add"}) {
     SCOPED_TRACE(button);
-    Menu_Manager::is_videoForlevel = true;  // an unlock video skipped earlier
+    Menu_Manager::is_videoForlevel(*world) = true;  // an unlock video skipped earlier
     store().call(button);
-    EXPECT_FALSE(Menu_Manager::is_videoForlevel);
-    EXPECT_EQ(Store_Manager::coin_reward, std::string(button) == "buy_Coins_From_View_add");
+    EXPECT_FALSE(Menu_Manager::is_videoForlevel(*world));
+    EXPECT_EQ(Store_Manager::coin_reward(*world), std::string(button) == "buy_Coins_From_View_add");
   }
   EXPECT_EQ(adCalls("Rewarded_Vidnet"), 2);
   store().Update_Cash(10000);
-  EXPECT_FALSE(Store_Manager::coin_reward);
+  EXPECT_FALSE(Store_Manager::coin_reward(*world));
 }
 
 TEST_F(StoreTest, NoRectangleBannerCallsWithAdsOff) {

@@ -29,6 +29,14 @@ class Fixture : public RunWorld {
     Settings::use(nullptr);
     Registry::get().resetAllStatics();
   }
+  // A new world in place of this one, on the same services: its class-wide state starts afresh,
+  // as a new run's does.
+  void renewWorld() {
+    const Services kept = world->services();
+    world.reset();
+    world = std::make_unique<World>();
+    world->services() = kept;
+  }
   // Steps `frames` frames of 1/60 s.
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) RunWorld::step(1.0f / 60);
