@@ -9,7 +9,7 @@
 #include "engine/services/app_services.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/gui.h"
-#include "game/flight/instruments.h"
+#include "game/common/format.h"
 #include "game/progress/keys.h"
 
 namespace gp {
@@ -70,7 +70,7 @@ void Device_Spec::awake() {
   QualitySettings::setLevel(world(), q);
   const std::string choice = storedChoice();
   logLine("Quality level " + std::to_string(q) +
-          (qualityOverride || choice.size() != 1 ? " for API level " + (api ? std::to_string(*api) : std::string("unknown"))
+          (qualityOverride(world()) || choice.size() != 1 ? " for API level " + (api ? std::to_string(*api) : std::string("unknown"))
                                                  : std::string(" as chosen in the options")));
 }
 

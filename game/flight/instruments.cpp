@@ -47,12 +47,6 @@ GP_REGISTER(indictorDir) {
   c.field("passRadius", &indictorDir::passRadius);
 }
 
-std::string formatFixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
-
 // --- propellers
 
 void RotateProperller::start() { Settings::SetInt(keys::Failed, 0); }

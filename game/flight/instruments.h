@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/common/format.h"
 
 namespace gp {
 
@@ -99,8 +100,5 @@ class indictorDir : public Component {
  private:
   bool passed(size_t i) const;
 };
-
-// Formats with a fixed number of decimals ("0.000" is 3).
-std::string formatFixed(double v, int decimals);
 
 }  // namespace gp

@@ -81,14 +81,14 @@ bool Options_Menu::openIn(const World& world) {
 }
 
 void Options_Menu::open() {
-  PlaySound::click();
+  PlaySound::click(world());
   showIf(panel, true);
   showGeneral();
 }
 
 void Options_Menu::close() {
   if (HostSettings* host = hostSettings(*this)) host->listenFor("");
-  PlaySound::click();
+  PlaySound::click(world());
   showIf(panel, false);
   Settings::Save();
 }
@@ -129,7 +129,7 @@ void Options_Menu::setMusicVolume(float percent) {
 void Options_Menu::setEffectsVolume(float percent) {
   Settings::SetInt(keys::EffectsVolume, std::clamp(int(std::lround(percent)), 0, 100));
   MyAudioSettings::applyVolumes(*this);
-  PlaySound::click();  // how loud the effects are now
+  PlaySound::click(world());  // how loud the effects are now
   refresh();
 }
 
@@ -141,23 +141,23 @@ std::string Options_Menu::nextQualityChoice(const std::string& choice) {
 }
 
 void Options_Menu::nextQuality() {
-  PlaySound::click();
+  PlaySound::click(world());
   const std::string choice = nextQualityChoice(Device_Spec::storedChoice());
   Settings::SetString(keys::Quality, choice);
-  if (!Device_Spec::qualityOverride)  // --quality holds for the whole run
+  if (!Device_Spec::qualityOverride(world()))  // --quality holds for the whole run
     if (auto level = Device_Spec::levelFor(choice, appServices(*this).apiLevel()))
       QualitySettings::setLevel(world(), *level);
   refresh();
 }
 
 void Options_Menu::toggleFps() {
-  PlaySound::click();
+  PlaySound::click(world());
   Settings::SetInt(keys::ShowFPS, Settings::GetInt(keys::ShowFPS) == 1 ? 0 : 1);
   refresh();
 }
 
 void Options_Menu::changeWindow(void (*change)(WindowPrefs&)) {
-  PlaySound::click();
+  PlaySound::click(world());
   if (HostSettings* host = hostSettings(*this)) {
     WindowPrefs w = host->window();
     change(w);
@@ -192,7 +192,7 @@ void Options_Menu::nextFrameCap() {
 }
 
 void Options_Menu::rebind(const std::string& action) {
-  PlaySound::click();
+  PlaySound::click(world());
   if (HostSettings* host = hostSettings(*this)) host->listenFor(action);
   refresh();
 }

@@ -73,11 +73,10 @@ TEST(DeviceQuality, TheStoredChoiceAndTheCommandLine) {
     SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " api " + std::to_string(c.api));
     Fixture f;
     if (c.stored) Settings::SetString(keys::Quality, c.stored);
-    Device_Spec::qualityOverride = c.commandLine;
+    Device_Spec::qualityOverride(*f.world) = c.commandLine;
     f.app.setApiLevel(c.api);
     loadSpec(f);
     EXPECT_EQ(QualitySettings::level(*f.world), c.level);
-    Device_Spec::qualityOverride.reset();
   }
 }
 
