@@ -60,10 +60,10 @@ void showIf(GameObject* g, bool on) {
 }
 // Game settings are traced like any text; what the device shows (window, keys) is not, so a
 // replay elsewhere writes the same trace.
-void say(Text* t, const std::string& s) {
+void showText(Text* t, const std::string& s) {
   if (t && t->text() != s) t->setText(s);
 }
-void sayForDevice(Text* t, const std::string& s) {
+void showDeviceText(Text* t, const std::string& s) {
   if (t && t->text() != s) t->setDeviceText(s);
 }
 std::string onOff(bool on) { return on ? "ON" : "OFF"; }
@@ -234,28 +234,28 @@ void Options_Menu::refresh() {
   const int music = MyAudioSettings::musicVolume(), effects = MyAudioSettings::effectsVolume();
   if (music_volume && music_volume->value() != float(music)) music_volume->setValue(float(music), false);
   if (effects_volume && effects_volume->value() != float(effects)) effects_volume->setValue(float(effects), false);
-  say(music_text, "MUSIC " + std::to_string(music) + " %");
-  say(effects_text, "EFFECTS " + std::to_string(effects) + " %");
-  say(quality_text, qualityCaption(Device_Spec::storedChoice(), QualitySettings::level(world())));
-  say(fps_text, "FPS COUNTER: " + onOff(Settings::GetInt(keys::ShowFPS) == 1));
+  showText(music_text, "MUSIC " + std::to_string(music) + " %");
+  showText(effects_text, "EFFECTS " + std::to_string(effects) + " %");
+  showText(quality_text, qualityCaption(Device_Spec::storedChoice(), QualitySettings::level(world())));
+  showText(fps_text, "FPS COUNTER: " + onOff(Settings::GetInt(keys::ShowFPS) == 1));
   HostSettings* host = hostSettings(*this);
   const WindowPrefs w = host ? host->window() : WindowPrefs{};
   const std::string none = host ? "" : " (none here)";
-  sayForDevice(fullscreen_text, "FULLSCREEN: " + onOff(w.fullscreen) + none);
-  sayForDevice(window_text, "WINDOW: " + std::to_string(w.width) + " x " + std::to_string(w.height) + none);
-  sayForDevice(vsync_text, "VSYNC: " + onOff(w.vsync) + none);
-  sayForDevice(frame_cap_text, "FRAME CAP: " + (w.frameCap > 0 ? std::to_string(w.frameCap) : std::string("NONE")) + none);
+  showDeviceText(fullscreen_text, "FULLSCREEN: " + onOff(w.fullscreen) + none);
+  showDeviceText(window_text, "WINDOW: " + std::to_string(w.width) + " x " + std::to_string(w.height) + none);
+  showDeviceText(vsync_text, "VSYNC: " + onOff(w.vsync) + none);
+  showDeviceText(frame_cap_text, "FRAME CAP: " + (w.frameCap > 0 ? std::to_string(w.frameCap) : std::string("NONE")) + none);
   const std::vector<ControlBinding> bound = host ? host->controls() : std::vector<ControlBinding>{};
   for (size_t i = 0; i < control_texts.size() && i < control_actions.size(); ++i) {
     const std::string& action = control_actions[i];
     auto it = std::find_if(bound.begin(), bound.end(), [&](const ControlBinding& b) { return b.action == action; });
-    sayForDevice(control_texts[i], it == bound.end() ? actionCaption(action) + ": -"
+    showDeviceText(control_texts[i], it == bound.end() ? actionCaption(action) + ": -"
                                                      : bindingCaption(action, it->keys, it->buttons));
   }
   const std::string waiting = host ? host->listening() : "";
   showIf(listen_panel, !waiting.empty());
   if (!waiting.empty())
-    sayForDevice(listen_text, "Press the new key or pad button for " + actionCaption(waiting) + " (Esc: keep it)");
+    showDeviceText(listen_text, "Press the new key or pad button for " + actionCaption(waiting) + " (Esc: keep it)");
 }
 
 }  // namespace gp
