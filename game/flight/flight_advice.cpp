@@ -25,6 +25,9 @@ constexpr float kHoldSlack = 0.01f;  // within this of the hold it stands on its
 constexpr float kAirborne = 0.3f;    // wheels higher than this: a stall drops the aircraft (2.3 on the runway)
 constexpr float kRaised = 0.3f;      // ground this far above the runway's level meets the hull
 constexpr float kNear = 15;          // below this height the ground is looked at every frame
+// The gear-up warning waits until the wheels are this low: the route's gates are flown at 25-45 m,
+// under the height where the contextual GEAR button appears, and a banner there hid the gates.
+constexpr float kGearWarnHeight = 10;
 constexpr double kLookEvery = 0.1;   // higher up, ten times a second
 
 bool within(const GameObject* g, const GameObject& root) {
@@ -63,7 +66,7 @@ const char* Flight_Advice::adviceFor(const HeliController& h, float wheels, floa
   if (HeliController::isGravity(h.world()) || h.world().state<MissionState>().isFailed || h.world().state<MissionState>().isComplete) return "";
   const float above = wheels < 0 ? 1e9f : wheels;
   const bool airborne = above > kAirborne;
-  if (!h.isLandingGear && above < float(h.gear_hide_height)) return "GEAR UP - lower it to land";
+  if (!h.isLandingGear && above < std::min(float(h.gear_hide_height), kGearWarnHeight)) return "GEAR UP - lower it to land";
   if (airborne && h.world().state<MissionState>().isBreakPressed) return "BRAKE IN THE AIR - it stalls";
   if (airborne && HeliController::isTakeOff(h.world()) && h.speed < stallSpeed) return "LOW SPEED - add throttle";
   if (groundY > kRaised && above < 4) return "HIGH GROUND - land on the runway";

@@ -1,6 +1,7 @@
 #pragma once
 // Flight advice on the HUD: the height of the aircraft's wheels above the ground under them, and
-// one warning at a time, judged on that same height, about what would end the flight near the ground: the gear up, the brake
+// one warning at a time, judged on that same height, about what would end the flight near the ground: the gear up (below
+// 10 m, where a landing has begun), the brake
 // held in the air or too little speed (both stall), raised ground under a low aircraft.
 // Needs: the scene's aircraft tagged "Player" with their HeliController (the enabled one on
 // show is the one flying), solid colliders below for the ground, the mission flags.

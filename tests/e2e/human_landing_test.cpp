@@ -263,7 +263,8 @@ TEST(HumanLanding, TheSpeedDialReadsAsTheSpeedReadoutOverTheAircraftsRange) {
 }
 
 // What the HUD tells a person on the way down: the height above the ground, and a warning while
-// the gear is up near the ground or the brake is held in the air.
+// the gear is up near the ground or the brake is held in the air. Along the route, at the gates'
+// height, the gear may stay up without a banner over the gates.
 TEST(HumanLanding, TheHudShowsTheHeightAndWarnsOfGearUpAndBrakeInTheAir) {
   MissionRun run(2);
   Fixture& f = run.f;
@@ -283,8 +284,12 @@ TEST(HumanLanding, TheHudShowsTheHeightAndWarnsOfGearUpAndBrakeInTheAir) {
   EXPECT_EQ(height->get<Text>()->text(), "10 m") << "above the gear's resting height";
   EXPECT_FALSE(warning->activeSelf()) << "nothing to warn of";
   heli.isLandingGear = false;
-  hover(12);
-  ASSERT_TRUE(warning->activeSelf());
+  for (float y : {30.0f, 20.0f, 12.5f}) {
+    hover(y);
+    EXPECT_FALSE(warning->activeSelf()) << "gear up at " << y - 2 << " m, flying the route";
+  }
+  hover(8);
+  ASSERT_TRUE(warning->activeSelf()) << "gear up at 6 m";
   EXPECT_EQ(warning->getInChildren<Text>(true)->text(), "GEAR UP - lower it to land");
   heli.isLandingGear = true;
   ASSERT_TRUE(UiSystem::scriptPress(*f.world, "BreakButton"));
