@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/layout_checks.h"
+#include "app/run_world.h"
 #include "engine/core/local_files.h"
 #include "engine/core/component.h"
 #include "engine/core/resources.h"
@@ -93,8 +94,7 @@ std::vector<std::string> CheckReport::lines() const {
   return out;
 }
 
-std::vector<CheckedScene> buildAllForCheck(CheckReport& report) {
-  static World world;  // objects are built against it, never placed in it
+std::vector<CheckedScene> buildAllForCheck(World& world, CheckReport& report) {
   std::vector<CheckedScene> out;
   std::set<std::string> placed;
   for (int i = 0; i < SceneManager::sceneCount(); ++i) {
@@ -138,7 +138,8 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
   CheckReport report;
   // Without its mission table the game has a splash and a menu and nothing to fly.
   if (!MissionTable::get().error().empty()) report.add("missions.json", "(table)", MissionTable::get().error());
-  std::vector<CheckedScene> scenes = buildAllForCheck(report);
+  RunWorld run;  // the scenes are built against its world, never placed in it
+  std::vector<CheckedScene> scenes = buildAllForCheck(*run.world, report);
   for (const Check& c : checks()) c.run(scenes, report);
   // Then what a player sees and presses: each scene played through its panels.
   const std::string configDir = defaultConfigDir();

@@ -17,6 +17,7 @@ namespace gp {
 
 class GameObject;
 class Component;
+class World;
 
 // One scene or template as built by the loader (not in a world: nothing of it has run).
 struct CheckedScene {
@@ -52,8 +53,9 @@ std::span<const Check> checks();
 // "Root/Child/Object".
 std::string objectPath(const GameObject& g);
 
-// Builds every scene and template of assetDir() (loader faults go into `report`).
-std::vector<CheckedScene> buildAllForCheck(CheckReport& report);
+// Builds every scene and template of assetDir() against `world`, which outlives what it returns
+// (loader faults go into `report`).
+std::vector<CheckedScene> buildAllForCheck(World& world, CheckReport& report);
 // The sub-command: reports on `out`, a summary and usage errors on `err`; 0 clean, 1 faults,
 // 2 bad usage.
 int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -55,8 +55,6 @@ void DesktopMissionFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const std::string config = (std::filesystem::temp_directory_path() / "glidepath_bench_config").string();
-  auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
-  test::Fixture f;  // after the audio, so the world goes first
   Options o;
   o.resolution = benchResolution();
   o.quality = int(state.range(0));  // the window opens as the game's does at that level
@@ -68,9 +66,7 @@ void DesktopMissionFrame(benchmark::State& state) {
     return;
   }
   DesktopHost& host = *made;
-  f.world->services().audio = audio.get();
-  f.world->services().gui = host.gui();
-  PhysicsSystem physics(*f.world);
+  test::Fixture f(RunSetup{.audio = audio::Backend::Headless, .physics = true, .gui = host.gui()});
   QualitySettings::setLevel(*f.world, int(state.range(0)));
   std::vector<gp::ScriptAction> actions;
   host.pollEvents(*f.world, f.input, actions);
@@ -89,9 +85,7 @@ void DesktopMissionFrame(benchmark::State& state) {
     host.applyControls(*f.world, dt, actions);
     bool quit = false;
     for (const gp::ScriptAction& a : actions) gp::applyAction(a, *f.world, f.input, quit, err);
-    f.input.beginFrame(dt);
-    f.ui.process(*f.world);
-    f.world->step(dt);
+    f.step();
     host.draw(*f.world);
     host.present();
     glFinish();

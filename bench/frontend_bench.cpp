@@ -4,12 +4,10 @@
 
 #include <memory>
 
+#include "app/run_world.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/core/world.h"
-#include "engine/settings/settings.h"
-#include "engine/settings/settings_store.h"
 
 namespace {
 
@@ -17,15 +15,12 @@ void loadToFirstFrame(benchmark::State& state, int index) {
   gp::setLogToStderr(false);
   for (auto _ : state) {
     state.PauseTiming();
-    auto store = gp::SettingsStore::memory();
-    gp::Settings::use(store.get());
-    auto world = std::make_unique<gp::World>();
+    auto run = std::make_unique<gp::RunWorld>();
     state.ResumeTiming();
-    world->scenes().loadScene(index);
-    world->step(1.0f / 60);
+    run->world->scenes().loadScene(index);
+    run->world->step(1.0f / 60);
     state.PauseTiming();
-    world.reset();
-    gp::Settings::use(nullptr);
+    run.reset();
     state.ResumeTiming();
   }
 }

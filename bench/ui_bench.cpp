@@ -8,15 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/run_world.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/core/services.h"
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/settings/settings.h"
-#include "engine/settings/settings_store.h"
-#include "engine/ui/ui.h"
 #include "game/flight/aircraft_handle.h"
 
 namespace {
@@ -49,13 +44,10 @@ enum class Fingers { OnControls, OverNothing, Tapping };
 void route(benchmark::State& state, Fingers mode) {
   const bool onControls = mode != Fingers::OverNothing;
   gp::setLogToStderr(false);
-  auto store = gp::SettingsStore::memory();
-  gp::Settings::use(store.get());
-  auto world = std::make_unique<gp::World>();
-  gp::InputSystem input;
-  gp::UiSystem ui;
-  world->services().input = &input;
-  world->services().ui = &ui;
+  gp::RunWorld run;
+  gp::World* world = run.world.get();
+  gp::InputSystem& input = run.input;
+  gp::UiSystem& ui = run.ui;
   world->scenes().loadSceneFromJson(hud(), 2, "hud");
   world->step(1.0f / 60);
   gp::Vec2 start[10];
@@ -82,8 +74,6 @@ void route(benchmark::State& state, Fingers mode) {
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
   state.counters["held"] = double(ui.heldCount());
-  world.reset();
-  gp::Settings::use(nullptr);
 }
 
 void BM_RouteTenFingersOnControls(benchmark::State& s) { route(s, Fingers::OnControls); }

@@ -1,6 +1,6 @@
 #pragma once
 // Test-only: the desktop host in process on SDL's offscreen driver (EGL pbuffer, no display),
-// with a fresh world and the services the runner gives it. Frames step at 60 Hz.
+// with a fresh world and the services the runner gives it (a Fixture on the host's GUI). Frames step at 60 Hz.
 #include <SDL.h>
 
 #include <functional>
@@ -25,7 +25,6 @@ class DesktopRun {
  public:
   // False with the reason when no offscreen GL context can be made.
   bool open(int width, int height, bool gles, std::string& why) {
-    if (!f) f = std::make_unique<Fixture>();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // The offscreen window never has keyboard focus; SDL would drop gamepad input without this.
@@ -38,18 +37,13 @@ class DesktopRun {
     host = DesktopHost::create(why);
     if (!host || !host->init(o, config.path, why)) return false;
     render::testing::pinGlDriverLibraries();
-    audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
-    f->world->services().audio = audio.get();
-    f->world->services().gui = host->gui();
-    physics = std::make_unique<PhysicsSystem>(*f->world);
+    f = std::make_unique<Fixture>(RunSetup{.audio = audio::Backend::Headless, .physics = true, .gui = host->gui()});
     std::vector<ScriptAction> actions;
     host->pollEvents(*f->world, f->input, actions);
     return true;
   }
   ~DesktopRun() {
-    physics.reset();
     f.reset();
-    audio.reset();
     host.reset();
   }
   World& world() { return *f->world; }
@@ -67,9 +61,7 @@ class DesktopRun {
       std::string error;
       EXPECT_TRUE(applyAction(a, *f->world, f->input, quit, error)) << actionText(a) << ": " << error;
     }
-    f->input.beginFrame(dt);
-    f->ui.process(*f->world);
-    f->world->step(dt);
+    f->step();
     host->draw(*f->world);
     host->present();
   }
@@ -100,9 +92,7 @@ class DesktopRun {
   TempDir config;
   std::function<void(const ScriptAction&)> onAction;
   std::unique_ptr<DesktopHost> host;
-  std::unique_ptr<audio::AudioSystem> audio;
-  std::unique_ptr<Fixture> f;
-  std::unique_ptr<PhysicsSystem> physics;
+  std::unique_ptr<Fixture> f;  // after the host: its world goes first
 };
 
 }  // namespace gp::test

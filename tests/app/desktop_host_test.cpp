@@ -326,10 +326,7 @@ TEST(DesktopHost, F1HidesAndShowsTheKeyHintsAndTheChoiceIsStored) {
 
 // Plays a recording headless in a fresh world, as --replay does; the trace it makes.
 std::vector<std::string> replayHeadless(const std::string& file, int width, int height) {
-  test::Fixture f;
-  auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
-  f.world->services().audio = audio.get();
-  PhysicsSystem physics(*f.world);
+  test::Fixture f(RunSetup{.audio = audio::Backend::Headless, .physics = true});
   f.input.setScreenSize(width, height);
   InputTape tape;
   std::string error;

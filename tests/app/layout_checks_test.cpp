@@ -170,8 +170,7 @@ TEST(LayoutChecks, TheFlightHudsKeyHintsAreClearOfItsControlsAtEveryShape) {
   ASSERT_TRUE(font) << error;
   for (int index = 2; index < 8; ++index) {
     SCOPED_TRACE("build index " + std::to_string(index));
-    Fixture f;
-    PhysicsSystem physics(*f.world);  // the bird of mission 4's opening strikes through a trigger
+    Fixture f{RunSetup{.physics = true}};  // the bird of mission 4's opening strikes through a trigger
     Settings::SetInt(keys::health_Index, 100000);
     Settings::SetInt(keys::level_played, 6);
     f.world->scenes().loadScene(index);

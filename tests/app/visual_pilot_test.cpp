@@ -16,7 +16,7 @@ using nlohmann::json;
 
 class SightFixture : public test::Fixture {
  public:
-  SightFixture() : physics(*world) {}
+  SightFixture() : Fixture(RunSetup{.physics = true}) {}
   // A camera at the origin looking north (+z) over a scene of gates; `extra` objects join it.
   void scene(const std::string& extra, float fogEnd = 1500, float farClip = 2000) {
     json s = json::parse(R"({"name":"Sight","objects":[
@@ -42,7 +42,6 @@ class SightFixture : public test::Fixture {
     std::sort(names.begin(), names.end());
     return names;
   }
-  PhysicsSystem physics;
 };
 
 TEST(VisualPilotSight, SeesOnlyWhatIsDrawnInViewAndInSight) {

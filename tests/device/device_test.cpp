@@ -82,14 +82,12 @@ TEST(DeviceQuality, TheStoredChoiceAndTheCommandLine) {
 
 class FpsFixture : public Fixture {
  public:
-  explicit FpsFixture(int decimals = 1) {
-    world->services().gui = &gui;
+  explicit FpsFixture(int decimals = 1) : Fixture(RunSetup{.recordGui = true}) {
     json scene = json::parse(R"({"name":"F","objects":[{"name":"fps","components":[{"type":"FPS"}]}]})");
     scene["objects"][0]["components"][0]["fields"] = {{"nbDecimal", decimals}};
     load(scene);
     fps = world->find("fps")->get<FPS>();
   }
-  ~FpsFixture() { world->services().gui = nullptr; }
   void run(float frameRate, double seconds) {
     for (int i = 0; i < int(seconds * frameRate + 0.5); ++i) {
       input.beginFrame(1.0f / frameRate);
@@ -104,7 +102,6 @@ class FpsFixture : public Fixture {
       if (c.kind == "label") return &c;
     return nullptr;
   }
-  RecordingGui gui;
   FPS* fps = nullptr;
 };
 

@@ -39,11 +39,8 @@ Zone landingZone(World& w) {
 
 // One mission scene with its physics and sound.
 struct MissionRun {
-  std::unique_ptr<audio::AudioSystem> audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
-  Fixture f;  // after the audio: the world goes first
-  PhysicsSystem physics{*f.world};
+  Fixture f{RunSetup{.audio = audio::Backend::Headless, .physics = true}};
   explicit MissionRun(int buildIndex, int aircraft = 0) {
-    f.world->services().audio = audio.get();
     Store_Manager::plane_number((*f.world)) = aircraft;
     Settings::SetInt(keys::health_Index, 30000);
     f.world->scenes().loadScene(buildIndex);

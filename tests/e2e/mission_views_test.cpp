@@ -86,8 +86,7 @@ class MissionViews : public ::testing::TestWithParam<int> {
   }
 
   Offscreen gl;
-  Fixture f;
-  PhysicsSystem physics{*f.world};
+  Fixture f{RunSetup{.physics = true}};
   std::unique_ptr<SceneRenderer> scene;
 };
 

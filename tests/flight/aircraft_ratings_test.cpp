@@ -32,8 +32,7 @@ float wrap180(float a) { return a - 360 * std::floor((a + 180) / 360); }
 
 Flown fly(int n) {
   Flown out;
-  Fixture f;
-  PhysicsSystem physics{*f.world};
+  Fixture f{RunSetup{.physics = true}};
   Settings::SetInt(keys::level_played, 6);  // every mission already paid
   Store_Manager::plane_number(*f.world) = n;
   f.world->scenes().loadScene(3);  // mission 2 starts in the air

@@ -117,8 +117,7 @@ TEST(Propellers, FirstAxisSetWins) {
 
 class SpeedoFixture : public Fixture {
  public:
-  SpeedoFixture() : physics(*world) {
-    world->services().gui = &gui;
+  SpeedoFixture() : Fixture(RunSetup{.physics = true, .recordGui = true}) {
     load(json::parse(R"({"name":"S","objects":[
         {"name":"readout","components":[{"type":"Text"}]},
         {"name":"plane","components":[{"type":"Rigidbody","fields":{"useGravity":false}},
@@ -128,13 +127,10 @@ class SpeedoFixture : public Fixture {
     meter = plane->get<speedometer>();
     step();
   }
-  ~SpeedoFixture() { world->services().gui = nullptr; }
   void fly(float v) {
     plane->get<Rigidbody>()->setVelocity({0, 0, v});
     step();
   }
-  PhysicsSystem physics;
-  RecordingGui gui;
   GameObject* plane = nullptr;
   speedometer* meter = nullptr;
 };

@@ -19,9 +19,7 @@ class FrontendFixture : public Fixture {
   // A whole second, so texts written from it read back exactly.
   static WallTime t0() { return std::chrono::system_clock::from_time_t(1767225600); }  // 2026-01-01
 
-  FrontendFixture() {
-    audioSystem = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
-    world->services().audio = audioSystem.get();
+  FrontendFixture() : Fixture(RunSetup{.audio = audio::Backend::Headless}) {
     setWallClockFrozen(t0());
   }
   ~FrontendFixture() {
@@ -71,8 +69,6 @@ class FrontendFixture : public Fixture {
       if (e["event"] == "call" && e.value("service", "") == "ads" && e.value("operation", "") == op) ++n;
     return n;
   }
-
-  std::unique_ptr<audio::AudioSystem> audioSystem;
 };
 
 }  // namespace gp::test

@@ -24,7 +24,7 @@ namespace {
 
 class OptionsTest : public ::testing::Test, public FrontendFixture {
  public:
-  audio::HeadlessBackend& backend() { return static_cast<audio::HeadlessBackend&>(audioSystem->backend()); }
+  audio::HeadlessBackend& backend() { return static_cast<audio::HeadlessBackend&>(audio->backend()); }
   bool optionsShown() const {
     GameObject* p = world->find("options/panel");
     return p && p->activeInHierarchy();
@@ -64,12 +64,12 @@ TEST_F(OptionsTest, VolumesAreStoredAndScaleWhatTheDeviceIsAskedForAfterARestart
   EXPECT_FALSE(Settings::HasKey(keys::SFX)) << "the switches keep their own keys (none stored yet)";
 
   // A new run: a fresh sound service, the stored volumes applied when the menu loads.
-  audioSystem = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
-  world->services().audio = audioSystem.get();
+  audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
+  world->services().audio = audio.get();
   loadMenu();
   stepSeconds(0.3);
-  EXPECT_FLOAT_EQ(audioSystem->groupVolume(audio::Group::Music), 0.4f);
-  EXPECT_FLOAT_EQ(audioSystem->groupVolume(audio::Group::Effects), 0.25f);
+  EXPECT_FLOAT_EQ(audio->groupVolume(audio::Group::Music), 0.4f);
+  EXPECT_FLOAT_EQ(audio->groupVolume(audio::Group::Effects), 0.25f);
   EXPECT_FLOAT_EQ(lastVolumeOf("music"), 0.4f);
 
   // Music switched off stays silent whatever its volume.

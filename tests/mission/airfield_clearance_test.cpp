@@ -62,8 +62,7 @@ Below below(World& world, float x, float z) {
 
 // A mission scene loaded with its colliders in the physics world, play begun.
 struct LoadedMission {
-  Fixture f;
-  PhysicsSystem physics{*f.world};
+  Fixture f{RunSetup{.physics = true}};
   explicit LoadedMission(int mission) {
     Settings::SetInt(keys::level_played, 6);  // every mission already paid
     f.world->scenes().loadScene(mission + 1);

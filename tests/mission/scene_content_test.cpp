@@ -76,8 +76,7 @@ class MissionContent : public ::testing::TestWithParam<MissionCase> {
            std::fabs(local.z) <= b.size.z / 2;
   }
 
-  Fixture f;
-  PhysicsSystem physics{*f.world};
+  Fixture f{RunSetup{.physics = true}};
   std::vector<std::string> lines;
   int sink = 0;
 };
@@ -276,8 +275,7 @@ TEST_P(MissionContent, TheTakeOffStripIsNotPaintedAsARunway) {
 // In a full-stick turn the chase camera's heading trails the aircraft's, eased by its damping.
 TEST(ChaseCameraInAMission, TrailsTheTurn) {
   Settings::SetInt(keys::level_played, 6);
-  Fixture f;
-  PhysicsSystem physics{*f.world};
+  Fixture f{RunSetup{.physics = true}};
   f.world->scenes().loadScene(3);  // mission 2: an air start
   f.stepSeconds(1);
   GameObject* plane = Game_Manager::instance(*f.world)->player;
@@ -332,10 +330,7 @@ TEST_P(MissionContent, FirstGateInViewAtTheStartAndTheZoneAheadOnTheApproach) {
 // The low-fuel warning loops muted from the start; the offer of more fuel makes it heard and the
 // refill silences it again, as the backend plays it.
 TEST(LowFuelWarningInAMission, SilentWithEffectsOff) {
-  auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());
-  Fixture f;
-  f.world->services().audio = audio.get();
-  PhysicsSystem physics{*f.world};
+  Fixture f(RunSetup{.audio = audio::Backend::Headless, .physics = true});
   Settings::SetInt(keys::level_played, 6);
   MyAudioSettings::soundEffects(*f.world) = 0;
   f.world->scenes().loadScene(3);
@@ -352,21 +347,18 @@ TEST(LowFuelWarningInAMission, SilentWithEffectsOff) {
 }
 
 TEST(LowFuelWarningInAMission, HeardAtTheOfferAndSilencedByTheRefill) {
-  auto audio = audio::AudioSystem::create(audio::Backend::Headless, assetDir());  // outlives the world
-  Fixture f;
-  f.world->services().audio = audio.get();
-  PhysicsSystem physics{*f.world};
+  Fixture f(RunSetup{.audio = audio::Backend::Headless, .physics = true});
   Settings::SetInt(keys::level_played, 6);
   f.world->scenes().loadScene(3);  // mission 2: an air start, play begins at once
   f.stepSeconds(1);
-  const auto& rec = dynamic_cast<const audio::HeadlessBackend&>(audio->backend());
+  const auto& rec = dynamic_cast<const audio::HeadlessBackend&>(f.audio->backend());
   audio::SourceId source = 0;
   for (const audio::AudioCall& c : rec.calls())
     if (c.op == "play" && c.clip == "fuel_warning") source = c.source;
   ASSERT_NE(source, 0) << "the warning's loop is started";
   auto heard = [&] {
-    const audio::SourceState* s = audio->source(source);
-    return s && audio->isPlaying(source) && !s->mute && s->volume > 0;
+    const audio::SourceState* s = f.audio->source(source);
+    return s && f.audio->isPlaying(source) && !s->mute && s->volume > 0;
   };
   EXPECT_FALSE(heard()) << "silent in play";
 

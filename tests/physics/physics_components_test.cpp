@@ -37,8 +37,7 @@ bool has(const std::vector<std::string>& v, const std::string& s) { return std::
 }  // namespace
 
 TEST(PhysicsComponents, BodyFallsThroughTriggerAndLandsWithEventsOnBothSides) {
-  test::Fixture f;
-  PhysicsSystem physics(*f.world);
+  test::Fixture f{RunSetup{.physics = true}};
   f.load(sceneJson());
   GameObject* plane = f.world->find("Plane");
   GameObject* hull = f.world->find("Hull");
@@ -61,8 +60,7 @@ TEST(PhysicsComponents, BodyFallsThroughTriggerAndLandsWithEventsOnBothSides) {
 
 // A wreck's box made solid, a trigger grown or moved: the physics follows the fields.
 TEST(PhysicsComponents, TriggerFlagSizeAndCentreChangedByCodeTakeEffect) {
-  test::Fixture f;
-  PhysicsSystem physics(*f.world);
+  test::Fixture f{RunSetup{.physics = true}};
   f.load(sceneJson());
   GameObject* plane = f.world->find("Plane");
   auto* gate = f.world->find("Gate")->get<BoxCollider>();
@@ -90,8 +88,7 @@ TEST(PhysicsComponents, TriggerFlagSizeAndCentreChangedByCodeTakeEffect) {
 }
 
 TEST(PhysicsComponents, GravitySwitchAndMovesByCode) {
-  test::Fixture f;
-  PhysicsSystem physics(*f.world);
+  test::Fixture f{RunSetup{.physics = true}};
   f.load(sceneJson());
   GameObject* plane = f.world->find("Plane");
   auto* rb = plane->get<Rigidbody>();
@@ -110,8 +107,7 @@ TEST(PhysicsComponents, GravitySwitchAndMovesByCode) {
 }
 
 TEST(PhysicsComponents, RaycastReturnsHitObjectAndIgnoresItsStartCollider) {
-  test::Fixture f;
-  PhysicsSystem physics(*f.world);
+  test::Fixture f{RunSetup{.physics = true}};
   f.load(sceneJson());
   f.step();
   RaycastHit hit;
@@ -123,8 +119,7 @@ TEST(PhysicsComponents, RaycastReturnsHitObjectAndIgnoresItsStartCollider) {
 }
 
 TEST(PhysicsComponents, CapsuleLiesAlongItsDirection) {
-  test::Fixture f;
-  PhysicsSystem physics(*f.world);
+  test::Fixture f{RunSetup{.physics = true}};
   f.load(json::parse(R"({"name":"caps","objects":[
     {"name":"AlongZ","position":[0,2,0],
      "components":[{"type":"CapsuleCollider","fields":{"radius":0.5,"height":6,"direction":2}}]},
@@ -145,8 +140,7 @@ TEST(PhysicsComponents, CapsuleLiesAlongItsDirection) {
 TEST(PhysicsComponents, RayHitsOnAVeryLargeBoxAreExact) {
   // A sea kilometres wide just under a ground slab: the ground is nearer and the sea's surface
   // is where it is, to the millimetre.
-  test::Fixture f;
-  PhysicsSystem physics(*f.world);
+  test::Fixture f{RunSetup{.physics = true}};
   f.load(json::parse(R"({"name":"sea","objects":[
     {"name":"Sea","tag":"Water","position":[0,-2.3,300],"components":[{"type":"BoxCollider","fields":{"size":[14000,4,14000]}}]},
     {"name":"Ground","tag":"Environment","position":[0,-0.5,-400],"components":[{"type":"BoxCollider","fields":{"size":[100,1,100]}}]}]})"));
@@ -167,8 +161,7 @@ TEST(PhysicsComponents, RayHitsOnAVeryLargeBoxAreExact) {
 }
 
 TEST(PhysicsComponents, RemovedObjectLeavesTheWorld) {
-  test::Fixture f;
-  PhysicsSystem physics(*f.world);
+  test::Fixture f{RunSetup{.physics = true}};
   f.load(sceneJson());
   f.step();
   f.world->find("Ground")->destroy();

@@ -174,7 +174,7 @@ TEST(SelfHiding, HidesAfterAFreshFourSecondsOrOnBack) {
 
 class RigFixture : public Fixture {
  public:
-  RigFixture() : physics(*world) {
+  RigFixture() : Fixture(RunSetup{.physics = true}) {
     load(json::parse(R"({"name":"Show","objects":[
         {"name":"cam","position":[0,0,-10],"components":[{"type":"Camera"}]},
         {"name":"model","components":[{"type":"BoxCollider","fields":{"size":[4,4,4]}}]},
@@ -183,7 +183,6 @@ class RigFixture : public Fixture {
     step();
   }
   float yaw() const { return model->transform().eulerAngles().y; }
-  PhysicsSystem physics;
   GameObject* model = nullptr;
 };
 

@@ -15,15 +15,11 @@ using nlohmann::json;
 
 struct GameRun {
   GameRun() {
-    f.world->services().audio = audio.get();
-    f.world->services().gui = &gui;
     f.load(json::parse(R"({"name":"S","objects":[{"name":"ear","components":[{"type":"AudioListener"}]}]})"));
     ear = f.world->find("ear")->get<AudioListener>();
   }
   ~GameRun() { f.world->clear(); }
-  Fixture f;
-  std::unique_ptr<audio::AudioSystem> audio = audio::AudioSystem::create(audio::Backend::Headless, "");
-  RecordingGui gui;
+  Fixture f{RunSetup{.audio = audio::Backend::Headless, .recordGui = true}};
   AudioListener* ear = nullptr;
 };
 
@@ -39,8 +35,8 @@ TEST(WorldState, QualityVolumeAndPenStayWithTheirWorld) {
     EXPECT_FLOAT_EQ(AudioListener::volume(*r.ear), 1);
     EXPECT_EQ(Gui(*r.ear).color(), Color(1));
     Gui(*r.ear).label({0, 0, 10, 10}, "fresh");
-    ASSERT_EQ(r.gui.calls.size(), 1u);
-    EXPECT_EQ(r.gui.calls[0].rotation, 0);
+    ASSERT_EQ(r.f.gui.calls.size(), 1u);
+    EXPECT_EQ(r.f.gui.calls[0].rotation, 0);
   };
   {
     auto a = std::make_unique<GameRun>();
@@ -54,7 +50,7 @@ TEST(WorldState, QualityVolumeAndPenStayWithTheirWorld) {
     }
     EXPECT_EQ(QualitySettings::level(*a->f.world), 1) << "the other world's level left this one alone";
     EXPECT_FLOAT_EQ(AudioListener::volume(*a->ear), 0.2f);
-    EXPECT_FLOAT_EQ(a->audio->masterVolume(), 0.2f) << "the volume is the world's audio service's";
+    EXPECT_FLOAT_EQ(a->f.audio->masterVolume(), 0.2f) << "the volume is the world's audio service's";
     a.reset();
   }
   SCOPED_TRACE("the next world");

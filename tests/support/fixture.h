@@ -1,6 +1,6 @@
 #pragma once
 // A fresh world, settings store and headless services per test (a RunWorld with the input, the
-// UI and the app services), stepped on a fixed 60 Hz clock.
+// UI and the app services, and what else its RunSetup asks for), stepped on a fixed 60 Hz clock.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ namespace gp::test {
 
 class Fixture : public RunWorld {
  public:
-  Fixture() {
+  explicit Fixture(RunSetup setup = {}) : RunWorld(std::move(setup)) {
     Registry::get().resetAllStatics();
     traceSink = trace::addSink([this](const nlohmann::json& j) { events.push_back(j); });
   }
