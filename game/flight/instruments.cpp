@@ -174,19 +174,29 @@ float indictorDir::bearing(const Vec3& from, const Vec3& forward, const Vec3& ta
 bool indictorDir::passed(size_t i) const {
   const GameObject* t = targets[i];
   if (!t || !t->activeInHierarchy()) return true;
-  const Vec3 at = t->transform().position();
-  return glm::distance(player, at) <= passRadius && glm::dot(player - at, t->transform().forward()) > 0;
+  return glm::distance(player, t->transform().position()) <= passRadius && sideOf(i) > 0;
+}
+
+float indictorDir::sideOf(size_t i) const {
+  const GameObject* t = targets[i];
+  return t ? glm::dot(player - t->transform().position(), t->transform().forward()) : 0;
 }
 
 void indictorDir::update() {
   if (!player_obj || targets.empty()) return;
   player = player_obj->transform().position();
   current = std::clamp(current, 0, int(targets.size()) - 1);
-  for (int i = int(targets.size()) - 2; i >= current; --i)
+  const int last = int(targets.size()) - 1;
+  // A gate missed is passed too: the aircraft crossed its plane, going the route's way, however
+  // far beside it; the arrow leads on to the next, and in the end to the zone.
+  if (current < last && sideTarget_ == current && side_ <= 0 && sideOf(size_t(current)) > 0) ++current;
+  for (int i = last - 1; i >= current; --i)
     if (passed(size_t(i))) {
       current = i + 1;
       break;
     }
+  sideTarget_ = current;
+  side_ = sideOf(size_t(current));
   const GameObject* t = targets[size_t(current)];
   if (!t || !t->activeInHierarchy()) return;
   const Vec3 forward = player_obj->transform().forward();

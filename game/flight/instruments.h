@@ -99,6 +99,9 @@ class indictorDir : public Component {
 
  private:
   bool passed(size_t i) const;
+  float sideOf(size_t i) const;  // metres in front of target i along its forward axis
+  int sideTarget_ = -1;          // the target `side_` was taken of
+  float side_ = 0;               // the aircraft's side of it last frame
 };
 
 }  // namespace gp

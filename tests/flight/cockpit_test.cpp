@@ -333,6 +333,37 @@ TEST(DirectionIndicator, LeadsThroughTheRouteThenToTheZone) {
   EXPECT_EQ(g.world->find("arrow")->get<indictorDir>()->current, 1);
 }
 
+TEST(DirectionIndicator, AGateMissedWideIsPassedOnceTheAircraftIsBeyondIt) {
+  // g0 faces north at z 400, g1 beyond it; the zone faces north too, south of the start.
+  auto flown = [](std::vector<Vec3> path) {
+    Fixture f;
+    f.load(json::parse(R"({"name":"D","objects":[{"name":"plane"},
+        {"name":"g0","position":[0,50,400]},{"name":"g1","position":[0,50,1200]},
+        {"name":"zone","position":[0,2,-300]},
+        {"name":"arrow","components":[{"type":"indictorDir","fields":{"player_obj":"plane","targets":["g0","g1","zone"]}}]}]})"));
+    GameObject* plane = f.world->find("plane");
+    auto* d = f.world->find("arrow")->get<indictorDir>();
+    std::vector<int> seen;
+    for (size_t k = 0; k + 1 < path.size(); ++k)
+      for (int i = 0; i < 20; ++i) {  // in steps of a few metres, as a flight goes
+        plane->transform().setPosition(glm::mix(path[k], path[k + 1], float(i) / 20));
+        f.step();
+        if (seen.empty() || seen.back() != d->current) seen.push_back(d->current);
+      }
+    return seen;
+  };
+  using V = std::vector<int>;
+  EXPECT_EQ(flown({{600, 50, 0}, {600, 50, 800}, {600, 50, 900}}), (V{0, 1}))
+      << "600 m beside g0, north past its line: on to g1";
+  EXPECT_EQ(flown({{-1500, 50, 0}, {-1500, 50, 1400}}), (V{0, 1, 2})) << "far beside both: on to the zone";
+  EXPECT_EQ(flown({{600, 50, 500}, {600, 50, 300}, {600, 50, 600}}), (V{0, 1}))
+      << "starting beyond g0's line passes nothing until it is crossed the route's way";
+  EXPECT_EQ(flown({{600, 50, 500}, {600, 50, 700}}), (V{0})) << "beyond it from the start: not crossed";
+  EXPECT_EQ(flown({{0, 50, 0}, {0, 50, 300}, {0, 50, 0}}), (V{0})) << "short of it, turned back";
+  EXPECT_EQ(flown({{600, 50, 0}, {600, 50, 1400}, {600, 50, -400}, {600, 50, -200}}), (V{0, 1, 2}))
+      << "the zone is last: crossing its line passes nothing";
+}
+
 TEST(DirectionIndicator, NoTargetsLeaveItAlone) {
   Fixture f;
   f.load(json::parse(R"({"name":"D","objects":[{"name":"plane","position":[10,0,0]},
