@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "game/flight/aircraft_handle.h"
 #include "game/flight/heli_controller.h"
+#include "game/flight/hud_clearance.h"
 #include "tests/support/fixture.h"
 
 namespace gp::test {
@@ -56,6 +57,12 @@ TEST_P(AircraftTemplate, PlacesWithTheHudAndStartsDisabled) {
   EXPECT_NE(h->anim_Gear_btn, nullptr);
   EXPECT_NE(h->anim_Gear_btn->state("landing_gear_btn_blink"), nullptr);
   EXPECT_NE(f.world->find("flight_hud/joyStick")->get<Aircraft_Handle>(), nullptr);
+  // The SPEED and HEIGHT boxes make way for a far gate behind them.
+  const auto* clearance = f.world->find("flight_hud")->get<Hud_Clearance>();
+  ASSERT_NE(clearance, nullptr);
+  std::vector<std::string> cleared;
+  for (const GameObject* p : clearance->panels) cleared.push_back(p ? p->name() : "(none)");
+  EXPECT_EQ(cleared, (std::vector<std::string>{"speed_bg", "speedText", "height_bg"}));
 
   // The cockpit frame and panel: drawn while the cockpit camera is on, and from no other.
   GameObject* cockpit = plane->find("cockpit");

@@ -320,7 +320,9 @@ def hud():
     warning = box("flight_warning", 0, -250, 640, 60, [0.8, 0.16, 0.1, 0.88], TOP, active=False, children=[
         label("warning_text", "", 0, 0, 620, 50, 30)])
     return obj("flight_hud", [comp("Canvas"), stretch(),
-                              comp("Flight_Advice", heightText="height_bg/heightText", warning="flight_warning")], [
+                              comp("Flight_Advice", heightText="height_bg/heightText", warning="flight_warning"),
+                              # The SPEED and HEIGHT boxes fade while the gate pointed at is behind them.
+                              comp("Hud_Clearance", panels=["speed_bg", "speedText", "height_bg"])], [
         box("speed_bg", 0, -112, 200, 100, PANEL, TOP),
         speed, height, dial, horizon, marker, warning,
         gear_btn, brake, boost,
