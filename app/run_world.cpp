@@ -48,12 +48,16 @@ void hideVideoOffers(World& world, const AdLayer& ads) {
     if (Selectable* c = UiSystem::findControl(world, name)) c->gameObject().setActive(false);
 }
 
-void RunWorld::step(float dt) {
+void RunWorld::simulate(float dt) {
   if (ads) ads->update(dt);
   input.beginFrame(dt);
   ui.process(*world);
   world->step(dt);
   if (ads) hideVideoOffers(*world, *ads);
+}
+
+void RunWorld::step(float dt) {
+  simulate(dt);
   if (audio) audio->update(dt);
 }
 

@@ -43,9 +43,11 @@ class RunWorld {
   RunWorld(const RunWorld&) = delete;
   RunWorld& operator=(const RunWorld&) = delete;
 
-  // One frame of `dt` as every run steps it, after the frame's actions: the ads, the input, the
-  // UI's pointer routing, the world, the sound.
+  // One frame of `dt` as every run steps it, after the frame's actions: simulate, then the sound.
   void step(float dt = 1.0f / 60);
+  // The frame's game: the ads, the input, the UI's pointer routing, the world (and the video
+  // offers a build without ads hides). The runner draws between this and the sound.
+  void simulate(float dt);
 
   std::unique_ptr<SettingsStore> store;
   InputSystem input;

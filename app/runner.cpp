@@ -10,18 +10,15 @@
 #include <memory>
 #include <thread>
 
-#include "app/autopilot.h"
+#include "app/action_sources.h"
 #include "app/demo.h"
 #include "app/desktop.h"
 #include "app/input_tape.h"
-#include "app/monkey.h"
 #include "app/numbers.h"
 #include "app/player_setup.h"
 #include "app/run_checks.h"
-
 #include "app/run_world.h"
 #include "app/script.h"
-#include "app/visual_pilot.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -34,10 +31,7 @@
 #include "engine/render/components.h"
 #include "engine/render/quality.h"
 #include "game/common/clock.h"
-#include "game/flight/heli_controller.h"
-#include "game/mission/game_manager.h"
 #include "game/progress/mission_table.h"
-#include "game/progress/keys.h"
 #include "game/device/device_spec.h"
 #include "game/store/store_manager.h"
 #include "engine/settings/folder_lock.h"
@@ -91,28 +85,9 @@ std::string localZone() {
   return buf;
 }
 
-// The game's state as a recording's checkpoint keeps it.
-Checkpoint takeCheckpoint(World& world, const SettingsStore& store, int second) {
-  Checkpoint c;
-  c.second = second;
-  c.scene = world.scenes().currentIndex();
-  c.stored = storedHash(store.entries());
-  c.cash = Settings::GetInt(keys::p_Cash);
-  c.lives = Settings::GetInt(keys::health_Index);
-  const Game_Manager* gm = Game_Manager::instance(world);
-  if (gm && gm->player && gm->player->activeInHierarchy())
-    if (const auto* heli = gm->player->get<HeliController>()) {
-      const Vec3 p = gm->player->transform().position();
-      c.flying = true;
-      c.aircraft = Store_Manager::plane_number(world);
-      c.x = p.x, c.y = p.y, c.z = p.z, c.speed = heli->speed;
-    }
-  return c;
-}
-}  // namespace
-
-int runGame(const Options& options) {
-  Options o = options;
+// What stops a run before anything opens: no display for a window, no assets, no mission
+// table. The exit status, or 0 when the run can start (a demo without a display goes headless).
+int refusedStart(Options& o) {
   // A demo runs anywhere: without a display it flies headless.
   if (o.demo && !o.headless && !displayAvailable()) {
     std::printf("No display found: mission %d flown by the autopilot, headless.\n", o.demo);
@@ -142,11 +117,22 @@ int runGame(const Options& options) {
                  bad.c_str());
     return 1;
   }
-  // Inputs: the script and the autopilot, or a recording replayed in their place; a replay
-  // also starts as its recording started.
+  return 0;
+}
+
+// The run's inputs as given: the script, or a recording replayed in its place (a replay also
+// starts as its recording started), and the ad layer's options.
+struct RunInputs {
   InputTape tape;
-  const bool replay = !o.replay.empty();
-  if (replay) {
+  bool replay = false;
+  Script script;
+  AdOptions ads;
+};
+
+int readInputs(const Options& o, RunInputs& in) {
+  in.replay = !o.replay.empty();
+  InputTape& tape = in.tape;
+  if (in.replay) {
     std::string err;
     if (!tape.load(o.replay, err)) {
       std::fprintf(stderr, "glidepath: --replay: %s\n", err.c_str());
@@ -170,27 +156,24 @@ int runGame(const Options& options) {
       tzset();
     }
   }
-  const int startScene = replay ? tape.start().scene : o.scene;
-  const std::string adText = replay ? tape.start().ads : o.ads;
-  AdOptions adOptions;
+  const std::string adText = in.replay ? tape.start().ads : o.ads;
   if (!adText.empty()) {
     std::string err;
-    adOptions = parseAdOptions(adText, &err);
+    in.ads = parseAdOptions(adText, &err);
     if (!err.empty()) {
-      std::fprintf(stderr, "glidepath: %s: %s\n", replay ? o.replay.c_str() : "--ads", err.c_str());
+      std::fprintf(stderr, "glidepath: %s: %s\n", in.replay ? o.replay.c_str() : "--ads", err.c_str());
       return 2;
     }
   }
   // Built without ads: the layer never fills, so nothing is shown and no video reward offered.
   if (!GP_ADS) {
-    adOptions.fill = false;
-    adOptions.videos = false;
+    in.ads.fill = false;
+    in.ads.videos = false;
   }
   setWallClockOffset(o.clockOffset);
-  Script script;
   if (!o.script.empty()) {
     std::string err;
-    if (!script.load(o.script, err)) {
+    if (!in.script.load(o.script, err)) {
       std::fprintf(stderr, "glidepath: %s\n", err.c_str());
       return 2;
     }
@@ -200,32 +183,30 @@ int runGame(const Options& options) {
     std::fprintf(stderr, "glidepath: cannot write the trace file %s\n", o.trace.c_str());
     return 1;
   }
-  // Random and scripted flights check what must always hold, every frame.
-  std::unique_ptr<RunChecks> checks;
-  if (o.monkey || o.autopilot) checks = std::make_unique<RunChecks>();
-  script.setObserver([&](const ScriptAction& a) {
-    tape.action(a);
-    if (checks) checks->action(a);
-  });
-  Autopilot autopilot;
-  VisualPilot visual(o.seed);
-  PilotTally tally;
-  std::vector<ScriptAction> visualActions;
-  DemoReporter demo(o.demo);
-  std::unique_ptr<Monkey> monkey;
-  if (o.monkey) monkey = std::make_unique<Monkey>(o.monkey, o.seed);
-  std::vector<ScriptAction> actions, playerActions;
+  return 0;
+}
 
+// Where the run's saves live, and whether this run may open them.
+struct SaveFolder {
+  std::unique_ptr<ScratchDir> scratch;  // a demo's, removed at the end
+  std::string dataDir, configDir;
+  std::unique_ptr<DataFolderLock> lock;
+  std::string inUse;  // why another game holds them
+};
+
+int findSaves(const Options& o, bool replay, SaveFolder& saves) {
   // A demo leaves the player's saves alone.
-  std::unique_ptr<ScratchDir> scratch;
-  if (o.demo && o.dataDir.empty()) scratch = std::make_unique<ScratchDir>();
-  std::string dataDir = scratch && !scratch->path.empty() ? scratch->path : o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  if (o.demo && o.dataDir.empty()) saves.scratch = std::make_unique<ScratchDir>();
+  std::string& dataDir = saves.dataDir;
+  dataDir = saves.scratch && !saves.scratch->path.empty() ? saves.scratch->path
+            : o.dataDir.empty()                           ? defaultDataDir()
+                                                          : o.dataDir;
   // With no home the saves would have no lasting place: refused, never kept in the working folder.
-  const std::string configDir = defaultConfigDir();
+  saves.configDir = defaultConfigDir();
   std::string noHome;
   if (dataDir.empty() && !replay)
     noHome = noHomeProblem("saves", "XDG_DATA_HOME") + ", or give --data-dir DIR";
-  else if (configDir.empty() && !o.headless)
+  else if (saves.configDir.empty() && !o.headless)
     noHome = noHomeProblem("window and key settings", "XDG_CONFIG_HOME");
   if (!noHome.empty()) {
     std::fprintf(stderr, "glidepath: %s\n", noHome.c_str());
@@ -236,30 +217,32 @@ int runGame(const Options& options) {
   }
   // One game per data folder: a second one would overwrite the first one's saves with its own
   // stale view of them. A replay does not open the saves.
-  std::unique_ptr<DataFolderLock> folderLock;
-  std::string inUse;
   if (!replay) {
     DataFolderLock::Status status;
     std::string why;
-    folderLock = DataFolderLock::acquire(dataDir, status, why);
+    saves.lock = DataFolderLock::acquire(dataDir, status, why);
     if (status == DataFolderLock::Status::InUse)
-      inUse = "The saves in " + dataDir + " are " + why + ". One game plays on a data folder at a time: close the other one first.";
+      saves.inUse = "The saves in " + dataDir + " are " + why +
+                    ". One game plays on a data folder at a time: close the other one first.";
     else if (status == DataFolderLock::Status::NoLock)
       logLine("Cannot lock the data folder (" + why + "); another game could play on it at the same time");
   }
-  if (!inUse.empty() && o.headless) {
-    std::fprintf(stderr, "glidepath: %s\n", inUse.c_str());
+  if (!saves.inUse.empty() && o.headless) {
+    std::fprintf(stderr, "glidepath: %s\n", saves.inUse.c_str());
     return 4;
   }
+  return 0;
+}
 
-  std::unique_ptr<LogFile> logFile;  // the running game's log is left alone
-  if (const std::string stateDir = defaultStateDir(); !o.headless && inUse.empty() && !stateDir.empty())
-    logFile = std::make_unique<LogFile>(stateDir);
-  std::unique_ptr<DesktopHost> desktop;
+// The window at the desk (none headless), with the game's log file beside it.
+int openDesk(const Options& o, const SaveFolder& saves, std::unique_ptr<LogFile>& logFile,
+             std::unique_ptr<DesktopHost>& desktop) {
+  if (const std::string stateDir = defaultStateDir(); !o.headless && saves.inUse.empty() && !stateDir.empty())
+    logFile = std::make_unique<LogFile>(stateDir);  // the running game's log is left alone
   if (!o.headless) {
     std::string err;
     desktop = DesktopHost::create(err);
-    if (!desktop || !desktop->init(o, configDir, err)) {
+    if (!desktop || !desktop->init(o, saves.configDir, err)) {
       std::fprintf(stderr, "glidepath: %s\n", err.c_str());
       if (desktop) desktop->errorBox("Glidepath cannot start: " + err);
       return 1;
@@ -267,385 +250,426 @@ int runGame(const Options& options) {
   } else if (!o.screenshots.empty()) {
     logLine("--screenshot needs a window (SDL_VIDEODRIVER=offscreen works without a display); ignored with --headless");
   }
-  if (!inUse.empty()) {
-    std::fprintf(stderr, "glidepath: %s\n", inUse.c_str());
-    desktop->showMessage(inUse, o.seconds.value_or(60));
+  if (!saves.inUse.empty()) {
+    std::fprintf(stderr, "glidepath: %s\n", saves.inUse.c_str());
+    desktop->showMessage(saves.inUse, o.seconds.value_or(60));
     return 4;
   }
+  return 0;
+}
+
+// Recorded and replayed runs read a wall clock that runs with the run time from the start: the
+// recording's start in a replay, GP_CLOCK_START (microseconds since the epoch, as the golden
+// recordings are made) when recording, else now.
+class TapeClock {
+ public:
+  using Micros = std::chrono::microseconds;
+  // False, having said why, when GP_CLOCK_START is not a time.
+  bool start(const Options& o, const RunInputs& in) {
+    on_ = in.replay || !o.record.empty();
+    int64_t pinned = -1;
+    if (const char* pin = std::getenv("GP_CLOCK_START"); pin && !o.record.empty()) {
+      if (!parseInt64(pin, pinned) || pinned < 0) {
+        std::fprintf(stderr, "glidepath: GP_CLOCK_START=%s: expected microseconds since the epoch\n",
+                     clipped(pin).c_str());
+        return false;
+      }
+    }
+    const int64_t startMicros = in.replay ? in.tape.start().clockMicros : pinned;
+    start_ = startMicros >= 0 ? WallTime(std::chrono::duration_cast<WallTime::duration>(Micros(startMicros)))
+                              : wallClockNow();
+    set(0);
+    return true;
+  }
+  ~TapeClock() {
+    if (on_) setWallClockFrozen(std::nullopt);
+  }
+  void set(double runTime) const {
+    if (on_)
+      setWallClockFrozen(start_ + std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(runTime)));
+  }
+  int64_t startMicros() const { return std::chrono::duration_cast<Micros>(start_.time_since_epoch()).count(); }
+
+ private:
+  bool on_ = false;
+  WallTime start_{};
+};
+
+// One run from its first scene to its end: the world, its sources of player actions, the frame
+// loop.
+class RunLoop {
+ public:
+  RunLoop(const Options& o, RunInputs& in, SaveFolder& saves, DesktopHost* desktop)
+      : o_(o), in_(in), saves_(saves), desktop_(desktop) {}
+  ~RunLoop() {
+    if (run_) {
+      World& world = *run_->world;
+      world.clear();
+      world.services().ads = nullptr;
+      world.services().gui = nullptr;
+      world.services().host = nullptr;
+    }
+    Settings::use(nullptr);
+    trace::close();
+  }
+  // The saves, the clock, the recording, the world and its first scene: 0, or the exit status.
+  int start();
+  // Frames until the run ends: its exit status.
+  int play();
+
+ private:
+  // The window's events and the frame's time at the desk. False when the player closed the
+  // window; `skip` while the game is suspended (no frame).
+  bool deskFrameStart(float& dt, bool& skip);
+  void makeSources();
+  // The frame stepped and shown; the exit status when it ends the run.
+  std::optional<int> stepAndShow(float dt);
+  // What follows a shown frame: checkpoints, saves, the sources' ends, the quality, the cap.
+  std::optional<int> afterFrame(float dt);
+  std::string storeNotice(double runTime) const;
+  void unsavedLine() const {
+    std::fprintf(stderr, "glidepath: changes to the stored settings could not be saved to %s (%s)\n",
+                 saves_.dataDir.c_str(), store_->saveProblem().c_str());
+  }
+
+  using Clock = std::chrono::steady_clock;
+  const Options& o_;
+  RunInputs& in_;
+  SaveFolder& saves_;
+  DesktopHost* desktop_;
+  TapeClock clock_;
+  SettingsStore* store_ = nullptr;
+  bool keptAny_ = false;  // the saves held something at the start
+  PlayerSetup memorySetup_;  // the window and controls, kept in memory, without a desk
+  std::unique_ptr<RunChecks> checks_;
+  std::unique_ptr<RunWorld> run_;
+  // The screen the touches are placed on, in pixels: the window's at the desk, the recording's in
+  // a replay (a window is made that size), else --resolution's (1280x720).
+  std::pair<int, int> screen_{1280, 720};
+  int startScene_ = 0;
+  std::optional<render::AdaptiveQuality> adaptiveQuality_;
+  std::vector<std::unique_ptr<ActionSource>> owned_;
+  std::vector<ActionSource*> sources_;  // asked each frame, in this order
+  DeskSource* desk_ = nullptr;
+  MonkeySource* monkey_ = nullptr;
+  // The loop's own.
+  Clock::time_point last_ = Clock::now();
+  bool wasSuspended_ = false, firstFrameLogged_ = false;
+  float lastScale_ = 1;
+  size_t nextShot_ = 0;
+  std::vector<std::pair<double, std::string>> shots_;
+  double nextCheck_ = 1;
+  std::string notice_;
+};
+
+std::string RunLoop::storeNotice(double runTime) const {
+  // What the player must know about the saves stays on the screen: progress that will not be
+  // saved, saves that fail now, a file set aside at the start (for a while).
+  if (!store_->readOnlyReason().empty()) return "Progress will not be saved: " + store_->readOnlyReason();
+  if (store_->saveFailing())
+    return "Progress cannot be saved now (" + store_->saveProblem() + "); it is saved once the disk takes it";
+  if (!store_->setAsidePath().empty() && runTime < 20)
+    return "The saves could not be used and were set aside as " + store_->setAsidePath() +
+           (keptAny_ ? "; what could be read from them is kept" : "; a new game starts");
+  return "";
+}
+
+int RunLoop::start() {
+  const bool replay = in_.replay;
+  InputTape& tape = in_.tape;
+  startScene_ = replay ? tape.start().scene : o_.scene;
+  // Random and scripted flights check what must always hold, every frame.
+  if (o_.monkey || o_.autopilot) checks_ = std::make_unique<RunChecks>();
   // A replay plays on a private copy of the settings its recording started with; the player's
   // saves are not opened.
   RunSetup setup;
-  setup.store = replay ? SettingsStore::memory(tape.start().settings) : SettingsStore::open(dataDir);
-  SettingsStore* const store = setup.store.get();
-  Settings::use(store);
-  // What the player must know about the saves stays on the screen: progress that will not be
-  // saved, saves that fail now, a file set aside at the start (for a while).
-  const bool keptAny = !store->entries().empty();
-  auto storeNotice = [store, keptAny](double runTime) -> std::string {
-    if (!store->readOnlyReason().empty()) return "Progress will not be saved: " + store->readOnlyReason();
-    if (store->saveFailing()) return "Progress cannot be saved now (" + store->saveProblem() + "); it is saved once the disk takes it";
-    if (!store->setAsidePath().empty() && runTime < 20)
-      return "The saves could not be used and were set aside as " + store->setAsidePath() +
-             (keptAny ? "; what could be read from them is kept" : "; a new game starts");
-    return "";
-  };
-  std::string notice;
-  auto unsavedLine = [&] {
-    std::fprintf(stderr, "glidepath: changes to the stored settings could not be saved to %s (%s)\n", dataDir.c_str(),
-                 store->saveProblem().c_str());
-  };
-  // Recorded and replayed runs read a wall clock that runs with the run time from the start.
-  const bool taped = replay || !o.record.empty();
-  using Micros = std::chrono::microseconds;
-  // GP_CLOCK_START (microseconds since the epoch) pins a recording's start, as the golden
-  // recordings are made.
-  int64_t pinnedClock = -1;
-  if (const char* pin = std::getenv("GP_CLOCK_START"); pin && !o.record.empty()) {
-    if (!parseInt64(pin, pinnedClock) || pinnedClock < 0) {
-      std::fprintf(stderr, "glidepath: GP_CLOCK_START=%s: expected microseconds since the epoch\n", clipped(pin).c_str());
-      return 2;
-    }
-  }
-  const int64_t startMicros = replay ? tape.start().clockMicros : pinnedClock;
-  const WallTime clockStart = startMicros >= 0
-                                  ? WallTime(std::chrono::duration_cast<WallTime::duration>(Micros(startMicros)))
-                                  : wallClockNow();
-  auto setTapeClock = [&](double runTime) {
-    if (taped)
-      setWallClockFrozen(clockStart + std::chrono::duration_cast<WallTime::duration>(
-                                          std::chrono::duration<double>(runTime)));
-  };
-  struct ClockRelease {
-    bool on;
-    ~ClockRelease() {
-      if (on) setWallClockFrozen(std::nullopt);
-    }
-  } clockRelease{taped};
-  setTapeClock(0);
-  // The screen the touches are placed on, in pixels: the window's at the desk, the recording's in
-  // a replay (a window is made that size), else --resolution's (1280x720).
-  std::pair<int, int> screen = o.resolution.value_or(std::make_pair(1280, 720));
+  setup.store = replay ? SettingsStore::memory(tape.start().settings) : SettingsStore::open(saves_.dataDir);
+  store_ = setup.store.get();
+  Settings::use(store_);
+  keptAny_ = !store_->entries().empty();
+  if (!clock_.start(o_, in_)) return 2;
+  screen_ = o_.resolution.value_or(screen_);
   if (replay) {
-    screen = {tape.start().screenWidth, tape.start().screenHeight};
-    if (desktop && (desktop->width() != screen.first || desktop->height() != screen.second))
-      desktop->resize(screen.first, screen.second);
-  } else if (desktop) {
-    screen = {desktop->width(), desktop->height()};
+    screen_ = {tape.start().screenWidth, tape.start().screenHeight};
+    if (desktop_ && (desktop_->width() != screen_.first || desktop_->height() != screen_.second))
+      desktop_->resize(screen_.first, screen_.second);
+  } else if (desktop_) {
+    screen_ = {desktop_->width(), desktop_->height()};
   }
-  if (!o.record.empty()) {
+  if (!o_.record.empty()) {
     RecordingStart start;
     start.build = GP_VERSION;
-    start.scene = o.scene;
-    start.aircraft = o.aircraft.value_or(StoreState{}.plane_number);  // a new world's choice
-    start.clockMicros = std::chrono::duration_cast<Micros>(clockStart.time_since_epoch()).count();
+    start.scene = o_.scene;
+    start.aircraft = o_.aircraft.value_or(StoreState{}.plane_number);  // a new world's choice
+    start.clockMicros = clock_.startMicros();
     start.zone = localZone();
-    start.screenWidth = screen.first;
-    start.screenHeight = screen.second;
-    start.apiLevel = o.apiLevel.value_or(30);
-    start.ads = o.ads;
-    start.settings = store->entries();
+    start.screenWidth = screen_.first;
+    start.screenHeight = screen_.second;
+    start.apiLevel = o_.apiLevel.value_or(30);
+    start.ads = o_.ads;
+    start.settings = store_->entries();
     std::string err;
-    if (!tape.openForWrite(o.record, start, err)) {
+    if (!tape.openForWrite(o_.record, start, err)) {
       std::fprintf(stderr, "glidepath: --record: %s\n", err.c_str());
-      Settings::use(nullptr);
       return 1;
     }
   }
 
   // The world and its services: sound, physics, the ad layer and the GUI of the desk or headless.
-  setup.audio = desktop ? audio::Backend::OpenAL : audio::Backend::Headless;
+  setup.audio = desktop_ ? audio::Backend::OpenAL : audio::Backend::Headless;
   setup.physics = true;
-  setup.apiLevel = replay ? tape.start().apiLevel : o.apiLevel.value_or(30);
-  DesktopAdLayer* desktopAds = nullptr;
-  if (desktop) {
-    auto d = std::make_unique<DesktopAdLayer>(adOptions);
-    desktopAds = d.get();
-    setup.adLayer = std::move(d);
-    desktop->setAds(desktopAds);
-    setup.gui = desktop->gui();
-    desktop->screenshotDir = dataDir + "/screenshots";
+  setup.apiLevel = replay ? tape.start().apiLevel : o_.apiLevel.value_or(30);
+  if (desktop_) {
+    auto ads = std::make_unique<DesktopAdLayer>(in_.ads);
+    desktop_->setAds(ads.get());
+    setup.adLayer = std::move(ads);
+    setup.gui = desktop_->gui();
+    desktop_->screenshotDir = saves_.dataDir + "/screenshots";
   } else {
-    setup.ads = adOptions;
+    setup.ads = in_.ads;
     setup.recordGui = true;
   }
+  run_ = std::make_unique<RunWorld>(std::move(setup));
+  World& world = *run_->world;
   // The window and the controls: the desk's files, or kept in memory for this run.
-  PlayerSetup memorySetup;
-  RunWorld run(std::move(setup));
-  World& world = *run.world;
-  world.services().host = desktop ? desktop->settings() : &memorySetup;
-  if (checks) checks->watch(world);
-  InputSystem& input = run.input;
-  input.setScreenSize(screen.first, screen.second);
-  UiSystem& ui = run.ui;
-  AppServices& app = run.app;
-  RecordingGui& gui = run.gui;
-  audio::AudioSystem* const audio = run.audio.get();
-  AdLayer* const ads = run.ads.get();
-  ads->setScreenSize(float(screen.first), float(screen.second));
+  world.services().host = desktop_ ? desktop_->settings() : &memorySetup_;
+  if (checks_) checks_->watch(world);
+  run_->input.setScreenSize(screen_.first, screen_.second);
+  run_->ads->setScreenSize(float(screen_.first), float(screen_.second));
   // Ads end as recorded actions; recordings older than those actions let them end by themselves.
   const bool oldTape = replay && tape.start().format < 3;
-  ads->setSelfEnding(oldTape);
+  run_->ads->setSelfEnding(oldTape);
   if (oldTape)
     logLine("Replaying a recording of format " + std::to_string(tape.start().format) +
             " (an older game): its full-screen ads end by themselves, as its ad options say");
   // --quality wins over the API level's choice.
-  Device_Spec::qualityOverride(world) = o.quality;
-  if (o.quality) QualitySettings::setLevel(world, *o.quality);
+  Device_Spec::qualityOverride(world) = o_.quality;
+  if (o_.quality) QualitySettings::setLevel(world, *o_.quality);
   // Adaptive by --quality auto or the stored choice "auto" (--quality N holds the level).
-  std::optional<render::AdaptiveQuality> adaptiveQuality;
-  if (desktop && !o.quality) adaptiveQuality.emplace(1.0 / 60);
+  if (desktop_ && !o_.quality) adaptiveQuality_.emplace(1.0 / 60);
 
   // The aircraft a player would have chosen in the store: held in memory only, nothing granted.
-  if (o.aircraft) Store_Manager::plane_number(world) = *o.aircraft;
+  if (o_.aircraft) Store_Manager::plane_number(world) = *o_.aircraft;
   if (replay) Store_Manager::plane_number(world) = tape.start().aircraft;
   try {
-    world.scenes().loadScene(startScene);
+    world.scenes().loadScene(startScene_);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "glidepath: %s\n", e.what());
-    Settings::use(nullptr);
     return 1;
   }
+  makeSources();
+  lastScale_ = world.time().timeScale();
+  shots_ = o_.screenshots;
+  std::stable_sort(shots_.begin(), shots_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  last_ = Clock::now();
+  return 0;
+}
 
+void RunLoop::makeSources() {
+  auto add = [this](std::unique_ptr<ActionSource> s, bool asked) {
+    if (asked) sources_.push_back(s.get());
+    owned_.push_back(std::move(s));
+  };
+  const bool replay = in_.replay;
+  // The monkey makes anything of the game, so any action may find its control gone by then.
+  const bool tolerant = o_.monkey != 0;
+  if (replay)
+    add(std::make_unique<ReplaySource>(in_.tape, o_.replay, *store_, screen_, desktop_, tolerant), true);
+  if (!o_.script.empty()) add(std::make_unique<ScriptSource>(std::move(in_.script)), true);
+  if (o_.autopilot) add(std::make_unique<AutopilotSource>(o_.demo, tolerant), true);
+  if (o_.visualPilot) add(std::make_unique<VisualPilotSource>(o_.seed, startScene_ - 1), true);
+  // The player at the desk: touches, keys and the pad, recorded as the script's are (a replay
+  // plays only what it recorded).
+  if (desktop_) {
+    auto desk = std::make_unique<DeskSource>(*desktop_, tolerant);
+    desk_ = desk.get();
+    add(std::move(desk), !replay);
+  }
+  if (o_.monkey) {
+    auto monkey = std::make_unique<MonkeySource>(o_.monkey, o_.seed);
+    monkey_ = monkey.get();
+    add(std::move(monkey), !replay);
+  }
+  // A replay ends ads only where its recording says.
+  if (!replay) add(std::make_unique<AdEndSource>(*run_->ads), true);
+}
+
+bool RunLoop::deskFrameStart(float& dt, bool& skip) {
+  World& world = *run_->world;
+  InputSystem& input = run_->input;
+  skip = false;
+  if (!desk_->pump(world, input)) return false;
+  auto now = Clock::now();
+  dt = std::chrono::duration<float>(now - last_).count();
+  last_ = now;
+  // Minimised or in the background: no game time passes and the sound waits.
+  if (desktop_->suspended()) {
+    if (!wasSuspended_) {
+      run_->audio->pauseAll();
+      Settings::Save();
+    }
+    wasSuspended_ = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    last_ = Clock::now();
+    skip = true;
+    return true;
+  }
+  if (wasSuspended_) run_->audio->resumeAll();
+  wasSuspended_ = false;
+  if (in_.replay) {
+    // Touches land where they landed when recorded, whatever size the window took.
+    desk_->dropPending();  // a replay plays only what it recorded
+    input.setScreenSize(screen_.first, screen_.second);
+    run_->ads->setScreenSize(float(screen_.first), float(screen_.second));
+  } else if (input.screenWidth() != screen_.first || input.screenHeight() != screen_.second) {
+    // The window changed size: a replay places the touches that follow on the new size.
+    screen_ = {input.screenWidth(), input.screenHeight()};
+    in_.tape.action({0, 0, "screen", {std::to_string(screen_.first), std::to_string(screen_.second)}});
+  }
+  return true;
+}
+
+std::optional<int> RunLoop::stepAndShow(float dt) {
+  World& world = *run_->world;
+  const double simulated = monkey_ ? threadCpuMs() : 0;
+  const bool loadingFrame = world.scenes().loading();
+  run_->simulate(dt);
+  if (monkey_) monkey_->monkey.frameTook(threadCpuMs() - simulated, world.scenes().currentIndex(), loadingFrame);
+  if (checks_) checks_->frame(world, run_->ads.get());
+  // A scene that cannot be loaded ends a headless run; at the desk the loader takes the player
+  // back to the menu, unless the menu itself is what failed.
+  if (const auto& failure = world.scenes().loadFailure(); failure && (!desktop_ || failure->index == 1)) {
+    std::fprintf(stderr, "glidepath: cannot load build index %d: %s\n", failure->index, failure->message.c_str());
+    return 1;
+  }
+  if (desktop_) {
+    desktop_->draw(world);
+    // A player would fly through a world they cannot see: stopped, saying why.
+    if (std::string broken = desktop_->drawingFailure(); !broken.empty()) {
+      broken = broken.substr(0, broken.find('\n'));  // the compiler's first complaint
+      const std::string why = "the game cannot be drawn: " + broken + " (reinstall the game or rebuild its assets)";
+      std::fprintf(stderr, "glidepath: %s\n", why.c_str());
+      desktop_->errorBox("Glidepath stopped: " + why);
+      return 1;
+    }
+    while (nextShot_ < shots_.size() && world.time().time + 1e-9 >= shots_[nextShot_].first) {
+      desktop_->screenshot(shots_[nextShot_].second);
+      ++nextShot_;
+    }
+    desktop_->present();
+    if (!firstFrameLogged_) {
+      firstFrameLogged_ = true;
+      logLine("First frame on screen");
+    }
+  } else {
+    run_->gui.calls.clear();
+    Gui::beginFrame(world);
+    world.drawGUI();
+  }
+  run_->audio->update(dt);
+  in_.tape.frame(dt);
+  return std::nullopt;
+}
+
+std::optional<int> RunLoop::afterFrame(float dt) {
+  World& world = *run_->world;
+  // Every whole second of run time: a checkpoint recorded (a replay's sources check theirs).
+  if (!in_.replay && !o_.record.empty() && world.runTime() + 1e-9 >= nextCheck_) {
+    in_.tape.checkpoint(takeCheckpoint(world, *store_, int(std::floor(world.runTime() + 1e-9))));
+    nextCheck_ = std::floor(world.runTime() + 1e-9) + 1;
+  }
+  for (ActionSource* s : sources_)
+    if (std::optional<int> end = s->stepped(world)) return end;
+  // Paused: make sure what the player has is on disk.
+  const float scale = world.time().timeScale();
+  if (scale == 0 && lastScale_ != 0) Settings::Save();
+  lastScale_ = scale;
+  // A headless run ends at the first save that fails: nobody is there to see it.
+  if (!desktop_ && store_->saveFailing()) {
+    unsavedLine();
+    return 3;
+  }
+  if (desktop_) {
+    if (std::string now = storeNotice(world.runTime()); now != notice_) {
+      notice_ = now;
+      desktop_->setNotice(notice_);
+    }
+  }
+  if (run_->app.quitRequested()) {
+    if (!monkey_) return 0;
+    run_->app.clearQuit();  // the monkey starts the game again
+    world.scenes().loadSceneAsync(0);
+  }
+  if (o_.seconds && world.runTime() + 1e-9 >= *o_.seconds) return 0;
+  if (adaptiveQuality_ && (o_.qualityAuto || Device_Spec::storedChoice() == "auto")) {
+    const int level = QualitySettings::level(world);
+    const int to = adaptiveQuality_->frame(level, std::chrono::duration<double>(Clock::now() - last_).count(), dt);
+    if (to != level) {
+      QualitySettings::setLevel(world, to);
+      logLine("Quality level " + std::to_string(to) + (to < level ? ": frames too slow" : ": frames with room"));
+    }
+  }
+  // The frame-rate target is a cap, so per-frame rates turn as designed on fast displays; the
+  // player's frame cap (options, window.json) takes its place, 0 for none.
+  const int cap = desktop_ ? desktop_->settings()->window().frameCap : 0;
+  if (desktop_ && cap > 0) {
+    auto frame = std::chrono::duration<double>(1.0 / cap);
+    auto spent = Clock::now() - last_;
+    if (spent < frame) std::this_thread::sleep_for(frame - spent);
+  }
+  return std::nullopt;
+}
+
+int RunLoop::play() {
+  World& world = *run_->world;
   int exitCode = 0;
-  bool quit = false;
-  float lastScale = world.time().timeScale();
-  size_t nextShot = 0;
-  auto shots = o.screenshots;
-  std::stable_sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  bool wasSuspended = false;
-  bool firstFrameLogged = false;
-  double nextCheck = 1;
-  const Game_Manager* checkedMission = nullptr;
+  // Every action runs as it is taken: checked, and recorded unless it is the recording's own.
+  auto before = [this](const ScriptAction& a, const ActionSource& from) {
+    if (from.recorded()) in_.tape.action(a);
+    if (checks_) checks_->action(a);
+  };
   for (;;) {
-    float dt = 1.0f / 60.0f;
-    if (desktop) {
-      // What the player did while the game was suspended (the pause its focus loss asked for)
-      // runs in the first frame back.
-      if (!desktop->pollEvents(world, input, playerActions)) break;
-      auto now = Clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-      // Minimised or in the background: no game time passes and the sound waits.
-      if (desktop->suspended()) {
-        if (!wasSuspended) {
-          audio->pauseAll();
-          Settings::Save();
-        }
-        wasSuspended = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        last = Clock::now();
-        continue;
-      }
-      if (wasSuspended) audio->resumeAll();
-      wasSuspended = false;
-      if (replay) {
-        // Touches land where they landed when recorded, whatever size the window took.
-        input.setScreenSize(screen.first, screen.second);
-        ads->setScreenSize(float(screen.first), float(screen.second));
-      } else if (input.screenWidth() != screen.first || input.screenHeight() != screen.second) {
-        // The window changed size: a replay places the touches that follow on the new size.
-        screen = {input.screenWidth(), input.screenHeight()};
-        tape.action({0, 0, "screen", {std::to_string(screen.first), std::to_string(screen.second)}});
-      }
+    RunFrame frame{world, run_->input};
+    if (desktop_) {
+      bool skip = false;
+      if (!deskFrameStart(frame.dt, skip)) break;
+      if (skip) continue;
     }
-    std::string err;
-    actions.clear();
-    setTapeClock(world.runTime());
-    if (replay) {
-      if (tape.done()) break;
-      dt = tape.nextFrame(actions);
-      for (const ScriptAction& a : actions)
-        if (a.verb == "screen" && parseScreenSize(a.args[0] + " " + a.args[1], screen.first, screen.second) && desktop)
-          desktop->resize(screen.first, screen.second);
-      playerActions.clear();  // a replay plays only what it recorded
-    } else {
-      if (!script.runDue(world.runTime(), world, input, quit, err)) {
-        std::fprintf(stderr, "glidepath: %s\n", err.c_str());
-        exitCode = 2;
-        break;
-      }
-      if (o.autopilot && !quit) autopilot.plan(world, actions);
-      if (o.visualPilot && !quit) {
-        visualActions.clear();
-        visual.plan(world, visualActions);
-        tally.frame(world);
-        // A hand answers a frame a moment late: a button it reaches for may be gone by then.
-        for (const ScriptAction& a : visualActions) {
-          tape.action(a);
-          std::string ignored;
-          applyAction(a, world, input, quit, ignored);
-        }
-      }
-      // The player at the desk: touches, keys and the pad, recorded as the script's are.
-      if (desktop) {
-        actions.insert(actions.end(), playerActions.begin(), playerActions.end());
-        playerActions.clear();
-        desktop->applyControls(world, dt, actions);
-      }
-      if (monkey) {
-        if (monkey->done()) break;
-        monkey->plan(world, actions);
-      }
-    }
-    for (const ScriptAction& a : actions) {
-      if (!replay) tape.action(a);
-      if (checks) checks->action(a);
-      if (!applyAction(a, world, input, quit, err) && !monkey) {
-        if (replay) {
-          // The recorded input no longer fits the game: the replay has left its recording.
-          std::fprintf(stderr, "glidepath: %s:%d: the replay leaves its recording at %.2f s in scene %d \"%s\": %s\n",
-                       o.replay.c_str(), a.line, world.runTime(), world.scenes().currentIndex(),
-                       world.scenes().currentName().c_str(), err.c_str());
-          exitCode = 3;
-        } else {
-          std::fprintf(stderr, "glidepath: autopilot: %s\n", err.c_str());
-          exitCode = 2;
-        }
-        break;
-      }
-    }
-    // An ad that ends by itself this frame (a headless one after its delay, a video watched to
-    // the end) ends as a recorded action; a replay ends ads only where its recording says.
-    if (!replay && !quit && !exitCode && dt >= 0)
-      if (auto how = ads->endDue(dt)) {
-        ScriptAction a{world.runTime(), 0, "ad", {toString(*how)}};
-        tape.action(a);
-        applyAction(a, world, input, quit, err);
-      }
-    if (quit || exitCode || dt < 0) break;
-    ads->update(dt);
-    input.beginFrame(dt);
-    double simulated = monkey ? threadCpuMs() : 0;
-    bool loadingFrame = world.scenes().loading();
-    ui.process(world);
-    world.step(dt);
-    hideVideoOffers(world, *ads);
-    if (monkey) monkey->frameTook(threadCpuMs() - simulated, world.scenes().currentIndex(), loadingFrame);
-    if (checks) checks->frame(world, ads);
-    // A scene that cannot be loaded ends a headless run; at the desk the loader takes the player
-    // back to the menu, unless the menu itself is what failed.
-    if (const auto& failure = world.scenes().loadFailure(); failure && (!desktop || failure->index == 1)) {
-      std::fprintf(stderr, "glidepath: cannot load build index %d: %s\n", failure->index, failure->message.c_str());
-      exitCode = 1;
+    clock_.set(world.runTime());
+    const FrameActions taken = takeActions(sources_, frame, before);
+    exitCode = taken.exitCode;
+    if (!taken.goOn() || frame.dt < 0) break;
+    std::optional<int> end = stepAndShow(frame.dt);
+    if (!end) end = afterFrame(frame.dt);
+    if (end) {
+      exitCode = *end;
       break;
-    }
-    if (desktop) {
-      desktop->draw(world);
-      // A player would fly through a world they cannot see: stopped, saying why.
-      if (std::string broken = desktop->drawingFailure(); !broken.empty()) {
-        broken = broken.substr(0, broken.find('\n'));  // the compiler's first complaint
-        const std::string why = "the game cannot be drawn: " + broken + " (reinstall the game or rebuild its assets)";
-        std::fprintf(stderr, "glidepath: %s\n", why.c_str());
-        desktop->errorBox("Glidepath stopped: " + why);
-        exitCode = 1;
-        break;
-      }
-      while (nextShot < shots.size() && world.time().time + 1e-9 >= shots[nextShot].first) {
-        desktop->screenshot(shots[nextShot].second);
-        ++nextShot;
-      }
-      desktop->present();
-      if (!firstFrameLogged) {
-        firstFrameLogged = true;
-        logLine("First frame on screen");
-      }
-    } else {
-      gui.calls.clear();
-      Gui::beginFrame(world);
-      world.drawGUI();
-    }
-    audio->update(dt);
-    tape.frame(dt);
-    // Every whole second of run time: a checkpoint recorded, or checked against the recording.
-    if (!replay && !o.record.empty() && world.runTime() + 1e-9 >= nextCheck) {
-      tape.checkpoint(takeCheckpoint(world, *store, int(std::floor(world.runTime() + 1e-9))));
-      nextCheck = std::floor(world.runTime() + 1e-9) + 1;
-    }
-    if (replay && tape.lastCheck()) {
-      const Checkpoint& want = *tape.lastCheck();
-      const std::string diff = checkpointDifference(takeCheckpoint(world, *store, want.second), want);
-      if (!diff.empty()) {
-        std::fprintf(stderr, "glidepath: %s: the replay leaves its recording at second %d in scene %d \"%s\": %s\n",
-                     o.replay.c_str(), want.second, world.scenes().currentIndex(),
-                     world.scenes().currentName().c_str(), diff.c_str());
-        exitCode = 3;
-        break;
-      }
-    }
-    // Paused: make sure what the player has is on disk.
-    float scale = world.time().timeScale();
-    if (scale == 0 && lastScale != 0) Settings::Save();
-    lastScale = scale;
-    // A headless run ends at the first save that fails: nobody is there to see it.
-    if (!desktop && store->saveFailing()) {
-      unsavedLine();
-      exitCode = 3;
-      break;
-    }
-    if (desktop) {
-      if (std::string now = storeNotice(world.runTime()); now != notice) {
-        notice = now;
-        desktop->setNotice(notice);
-      }
-    }
-    if (o.demo) demo.frame(autopilot);
-    if (app.quitRequested()) {
-      if (!monkey) break;
-      app.clearQuit();  // the monkey starts the game again
-      world.scenes().loadSceneAsync(0);
-    }
-    // An aircraft the mission does not fly (5 and 6 are never sold; their controller stays off)
-    // would leave the autopilot waiting for ever.
-    if (o.autopilot && Game_Manager::instance(world) != checkedMission && Game_Manager::instance(world) &&
-        Game_Manager::instance(world)->player) {
-      checkedMission = Game_Manager::instance(world);
-      const auto* heli = checkedMission->player->get<HeliController>();
-      if (!heli || !heli->enabled()) {
-        std::fprintf(stderr,
-                     "glidepath: --autopilot: aircraft %d is not flown in this mission (its flight controller stays "
-                     "off; the store sells aircraft 0 to 4): nothing to fly\n",
-                     Store_Manager::plane_number(world));
-        exitCode = 2;
-        break;
-      }
-    }
-    // The autopilot's flight is over a few seconds after its result is shown.
-    if (o.autopilot && autopilot.status().finished && world.runTime() > autopilot.status().finishedAt + 2) break;
-    if (o.visualPilot && visual.status().finished && world.runTime() > visual.status().finishedAt + 2) break;
-    if (o.seconds && world.runTime() + 1e-9 >= *o.seconds) break;
-    if (adaptiveQuality && (o.qualityAuto || Device_Spec::storedChoice() == "auto")) {
-      const int level = QualitySettings::level(world);
-      const int to = adaptiveQuality->frame(level, std::chrono::duration<double>(Clock::now() - last).count(), dt);
-      if (to != level) {
-        QualitySettings::setLevel(world, to);
-        logLine("Quality level " + std::to_string(to) + (to < level ? ": frames too slow" : ": frames with room"));
-      }
-    }
-    // The frame-rate target is a cap, so per-frame rates turn as designed on fast displays; the
-    // player's frame cap (options, window.json) takes its place, 0 for none.
-    const int cap = desktop ? desktop->settings()->window().frameCap : 0;
-    if (desktop && cap > 0) {
-      auto frame = std::chrono::duration<double>(1.0 / cap);
-      auto spent = Clock::now() - last;
-      if (spent < frame) std::this_thread::sleep_for(frame - spent);
     }
   }
   if (!Settings::Save() && exitCode == 0) {
     unsavedLine();
     exitCode = 3;
   }
-  if (monkey && !monkey->report() && exitCode == 0) exitCode = 1;
-  if (o.visualPilot) std::printf("%s\n", tally.line(visual.status(), startScene - 1, Store_Manager::plane_number(world), o.seed).c_str());
-  if (checks && !checks->report() && exitCode == 0) exitCode = 1;
-  world.clear();
-  world.services().ads = nullptr;
-  world.services().gui = nullptr;
-  world.services().host = nullptr;
-  Settings::use(nullptr);
-  trace::close();
+  for (const auto& s : owned_)
+    if (!s->report(world) && exitCode == 0) exitCode = 1;
+  if (checks_ && !checks_->report() && exitCode == 0) exitCode = 1;
   return exitCode;
+}
+}  // namespace
+
+int runGame(const Options& options) {
+  Options o = options;
+  if (int refused = refusedStart(o)) return refused;
+  RunInputs inputs;
+  if (int refused = readInputs(o, inputs)) return refused;
+  SaveFolder saves;
+  if (int refused = findSaves(o, inputs.replay, saves)) return refused;
+  std::unique_ptr<LogFile> logFile;
+  std::unique_ptr<DesktopHost> desktop;
+  if (int refused = openDesk(o, saves, logFile, desktop)) return refused;
+  RunLoop run(o, inputs, saves, desktop.get());
+  const int exitCode = run.start();
+  return exitCode ? exitCode : run.play();
 }
 
 }  // namespace gp

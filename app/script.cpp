@@ -183,18 +183,8 @@ bool Script::parse(const std::string& text, const std::string& file, std::string
   return true;
 }
 
-bool Script::runDue(double runTime, World& world, InputSystem& input, bool& quit, std::string& error) {
-  while (next_ < actions_.size() && actions_[next_].at <= runTime + 1e-9) {
-    const ScriptAction& a = actions_[next_++];
-    if (observer_) observer_(a);
-    std::string what;
-    if (!applyAction(a, world, input, quit, what)) {
-      error = file_ + ":" + std::to_string(a.line) + ": " + what;
-      return false;
-    }
-    if (quit) return true;
-  }
-  return true;
+void Script::takeDue(double runTime, std::vector<ScriptAction>& out) {
+  while (next_ < actions_.size() && actions_[next_].at <= runTime + 1e-9) out.push_back(actions_[next_++]);
 }
 
 namespace {

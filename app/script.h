@@ -16,7 +16,6 @@
 //   screen W H                                  the screen's size in pixels from then on
 //                                               (where touches land; recorded at the desk)
 //   quit                                        end the run (exit 0)
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,17 +49,14 @@ class Script {
   bool load(const std::string& file, std::string& error);
   bool parse(const std::string& text, const std::string& file, std::string& error);
 
-  // Runs every action due at `runTime`. Returns false with "FILE:LINE: what" when an action
-  // names nothing; sets quit when a quit action ran.
-  bool runDue(double runTime, World& world, InputSystem& input, bool& quit, std::string& error);
-  // Called with every action just before it runs (the recorder).
-  void setObserver(std::function<void(const ScriptAction&)> fn) { observer_ = std::move(fn); }
+  // Every action due at `runTime` not taken yet, in file order, appended to `out`.
+  void takeDue(double runTime, std::vector<ScriptAction>& out);
+  const std::string& file() const { return file_; }
   bool done() const { return next_ >= actions_.size(); }
   const std::vector<ScriptAction>& actions() const { return actions_; }
 
  private:
   std::string file_;
-  std::function<void(const ScriptAction&)> observer_;
   std::vector<ScriptAction> actions_;
   size_t next_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/action_sources.h"
 #include "app/input_tape.h"
 #include "engine/render/components.h"
 #include "game/flight/aircraft_handle.h"
@@ -333,16 +334,15 @@ std::vector<std::string> replayHeadless(const std::string& file, int width, int 
   EXPECT_TRUE(tape.load(file, error)) << error;
   f.events.clear();
   f.world->scenes().loadScene(2);
-  std::vector<ScriptAction> actions;
-  while (!tape.done()) {
-    actions.clear();
-    const float dt = tape.nextFrame(actions);
-    bool quit = false;
-    for (const ScriptAction& a : actions) EXPECT_TRUE(applyAction(a, *f.world, f.input, quit, error)) << error;
-    if (dt < 0) break;
-    f.input.beginFrame(dt);
-    f.ui.process(*f.world);
-    f.world->step(dt);
+  std::pair<int, int> screen{width, height};
+  ReplaySource replay(tape, file, *f.store, screen, nullptr, false);
+  ActionSource* const sources[] = {&replay};
+  for (;;) {
+    RunFrame frame{*f.world, f.input};
+    const FrameActions taken = takeActions(sources, frame);
+    EXPECT_EQ(taken.exitCode, 0) << "every recorded action fits";
+    if (!taken.goOn() || frame.dt < 0) break;
+    f.RunWorld::step(frame.dt);
   }
   std::vector<std::string> trace;
   for (const nlohmann::json& e : f.events) trace.push_back(e.dump());
