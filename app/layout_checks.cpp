@@ -268,7 +268,7 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
   }
   std::string fontError;
   const char* fontEnv = std::getenv("GP_FONT");
-  std::unique_ptr<render::Font> font = render::Font::load(fontEnv && *fontEnv ? fontEnv : render::kDefaultFontPath, fontError);
+  std::unique_ptr<render::Font> font = render::Font::load(fontEnv && *fontEnv ? fontEnv : render::kDefaultFontPath, fontError, false);
   SettingsStore* before = &Settings::current();
   const bool logging = logToStderr();
   setLogToStderr(false);  // the scenes' own lines are not the report

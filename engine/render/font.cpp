@@ -1,6 +1,9 @@
-// Bakes code points 32..255 of a TrueType font into one atlas and lays out text from it.
+// Bakes code points 32..255 of a TrueType font into one atlas and lays out text from it. The
+// atlas holds each glyph's coverage and, beside it, its distance outward, from which the renderer
+// draws text outlines of any width up to outlineReach() in the glyph's own quad.
 #include "engine/render/font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,8 +17,47 @@ namespace {
 constexpr int kFirst = 32;
 constexpr int kCount = 224;  // 32..255
 constexpr float kBakeSize = 40.f;
+constexpr int kOversample = 2;
 constexpr int kAtlasW = 1024;
-constexpr int kAtlasH = 512;
+constexpr int kAtlasH = 1024;
+// How far the distance channel reaches round each glyph, in texels: the glyphs lie twice that
+// apart and that far from the atlas's edges, so no glyph's reach meets another's.
+constexpr int kReach = 12;
+
+// The atlas for drawing: each texel's coverage, then its chessboard distance outward from the
+// glyphs' edge. A texel of coverage c lies 0.5 - c texels outside the edge; one without coverage
+// takes the least of its neighbours' distances plus one step (two raster passes give the exact
+// chessboard distance). The distance d is stored as the byte 255 (kReach - d) / (kReach + 0.5),
+// clamped: 0 is kReach texels or more away.
+std::vector<std::uint8_t> withOutlineDistances(const std::vector<std::uint8_t>& coverage) {
+  constexpr float kFar = kReach + 1.f;
+  std::vector<float> d(coverage.size());
+  for (size_t i = 0; i < d.size(); ++i) d[i] = coverage[i] ? 0.5f - coverage[i] / 255.f : kFar;
+  auto at = [&](int x, int y) -> float& { return d[size_t(y) * kAtlasW + x]; };
+  auto step = [&](int x, int y, int dy) {
+    float& v = at(x, y);
+    const int from = y + dy;
+    if (from < 0 || from >= kAtlasH) return;
+    for (int dx = -1; dx <= 1; ++dx)
+      if (x + dx >= 0 && x + dx < kAtlasW) v = std::min(v, at(x + dx, from) + 1);
+  };
+  for (int y = 0; y < kAtlasH; ++y)
+    for (int x = 0; x < kAtlasW; ++x) {
+      if (x > 0) at(x, y) = std::min(at(x, y), at(x - 1, y) + 1);
+      step(x, y, -1);
+    }
+  for (int y = kAtlasH; y-- > 0;)
+    for (int x = kAtlasW; x-- > 0;) {
+      if (x + 1 < kAtlasW) at(x, y) = std::min(at(x, y), at(x + 1, y) + 1);
+      step(x, y, 1);
+    }
+  std::vector<std::uint8_t> atlas(coverage.size() * 2);
+  for (size_t i = 0; i < d.size(); ++i) {
+    atlas[i * 2] = coverage[i];
+    atlas[i * 2 + 1] = std::uint8_t(std::lround(255 * std::clamp((kReach - d[i]) / (kReach + 0.5f), 0.f, 1.f)));
+  }
+  return atlas;
+}
 }  // namespace
 
 struct Font::Baked {
@@ -48,7 +90,7 @@ std::u32string decodeUtf8(std::string_view s) {
   return out;
 }
 
-std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
+std::unique_ptr<Font> Font::load(const std::string& path, std::string& error, bool forDrawing) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "font not found: " + path + " (install the fonts-dejavu-core package)";
@@ -64,13 +106,16 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
     error = "font file is not a TrueType font: " + path;
     return nullptr;
   }
-  std::vector<unsigned char> alpha(kAtlasW * kAtlasH);
+  // The glyphs from kReach texels in at the top left, 2 kReach + 1 apart (the packer leaves that
+  // much after the last on the right and bottom too).
+  std::vector<std::uint8_t> alpha(size_t(kAtlasW) * kAtlasH);
   stbtt_pack_context pc;
-  if (!stbtt_PackBegin(&pc, alpha.data(), kAtlasW, kAtlasH, 0, 1, nullptr)) {
+  if (!stbtt_PackBegin(&pc, alpha.data() + size_t(kReach) * kAtlasW + kReach, kAtlasW - kReach, kAtlasH - kReach,
+                       kAtlasW, 2 * kReach + 1, nullptr)) {
     error = "font atlas could not be created";
     return nullptr;
   }
-  stbtt_PackSetOversampling(&pc, 2, 2);
+  stbtt_PackSetOversampling(&pc, kOversample, kOversample);
   int packed = stbtt_PackFontRange(&pc, ttf.data(), 0, kBakeSize, kFirst, kCount, baked->chars);
   stbtt_PackEnd(&pc);
   if (!packed) {
@@ -84,14 +129,21 @@ std::unique_ptr<Font> Font::load(const std::string& path, std::string& error) {
   baked->descent = desc * scale;
   baked->lineGap = gap * scale;
 
+  // The packer's rects start at the offset pointer: move them into whole-atlas texels.
+  for (stbtt_packedchar& c : baked->chars) {
+    c.x0 += kReach, c.x1 += kReach;
+    c.y0 += kReach, c.y1 += kReach;
+  }
   std::unique_ptr<Font> font(new Font());
   font->baked_ = std::move(baked);
-  font->coverage_ = std::move(alpha);
+  if (forDrawing) font->atlas_ = withOutlineDistances(alpha);
   return font;
 }
 
 int Font::atlasWidth() { return kAtlasW; }
 int Font::atlasHeight() { return kAtlasH; }
+float Font::texelsPerPixel(float size) { return size > 0 ? kOversample * kBakeSize / size : 0.f; }
+float Font::outlineReach() { return float(kReach); }
 
 static int glyphIndex(char32_t cp) {
   if (cp < char32_t(kFirst) || cp >= char32_t(kFirst + kCount)) return '?' - kFirst;

@@ -24,8 +24,9 @@ struct GlyphQuad {
 
 class Font {
  public:
-  // Loads and bakes the font; nullptr and a message when the file is missing or unreadable.
-  static std::unique_ptr<Font> load(const std::string& path, std::string& error);
+  // Loads and bakes the font; nullptr and a message when the file is missing or unreadable. A
+  // font only for measuring (forDrawing false) keeps no atlas.
+  static std::unique_ptr<Font> load(const std::string& path, std::string& error, bool forDrawing = true);
   ~Font();
 
   // Width of the widest line and total height, for text of the given pixel size.
@@ -34,17 +35,22 @@ class Font {
   // Glyph quads of a text laid out inside its rect with its alignment and wrapping.
   std::vector<GlyphQuad> layout(const UiText& text) const;
 
-  // The atlas as one byte of coverage a pixel, rows top to bottom like any Image, handed over for
-  // uploading once; the font keeps its glyph metrics for layout.
-  std::vector<std::uint8_t> takeCoverage() { return std::move(coverage_); }
+  // The atlas as two bytes a texel, rows top to bottom like any Image, handed over for uploading
+  // once (the font keeps its glyph metrics for layout): the glyphs' coverage, then their distance
+  // outward from the edge, a byte b being outlineReach() - b / 255 (outlineReach() + 0.5) texels.
+  // Each glyph has at least outlineReach() texels of its own round its quad.
+  std::vector<std::uint8_t> takeAtlas() { return std::move(atlas_); }
   static int atlasWidth();
   static int atlasHeight();
+  // Atlas texels per pixel of text of that size.
+  static float texelsPerPixel(float size);
+  static float outlineReach();
 
  private:
   Font() = default;
   struct Baked;
   std::unique_ptr<Baked> baked_;
-  std::vector<std::uint8_t> coverage_;  // kAtlasW x kAtlasH
+  std::vector<std::uint8_t> atlas_;  // kAtlasW x kAtlasH x 2
   std::vector<std::string> wrapLines(std::string_view text, float size, float width, bool wrap) const;
   float lineWidth(std::string_view line, float size) const;
 };

@@ -32,6 +32,8 @@ struct QuadVertex {  // particles and blob shadows
 struct UiVertex {
   glm::vec2 pos, uv;
   glm::vec4 color;
+  glm::u8vec4 outline{0};  // text: the outline's colour, alpha 0 for none
+  glm::vec2 ring{0.f};     // text: the outline's coverage is ring.x + ring.y * the atlas's distance byte
 };
 
 struct GlMesh {
@@ -88,9 +90,9 @@ class GlRenderer final : public Renderer {
   static constexpr int kTrimFrames = 8;
   int trimFrames_ = 0;
   void noteHeapWork() { trimFrames_ = kTrimFrames; }
-  // The font atlas as one channel, read through the swizzle as white with coverage in alpha.
-  TextureId uploadFontAtlas(const std::vector<std::uint8_t>& coverage);
-  // Pixels come top row first, RGBA8 (4 bytes) or R8 (1 byte); the texture stays bound.
+  // The font atlas: coverage in red, the distance outward in green (Font::takeAtlas).
+  TextureId uploadFontAtlas(const std::vector<std::uint8_t>& atlas);
+  // Pixels come top row first, RGBA8 (4 bytes), RG8 (2) or R8 (1); the texture stays bound.
   TextureId addTexture(int w, int h, int bytes, const std::uint8_t* pixels, const TextureOptions& o);
   struct Frame {
     const Environment* env;
@@ -167,7 +169,8 @@ class GlRenderer final : public Renderer {
     std::vector<UiVertex> verts;
     std::vector<Rect> boxes;  // what each of its items covers
   };
-  void pushUiQuad(const UiQuad& q);  // onto uiItem_
+  // Onto uiItem_; text's glyphs with their outline (UiVertex).
+  void pushUiQuad(const UiQuad& q, glm::u8vec4 outline = glm::u8vec4(0), glm::vec2 ring = glm::vec2(0.f));
   // An untextured quad on the very rect of the untextured quad just before it in the list (a
   // panel on a full-screen tint) is blended into that one: one blended pass over those pixels.
   bool mergeUiQuad(const UiQuad& q);
@@ -177,7 +180,7 @@ class GlRenderer final : public Renderer {
   bool gles_ = false;
   int msaaCap_ = -1;
   Program meshPrograms_[6];  // by programFor()
-  Program sky_, particle_, ui_, uiPlain_, blit_;  // uiPlain_: untextured UI quads
+  Program sky_, particle_, ui_, uiPlain_, uiText_, blit_;  // uiPlain_: untextured UI quads; uiText_: the font's
   GLuint emptyVao_ = 0, sceneTex_ = 0;  // single-sample scaled scenes render into sceneTex_
   std::shared_ptr<const Font> font_;
   TextureId fontTex_ = 0;

@@ -32,7 +32,7 @@ bool GlRenderer::init(const RendererConfig& cfg, std::string& error) {
       {"mesh", &meshPrograms_[0]}, {"mesh/textured", &meshPrograms_[1]}, {"mesh/water", &meshPrograms_[2]},
       {"mesh/cutout", &meshPrograms_[3]}, {"mesh/pixel_fog", &meshPrograms_[4]},
       {"mesh/textured_pixel_fog", &meshPrograms_[5]}, {"sky", &sky_}, {"particle", &particle_}, {"ui", &ui_},
-      {"ui/plain", &uiPlain_}, {"blit", &blit_}};
+      {"ui/plain", &uiPlain_}, {"ui/text", &uiText_}, {"blit", &blit_}};
   for (const ShaderVariant& v : shaderVariants()) {
     std::string vs, fs, key = v.name.empty() ? v.program : v.program + "/" + v.name;
     if (!loadShaderSource(dir, v.program + ".vert", gles_, vs, error, v.defines) ||
@@ -45,7 +45,7 @@ bool GlRenderer::init(const RendererConfig& cfg, std::string& error) {
   }
   // Programs compile when first drawn with (a software rasteriser spends milliseconds on
   // each), except the UI's, which every frame needs: a broken one stops here, named.
-  for (Program* p : {&ui_, &uiPlain_}) {
+  for (Program* p : {&ui_, &uiPlain_, &uiText_}) {
     p->id = buildProgram(p->vs, p->fs, p->name, error);
     if (!p->id) return false;
   }
@@ -53,7 +53,7 @@ bool GlRenderer::init(const RendererConfig& cfg, std::string& error) {
   std::shared_ptr<Font> font = cfg.font;
   if (!font) font = Font::load(cfg.fontPath, error);
   if (!font) return false;
-  fontTex_ = uploadFontAtlas(font->takeCoverage());
+  fontTex_ = uploadFontAtlas(font->takeAtlas());
   font_ = std::move(font);
   if (!fontTex_) {
     error = "font atlas upload failed: " + error_;
@@ -85,7 +85,7 @@ GlRenderer::~GlRenderer() {
   freeTargets();
   for (Program& p : meshPrograms_)
     if (p.id) glDeleteProgram(p.id);
-  for (Program* p : {&sky_, &particle_, &ui_, &uiPlain_, &blit_})
+  for (Program* p : {&sky_, &particle_, &ui_, &uiPlain_, &uiText_, &blit_})
     if (p->id) glDeleteProgram(p->id);
 }
 

@@ -110,17 +110,12 @@ void GlRenderer::destroyTexture(TextureId id) {
   noteHeapWork();
 }
 
-TextureId GlRenderer::uploadFontAtlas(const std::vector<std::uint8_t>& coverage) {
-  if (coverage.size() != size_t(Font::atlasWidth()) * Font::atlasHeight()) {
-    fail("the font's atlas pixels are gone (uploaded already by another renderer?)");
+TextureId GlRenderer::uploadFontAtlas(const std::vector<std::uint8_t>& atlas) {
+  if (atlas.size() != size_t(Font::atlasWidth()) * Font::atlasHeight() * 2) {
+    fail("the font's atlas pixels are gone (uploaded already by another renderer, or a font for measuring only?)");
     return 0;
   }
-  TextureId id = addTexture(Font::atlasWidth(), Font::atlasHeight(), 1, coverage.data(),
-                            TextureOptions{false, false, false});
-  for (GLenum c : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B})
-    glTexParameteri(GL_TEXTURE_2D, c, GL_ONE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-  return id;
+  return addTexture(Font::atlasWidth(), Font::atlasHeight(), 2, atlas.data(), TextureOptions{false, false, false});
 }
 
 TextureId GlRenderer::addTexture(int w, int h, int bytes, const std::uint8_t* pixels, const TextureOptions& o) {
@@ -146,6 +141,8 @@ TextureId GlRenderer::addTexture(int w, int h, int bytes, const std::uint8_t* pi
   for (int lod = 0;; ++lod) {
     if (bytes == 1)
       glTexImage2D(GL_TEXTURE_2D, lod, GL_R8, level.width, level.height, 0, GL_RED, GL_UNSIGNED_BYTE, level.rgba.data());
+    else if (bytes == 2)
+      glTexImage2D(GL_TEXTURE_2D, lod, GL_RG8, level.width, level.height, 0, GL_RG, GL_UNSIGNED_BYTE, level.rgba.data());
     else
       glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    level.rgba.data());
@@ -171,6 +168,8 @@ void GlRenderer::makeStream(GLuint& vao, GLuint& vbo, bool world) {
     attrib(0, 2, sizeof(UiVertex), offsetof(UiVertex, pos));
     attrib(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
     attrib(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+    attrib(3, 4, sizeof(UiVertex), offsetof(UiVertex, outline), GL_UNSIGNED_BYTE);
+    attrib(4, 2, sizeof(UiVertex), offsetof(UiVertex, ring));
   }
   glBindVertexArray(0);
 }

@@ -19,6 +19,33 @@ bool sameUiClip(bool clippedA, const Rect& a, bool clippedB, const Rect& b) {
   return clippedA == clippedB && (!clippedA || (a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h));
 }
 
+// A text's outline as the text shader draws it from the atlas's distance channel: the glyphs'
+// edge grown by about a twentieth of the size (at least a pixel, less on text so small that the
+// atlas's reach runs out), its own edge smoothed over a pixel.
+struct TextRing {
+  glm::vec4 color{0.f};
+  float margin = 0;  // pixels the glyph quads grow by; 0: no outline
+  float texelsPerPixel = 0;
+  glm::vec2 coverage{0.f};  // the ring's coverage is x + y * the distance byte
+};
+
+TextRing textRing(const UiText& t) {
+  TextRing r;
+  const float s = Font::texelsPerPixel(t.size), reach = Font::outlineReach();
+  // The ring ends half a pixel past its width, and filtering reads a texel beyond that.
+  const float width = std::min(std::max(1.0f, std::round(t.size / 20)), (reach - 1) / s - 0.5f);
+  if (t.outline.a <= 0 || s <= 0 || width <= 0) return r;
+  // As dark on the whole as the four glyph copies a pixel or so off on the diagonals that drew
+  // it before (one to four of them blended over each pixel of the ring).
+  const float a = t.outline.a * t.color.a;
+  r.color = {t.outline.r, t.outline.g, t.outline.b, 1 - std::pow(1 - a, 1.5f)};
+  r.margin = width + 0.5f + 1 / s;
+  r.texelsPerPixel = s;
+  // A distance byte b is reach - b (reach + 0.5) texels out; coverage 0.5 at width pixels out.
+  r.coverage = {0.5f + width - reach / s, (reach + 0.5f) / s};
+  return r;
+}
+
 }  // namespace
 
 void GlRenderer::drawUi(const UiList& ui) {
@@ -45,25 +72,18 @@ void GlRenderer::drawUi(const UiList& ui) {
       const std::vector<GlyphQuad> glyphs = font_->layout(t);
       current_.glyphs += int(glyphs.size());
       if (t.color.a <= 0.f || glyphs.empty()) continue;
-      if (t.outline.a > 0) {
-        // The outline: each glyph four times, a pixel or so off on the diagonals, in the same
-        // run as the text (one font texture), under it.
-        const float d = std::max(1.0f, std::round(t.size / 20));
-        for (const GlyphQuad& g : glyphs)
-          for (const glm::vec2 off : {glm::vec2(-d, -d), glm::vec2(d, -d), glm::vec2(-d, d), glm::vec2(d, d)}) {
-            UiQuad oq;
-            oq.rect = {g.rect.x + off.x, g.rect.y + off.y, g.rect.w, g.rect.h};
-            oq.uv = g.uv;
-            oq.color = {t.outline.r, t.outline.g, t.outline.b, t.outline.a * t.color.a};
-            pushUiQuad(oq);
-          }
-      }
+      const TextRing ring = textRing(t);
+      const glm::u8vec4 outline = ring.margin > 0 ? glm::u8vec4(glm::round(glm::clamp(ring.color, 0.f, 1.f) * 255.f))
+                                                  : glm::u8vec4(0);
+      const glm::vec2 texel{1.f / float(Font::atlasWidth()), 1.f / float(Font::atlasHeight())};
       for (const GlyphQuad& g : glyphs) {
         UiQuad gq;
-        gq.rect = g.rect;
-        gq.uv = g.uv;
+        // The quad grows by the outline's reach; the atlas has room round each glyph for it.
+        const float m = ring.margin, mu = m * ring.texelsPerPixel;
+        gq.rect = {g.rect.x - m, g.rect.y - m, g.rect.w + 2 * m, g.rect.h + 2 * m};
+        gq.uv = {g.uv.x - mu * texel.x, g.uv.y - mu * texel.y, g.uv.w + 2 * mu * texel.x, g.uv.h + 2 * mu * texel.y};
         gq.color = t.color;
-        pushUiQuad(gq);
+        pushUiQuad(gq, outline, ring.coverage);
       }
       addUiItem(fontTex_, t.clipped, t.clip);
       lastPlainRun_ = SIZE_MAX;
@@ -125,7 +145,7 @@ bool GlRenderer::mergeUiQuad(const UiQuad& q) {
   return true;
 }
 
-void GlRenderer::pushUiQuad(const UiQuad& q) {
+void GlRenderer::pushUiQuad(const UiQuad& q, glm::u8vec4 outline, glm::vec2 ring) {
   const Rect& r = q.rect;
   glm::vec2 p[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
   if (q.rotationDegrees != 0.f) {
@@ -138,7 +158,7 @@ void GlRenderer::pushUiQuad(const UiQuad& q) {
   }
   const Rect& u = q.uv;
   glm::vec2 uv[4] = {{u.x, u.y}, {u.x + u.w, u.y}, {u.x + u.w, u.y + u.h}, {u.x, u.y + u.h}};
-  for (int i : {0, 1, 2, 0, 2, 3}) uiItem_.push_back({p[i], uv[i], q.color});
+  for (int i : {0, 1, 2, 0, 2, 3}) uiItem_.push_back({p[i], uv[i], q.color, outline, ring});
 }
 
 void GlRenderer::drawUiRuns() {
@@ -176,7 +196,7 @@ void GlRenderer::drawUiRuns() {
     }
     // Untextured quads (run under the white texel) go through the program that reads no
     // texture: half the cost of a blended pixel on a software rasteriser.
-    Program& p = run.tex == whiteTex_ ? uiPlain_ : ui_;
+    Program& p = run.tex == whiteTex_ ? uiPlain_ : run.tex == fontTex_ ? uiText_ : ui_;
     if (&p != bound) {
       if (!use(p)) {
         first += count;
@@ -186,7 +206,7 @@ void GlRenderer::drawUiRuns() {
       glUniform2f(p["uScreen"], float(frameW_), float(frameH_));
       glUniform1i(p["uTex"], 0);
     }
-    if (&p == &ui_ && texture(run.tex) != boundTex) glBindTexture(GL_TEXTURE_2D, boundTex = texture(run.tex));
+    if (&p != &uiPlain_ && texture(run.tex) != boundTex) glBindTexture(GL_TEXTURE_2D, boundTex = texture(run.tex));
     glDrawArrays(GL_TRIANGLES, first, count);
     current_.uiDraws++;
     first += count;

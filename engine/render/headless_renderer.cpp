@@ -16,7 +16,7 @@ class HeadlessRenderer final : public Renderer {
     quality_ = cfg.quality;
     setQuality(cfg.quality);
     std::string err;
-    font_ = Font::load(cfg.fontPath, err);
+    font_ = Font::load(cfg.fontPath, err, false);
     if (!font_) logLine("render: headless text measuring is approximate: " + err);
   }
 

@@ -19,6 +19,7 @@ const std::vector<ShaderVariant>& shaderVariants() {
       {"particle", "", {}},
       {"ui", "", {}},
       {"ui", "plain", {"UNTEXTURED"}},
+      {"ui", "text", {"TEXT"}},
       {"blit", "", {}}};
   return v;
 }

@@ -1,6 +1,12 @@
 // Font atlas and text layout (pixels, origin lower left) with DejaVu Sans.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/render/font.h"
 
 namespace gp::render {
@@ -91,6 +97,64 @@ TEST_F(FontTest, WrapBreaksAtSpacesToFitTheWidth) {
   EXPECT_GT(b.h, 35.f) << "two lines";
   t.wrap = false;
   EXPECT_GT(bounds(font->layout(t)).w, t.rect.w) << "without wrap one line runs past the rect";
+}
+
+// The renderer grows each glyph's quad by up to the outline's reach: every glyph has that much of
+// the atlas round it to itself, where the distance channel falls from the ink's edge to nothing.
+TEST_F(FontTest, EachGlyphHasTheOutlinesReachOfAtlasToItself) {
+  const std::vector<std::uint8_t> atlas = font->takeAtlas();
+  const int w = Font::atlasWidth(), h = Font::atlasHeight(), reach = int(Font::outlineReach());
+  ASSERT_EQ(atlas.size(), size_t(w) * h * 2);
+  struct Box {
+    int x0, y0, x1, y1;  // texels, rows from the top; exclusive ends
+    char32_t cp;
+  };
+  std::vector<Box> boxes;
+  for (char32_t cp = 33; cp < 256; ++cp) {
+    UiText t;
+    t.text = cp < 0x80 ? std::string(1, char(cp)) : std::string{char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+    t.rect = {0, 0, 200, 200};
+    const std::vector<GlyphQuad> q = font->layout(t);
+    if (q.size() != 1) continue;  // nothing to draw
+    const Rect& uv = q[0].uv;
+    const Box b{int(std::lround(uv.x * w)), int(std::lround((1 - uv.y - uv.h) * h)),
+                int(std::lround((uv.x + uv.w) * w)), int(std::lround((1 - uv.y) * h)), cp};
+    // The code points the font lacks all show its one missing-glyph box.
+    if (std::none_of(boxes.begin(), boxes.end(),
+                     [&](const Box& o) { return o.x0 == b.x0 && o.y0 == b.y0 && o.x1 == b.x1 && o.y1 == b.y1; }))
+      boxes.push_back(b);
+  }
+  ASSERT_GT(boxes.size(), 150u);
+  int inked = 0;
+  auto distanceByte = [&](int x, int y) { return atlas[(size_t(y) * w + x) * 2 + 1]; };
+  for (const Box& b : boxes) {
+    ASSERT_TRUE(b.x0 - reach >= 0 && b.y0 - reach >= 0 && b.x1 + reach <= w && b.y1 + reach <= h)
+        << "U+" << std::hex << int(b.cp) << ": its reach runs off the atlas";
+    for (int y = b.y0; y < b.y1; ++y)
+      for (int x = b.x0; x < b.x1; ++x)
+        if (atlas[(size_t(y) * w + x) * 2] >= 128) {
+          ++inked;
+          EXPECT_GE(distanceByte(x, y), 245) << "U+" << std::hex << int(b.cp) << ": ink is at distance 0 or less";
+        }
+    // The ring may grow to the full reach: nothing left of it there.
+    for (int x = b.x0 - reach; x < b.x1 + reach; ++x) {
+      EXPECT_EQ(distanceByte(x, b.y0 - reach), 0) << "U+" << std::hex << int(b.cp) << " above, x " << std::dec << x;
+      EXPECT_EQ(distanceByte(x, b.y1 + reach - 1), 0) << "U+" << std::hex << int(b.cp) << " below, x " << std::dec << x;
+    }
+    for (int y = b.y0 - reach; y < b.y1 + reach; ++y) {
+      EXPECT_EQ(distanceByte(b.x0 - reach, y), 0) << "U+" << std::hex << int(b.cp) << " left, y " << std::dec << y;
+      EXPECT_EQ(distanceByte(b.x1 + reach - 1, y), 0) << "U+" << std::hex << int(b.cp) << " right, y " << std::dec << y;
+    }
+  }
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box &a = boxes[i], &b = boxes[j];
+      const bool apart = a.x1 + reach <= b.x0 - reach || b.x1 + reach <= a.x0 - reach || a.y1 + reach <= b.y0 - reach ||
+                         b.y1 + reach <= a.y0 - reach;
+      EXPECT_TRUE(apart) << "U+" << std::hex << int(a.cp) << " and U+" << int(b.cp) << " share their reach";
+    }
+  EXPECT_GT(inked, 20000);
+  EXPECT_TRUE(font->takeAtlas().empty()) << "handed over once";
 }
 
 TEST(Utf8, DecodesAndReplacesInvalidBytes) {

@@ -523,6 +523,80 @@ TEST(GlWindow, WaterWavesMoveOnlyAtLevelsThatHaveThem) {
 
 // A one-texel checkerboard shrunk to a few pixels reads its small mip levels: grey, not black
 // (an incomplete chain) nor black and white (level 0 alone). Text reads the one-channel atlas.
+// Text is ringed by its outline, about a twentieth of its size wide and at least a pixel, on
+// every side of each glyph and nowhere past that; a translucent outline lets the background
+// through, and text without one has none. White "I"s with a black outline on red: how much of
+// a pixel is not the red background, 1 - r + g, is the glyph and its ring together.
+TEST(GlWindow, TextOutlinesRingEachGlyphAtTheirWidth) {
+  for (const bool gles : {false, true}) {
+    GlFixture gl;
+    OPEN_GL_OR_SKIP(gl, gles, 160, 100, 5);
+    View red;
+    red.environment.skyTop = red.environment.skyHorizon = red.environment.skyBottom = {1.f, 0.f, 0.f};
+    struct Case {
+      float size, outlineAlpha;
+      int ringTo;            // pixels out from the glyph's last white one that its ring covers
+      float least, most;     // how much of those pixels it covers
+      int clearAt;           // pixels out: background
+    } cases[] = {{20, 1.f, 1, 0.5f, 1.f, 3},     // a pixel wide
+                 {60, 1.f, 2, 0.9f, 1.f, 5},     // three pixels wide
+                 {60, 0.5f, 2, 0.4f, 0.85f, 5},  // translucent
+                 {60, 0.f, 0, 0.f, 0.f, 2}};     // none
+    for (const Case& c : cases) {
+      const std::string what = std::string(gles ? "GLES, " : "GL, ") + std::to_string(int(c.size)) +
+                               " px, outline alpha " + std::to_string(c.outlineAlpha);
+      UiList ui;
+      UiText t;
+      t.text = "I I";
+      t.rect = {20, 10, 120, 80};
+      t.size = c.size;
+      t.valign = VAlign::Middle;
+      t.outline = {0.f, 0.f, 0.f, c.outlineAlpha};
+      ui.add(t);
+      gl.renderer->beginFrame(160, 100);
+      gl.renderer->drawViews({red});
+      gl.renderer->drawUi(ui);
+      gl.renderer->endFrame();
+      Image img;
+      ASSERT_TRUE(gl.renderer->readPixels(img));
+      EXPECT_EQ(gl.renderer->lastFrame().uiDraws, 1) << what << ": the text and its outline in one draw";
+      auto white = [&](int x, int y) { return pixel(img, x, y).g > 0.5f; };
+      auto covered = [&](int x, int y) {
+        const Rgb p = pixel(img, x, y);
+        return 1 - p.r + p.g;
+      };
+      // The glyphs' white runs on the middle row; the first one's top.
+      const int midY = 50;
+      std::vector<int> starts, ends;
+      for (int x = 1; x + 1 < 160; ++x) {
+        if (white(x, midY) && !white(x - 1, midY)) starts.push_back(x);
+        if (white(x, midY) && !white(x + 1, midY)) ends.push_back(x);
+      }
+      ASSERT_EQ(starts.size(), 2u) << what << ": two glyphs on the middle row";
+      ASSERT_EQ(ends.size(), 2u) << what;
+      const int midX = (starts[0] + ends[0]) / 2;
+      int top = midY;
+      while (top + 1 < 100 && white(midX, top + 1)) ++top;
+      struct Side {
+        int x, y, dx, dy;
+        const char* name;
+      } sides[] = {{starts[0], midY, -1, 0, "left of the first"}, {ends[0], midY, 1, 0, "right of the first"},
+                   {starts[1], midY, -1, 0, "left of the second"}, {ends[1], midY, 1, 0, "right of the second"},
+                   {midX, top, 0, 1, "above the first"}};
+      for (const Side& sd : sides) {
+        for (int k = 1; k <= c.ringTo; ++k) {
+          const float got = covered(sd.x + sd.dx * k, sd.y + sd.dy * k);
+          EXPECT_GE(got, c.least) << what << ", " << sd.name << ", " << k << " px out";
+          EXPECT_LE(got, c.most + 0.02f) << what << ", " << sd.name << ", " << k << " px out";
+        }
+        EXPECT_LT(covered(sd.x + sd.dx * c.clearAt, sd.y + sd.dy * c.clearAt), 0.05f)
+            << what << ", " << sd.name << ", " << c.clearAt << " px out: background";
+      }
+      EXPECT_GT(pixel(img, midX, midY).b, 0.9f) << what << ": the glyph over its outline";
+    }
+  }
+}
+
 TEST(GlWindow, MinifiedTexturesReadTheirMipmapsAndTextIsWhite) {
   GlFixture gl;
   OPEN_GL_OR_SKIP(gl, false, 64, 64, 5);
