@@ -170,7 +170,6 @@ int readInputs(const Options& o, RunInputs& in) {
     in.ads.fill = false;
     in.ads.videos = false;
   }
-  setWallClockOffset(o.clockOffset);
   if (!o.script.empty()) {
     std::string err;
     if (!in.script.load(o.script, err)) {
@@ -260,13 +259,15 @@ int openDesk(const Options& o, const SaveFolder& saves, std::unique_ptr<LogFile>
 
 // Recorded and replayed runs read a wall clock that runs with the run time from the start: the
 // recording's start in a replay, GP_CLOCK_START (microseconds since the epoch, as the golden
-// recordings are made) when recording, else now.
+// recordings are made) when recording, else now (shifted by --clock-offset). The clock is the
+// world's: attach() sets it once the world exists.
 class TapeClock {
  public:
   using Micros = std::chrono::microseconds;
   // False, having said why, when GP_CLOCK_START is not a time.
   bool start(const Options& o, const RunInputs& in) {
     on_ = in.replay || !o.record.empty();
+    offset_ = o.clockOffset;
     int64_t pinned = -1;
     if (const char* pin = std::getenv("GP_CLOCK_START"); pin && !o.record.empty()) {
       if (!parseInt64(pin, pinned) || pinned < 0) {
@@ -277,21 +278,22 @@ class TapeClock {
     }
     const int64_t startMicros = in.replay ? in.tape.start().clockMicros : pinned;
     start_ = startMicros >= 0 ? WallTime(std::chrono::duration_cast<WallTime::duration>(Micros(startMicros)))
-                              : wallClockNow();
-    set(0);
+                              : shiftedSystemTime(offset_);
     return true;
   }
-  ~TapeClock() {
-    if (on_) setWallClockFrozen(std::nullopt);
+  void attach(World& w) const {
+    setWallClockOffset(w, offset_);
+    set(w, 0);
   }
-  void set(double runTime) const {
+  void set(World& w, double runTime) const {
     if (on_)
-      setWallClockFrozen(start_ + std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(runTime)));
+      setWallClockFrozen(w, start_ + std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(runTime)));
   }
   int64_t startMicros() const { return std::chrono::duration_cast<Micros>(start_.time_since_epoch()).count(); }
 
  private:
   bool on_ = false;
+  double offset_ = 0;
   WallTime start_{};
 };
 
@@ -431,6 +433,7 @@ int RunLoop::start() {
   }
   run_ = std::make_unique<RunWorld>(std::move(setup));
   World& world = *run_->world;
+  clock_.attach(world);
   // The window and the controls: the desk's files, or kept in memory for this run.
   world.services().host = desktop_ ? desktop_->settings() : &memorySetup_;
   if (checks_) checks_->watch(world);
@@ -635,7 +638,7 @@ int RunLoop::play() {
       if (!deskFrameStart(frame.dt, skip)) break;
       if (skip) continue;
     }
-    clock_.set(world.runTime());
+    clock_.set(world, world.runTime());
     const FrameActions taken = takeActions(sources_, frame, before);
     exitCode = taken.exitCode;
     if (!taken.goOn() || frame.dt < 0) break;

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     store->setInt(keys::level_played, 0);
     store->setInt(keys::health_Index, 30000);
     store->setInt(keys::p_Cash, 50000);
-    store->setString(keys::lastTime, formatLocalIso(wallClockNow()));
+    store->setString(keys::lastTime, formatLocalIso(std::chrono::system_clock::now()));
     store->setInt(keys::isLevelSelectionEnable, 0);
     store->setString(keys::bannertype, "banner");
     store.reset();

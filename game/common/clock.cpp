@@ -1,25 +1,28 @@
-// Wall clock with a settable offset, and ISO 8601 local-time texts.
+// Each world's wall clock with a settable offset, and ISO 8601 local-time texts.
 #include "game/common/clock.h"
 
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/world.h"
+
 namespace gp {
 namespace {
 constexpr int kFirstYear = 1970, kLastYear = 2200;
-double g_offset = 0;
-std::optional<WallTime> g_frozen;
 }  // namespace
 
-WallTime wallClockNow() {
-  if (g_frozen) return *g_frozen;
+WallTime shiftedSystemTime(double offsetSeconds) {
   auto now = std::chrono::system_clock::now();
-  return now + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(g_offset));
+  return now + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(offsetSeconds));
 }
 
-void setWallClockOffset(double seconds) { g_offset = seconds; }
-double wallClockOffset() { return g_offset; }
-void setWallClockFrozen(std::optional<WallTime> t) { g_frozen = t; }
+WallTime wallClockNow(World& w) {
+  const WallClock& c = w.state<WallClock>();
+  return c.frozen ? *c.frozen : shiftedSystemTime(c.offset);
+}
+
+void setWallClockOffset(World& w, double seconds) { w.state<WallClock>().offset = seconds; }
+void setWallClockFrozen(World& w, std::optional<WallTime> t) { w.state<WallClock>().frozen = t; }
 
 std::string formatLocalIso(WallTime t) {
   // Floored to the second, so a text never lies in the future.

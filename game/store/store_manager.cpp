@@ -120,7 +120,7 @@ void Store_Manager::awake() {
   if (!Settings::HasKey(keys::p_Cash)) Settings::SetInt(keys::p_Cash, kStartCash);
   health_val = Settings::GetInt(keys::health_Index);
   if (!Settings::HasKey(keys::lastTime)) {
-    thisTime(world()) = wallClockNow();
+    thisTime(world()) = wallClockNow(world());
     Settings::SetString(keys::lastTime, formatLocalIso(thisTime(world())));
     lastTime(world()) = parseLocalIso(Settings::GetString(keys::lastTime)).value_or(thisTime(world()));
   }
@@ -424,7 +424,7 @@ void Store_Manager::reward_life() {
 
 void Store_Manager::restartClock(const char* why) {
   logLine(std::string("Store: bonus clock restarted (") + why + ")");
-  thisTime(world()) = wallClockNow();
+  thisTime(world()) = wallClockNow(world());
   Settings::SetString(keys::lastTime, formatLocalIso(thisTime(world())));
   lastTime(world()) = parseLocalIso(Settings::GetString(keys::lastTime)).value_or(thisTime(world()));
 }
@@ -444,7 +444,7 @@ void Store_Manager::caluculate_Time_for_bonus() {
     return;
   }
   readLastTime();
-  thisTime(world()) = wallClockNow();
+  thisTime(world()) = wallClockNow(world());
   diffTime(world()) = thisTime(world()) - lastTime(world());
   // A grant in the future (a clock set back, a copied save) pays nothing: the clock starts again.
   if (diffTime(world()) < WallTime::duration::zero()) {

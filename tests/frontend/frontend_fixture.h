@@ -19,13 +19,8 @@ class FrontendFixture : public Fixture {
   // A whole second, so texts written from it read back exactly.
   static WallTime t0() { return std::chrono::system_clock::from_time_t(1767225600); }  // 2026-01-01
 
-  FrontendFixture() : Fixture(RunSetup{.audio = audio::Backend::Headless}) {
-    setWallClockFrozen(t0());
-  }
-  ~FrontendFixture() {
-    setWallClockFrozen(std::nullopt);
-    world.reset();
-  }
+  FrontendFixture() : Fixture(RunSetup{.audio = audio::Backend::Headless}) { setWallClockFrozen(*world, t0()); }
+  ~FrontendFixture() { world.reset(); }
 
   // Loads the generated menu scene and runs its first frame.
   void loadMenu() {

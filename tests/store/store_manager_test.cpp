@@ -206,7 +206,7 @@ TEST_P(StoreBonusTest, GrantsWholeSixMinutePeriodsAndRestartsTheClock) {
   loadMenu();
   int before = Settings::GetInt(keys::health_Index);
   WallTime now = t0() + std::chrono::seconds(c.elapsedSeconds);
-  setWallClockFrozen(now);
+  setWallClockFrozen(*world, now);
   store().caluculate_Time_for_bonus();
   EXPECT_EQ(Settings::GetInt(keys::health_Index), before + c.grant);
   if (c.elapsedSeconds < 0) {
@@ -238,7 +238,7 @@ TEST_F(StoreBonusTest, AStoredTimeOutOfTheClocksRangeRestartsTheClock) {
     SCOPED_TRACE(stored);
     Settings::SetInt(keys::health_Index, 30000);
     Settings::SetString(keys::lastTime, stored);
-    setWallClockFrozen(t0());
+    setWallClockFrozen(*world, t0());
     loadMenu();
     store().caluculate_Time_for_bonus();
     EXPECT_EQ(Settings::GetInt(keys::health_Index), 30000);
@@ -251,7 +251,7 @@ TEST_F(StoreBonusTest, RunsWhenTheMenuOpensAndThenEveryMinute) {
   Settings::SetInt(keys::health_Index, 30000);
   loadMenu();
   EXPECT_EQ(Settings::GetInt(keys::health_Index), 40000);
-  setWallClockFrozen(t0() + std::chrono::minutes(6));
+  setWallClockFrozen(*world, t0() + std::chrono::minutes(6));
   stepSeconds(61);
   EXPECT_EQ(Settings::GetInt(keys::health_Index), 50000);
 }
