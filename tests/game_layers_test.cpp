@@ -1,6 +1,8 @@
 // The game's folders form layers: no folder reaches back, through its #includes, to a folder that
 // includes it. What the folders share across that line sits in the leaf state headers of
-// game/common (*_state.h), which include no other game code.
+// game/common (*_state.h), which include no other game code. And game/ keeps no mutable static
+// (its state lives in the world): clang-tidy fails on a non-const global or static member, and
+// the scan here finds the static locals it does not see.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -156,6 +158,61 @@ TEST(GameLayers, StateHeadersAreLeavesAndNoLinkShimsAreLeft) {
     }
   }
   EXPECT_GT(stateHeaders, 0) << "the shared state headers were not found under " << root / "game";
+}
+
+// Declarations of a static (or thread_local) variable that is neither const nor constexpr, as
+// "file:line: text": a static local, a static member, or a file-level one.
+std::vector<std::string> mutableStatics(const fs::path& file, const std::string& name) {
+  static const std::regex decl(
+      R"(^\s*(static\s+(?!const\b|constexpr\b|inline\s+const\b|inline\s+constexpr\b)[\w:<>,*&\s]*?\b\w+\s*(\[[^\]]*\])?\s*(=|;|\{)|(static\s+)?thread_local\b))");
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n)
+    if (std::regex_search(line, decl)) out.push_back(name + ":" + std::to_string(n) + ": " + line);
+  return out;
+}
+
+TEST(GameLayers, TheStaticScanFindsMutableStaticsOnly) {
+  struct Case {
+    const char* line;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"  static Links l = load();", true},
+      {"  static std::optional<AdConfig> c;", true},
+      {"static int frames[4] = {};", true},
+      {"  static std::mt19937 rng{42};", true},
+      {"  static inline SettingsStore* current_ = nullptr;", true},
+      {"  thread_local int depth = 0;", true},
+      {"  static const MissionTable table = [] {", false},
+      {"  static constexpr std::string_view kNames[] = {", false},
+      {"  static const char* const words[] = {\"Hard\"};", false},
+      {"  static bool& isPause(World& w) { return shared(w).isPause; }", false},
+      {"  static std::vector<GameObject*>& waypoints(World& w) { return w.state<S>().w; }", false},
+      {"  static int32_t priceOf(int buildIndex);", false},
+      {"  return static_cast<Game_Manager*>(shared(w).instance);", false},
+      {"// static int counter = 0;", false},
+  };
+  for (const Case& c : cases) {
+    GameTree tree({{"game/a/x.cpp", std::string("#include <x>\n") + c.line + "\n"}});
+    const auto found = mutableStatics(tree.root() / "game/a/x.cpp", "x.cpp");
+    EXPECT_EQ(found.size(), c.found ? 1u : 0u) << c.line;
+  }
+}
+
+TEST(GameLayers, GameKeepsNoMutableStatic) {
+  const fs::path root = GP_SOURCE_DIR;
+  std::vector<std::string> found;
+  int files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(root / "game")) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    ++files;
+    for (auto& f : mutableStatics(e.path(), fs::relative(e.path(), root).generic_string())) found.push_back(f);
+  }
+  ASSERT_GT(files, 0) << "no game sources under " << root / "game";
+  for (const std::string& f : found) ADD_FAILURE() << f << "\n  a mutable static: keep it in the world (World::state<T>())";
 }
 
 }  // namespace

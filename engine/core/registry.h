@@ -483,7 +483,7 @@ std::unique_ptr<Component> makeComponent() {
 #define GP_REGISTER(Type)                                                        \
   const ::gp::ClassInfo& Type::staticClass() {                                   \
     static_assert(std::is_base_of_v<Super, Type>, #Type " must derive from its named base"); \
-    static ::gp::ClassInfo* info = [] {                                          \
+    static const ::gp::ClassInfo* const info = [] {                                          \
       auto* i = new ::gp::ClassInfo();                                           \
       i->name = #Type;                                                           \
       i->base = &Super::staticClass();                                           \
@@ -495,13 +495,13 @@ std::unique_ptr<Component> makeComponent() {
     }();                                                                         \
     return *info;                                                                \
   }                                                                              \
-  static ::gp::detail::Registrar<Type> gp_registrar_##Type;                      \
+  static const ::gp::detail::Registrar<Type> gp_registrar_##Type;                      \
   void Type::gpDescribe([[maybe_unused]] ::gp::ClassBuilder<Type>& c)
 
 // The same for a class inside a namespace: GP_REGISTER_NS(ns, Type) with the class ns::Type.
 #define GP_REGISTER_NS(Ns, Type, Name)                                           \
   const ::gp::ClassInfo& Ns::Type::staticClass() {                               \
-    static ::gp::ClassInfo* info = [] {                                          \
+    static const ::gp::ClassInfo* const info = [] {                                          \
       auto* i = new ::gp::ClassInfo();                                           \
       i->name = Name;                                                            \
       i->base = &Super::staticClass();                                           \
@@ -513,5 +513,5 @@ std::unique_ptr<Component> makeComponent() {
     }();                                                                         \
     return *info;                                                                \
   }                                                                              \
-  static ::gp::detail::Registrar<Ns::Type> gp_registrar_##Ns##_##Type;           \
+  static const ::gp::detail::Registrar<Ns::Type> gp_registrar_##Ns##_##Type;           \
   void Ns::Type::gpDescribe([[maybe_unused]] ::gp::ClassBuilder<Ns::Type>& c)

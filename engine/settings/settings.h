@@ -49,7 +49,9 @@ class Settings {
  private:
   static SettingsStore& store() { return current_ ? *current_ : builtIn(); }
   static SettingsStore& builtIn();
-  static inline SettingsStore* current_ = nullptr;  // constant-initialised: safe before main
+  // The process's one stored-settings file, which all its worlds share (a player has one save);
+  // constant-initialised: safe before main.
+  static inline SettingsStore* current_ = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 };
 
 }  // namespace gp

@@ -1,6 +1,5 @@
 #include "game/ads/ad_config.h"
 
-#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -52,18 +51,11 @@ AdConfig load() {
   return c;
 }
 
-std::optional<AdConfig>& cached() {
-  static std::optional<AdConfig> c;
-  return c;
-}
-
 }  // namespace
 
 const AdConfig& adConfig() {
-  if (!cached()) cached() = load();
-  return *cached();
+  static const AdConfig c = load();  // read once, on first use
+  return c;
 }
-
-void reloadAdConfig() { cached().reset(); }
 
 }  // namespace gp

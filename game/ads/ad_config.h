@@ -18,6 +18,5 @@ struct AdConfig {
 };
 
 const AdConfig& adConfig();
-void reloadAdConfig();  // tests
 
 }  // namespace gp

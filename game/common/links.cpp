@@ -32,8 +32,9 @@ Links load() {
   return l;
 }
 
-Links& current() {
-  static Links l = load();
+// Read once, on first use.
+const Links& current() {
+  static const Links l = load();
   return l;
 }
 }  // namespace
@@ -41,7 +42,6 @@ Links& current() {
 std::string storeDetails(const std::string& id) { return current().host + "/store/apps/details?id=" + id; }
 std::string developerPage() { return current().host + "/store/apps/developer?id=" + current().developer; }
 std::string privacyPage() { return current().privacy; }
-void reload() { current() = load(); }
 
 }  // namespace gp::links
 

@@ -11,8 +11,6 @@ std::string storeDetails(const std::string& id);
 // The publisher's developer page: HOST/store/apps/developer?id=DEVELOPER.
 std::string developerPage();
 std::string privacyPage();
-// Reads the file again (tests).
-void reload();
 
 }  // namespace gp::links
 
