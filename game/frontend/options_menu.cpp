@@ -31,6 +31,7 @@ GP_REGISTER(Options_Menu) {
   c.field("window_text", &Options_Menu::window_text);
   c.field("vsync_text", &Options_Menu::vsync_text);
   c.field("frame_cap_text", &Options_Menu::frame_cap_text);
+  c.field("hints_text", &Options_Menu::hints_text);
   c.field("control_actions", &Options_Menu::control_actions);
   c.field("control_texts", &Options_Menu::control_texts);
   c.field("listen_panel", &Options_Menu::listen_panel);
@@ -43,6 +44,7 @@ GP_REGISTER(Options_Menu) {
   c.op("setEffectsVolume", &Options_Menu::setEffectsVolume);
   c.op("nextQuality", &Options_Menu::nextQuality);
   c.op("toggleFps", &Options_Menu::toggleFps);
+  c.op("toggleHints", &Options_Menu::toggleHints);
   c.op("toggleFullscreen", &Options_Menu::toggleFullscreen);
   c.op("nextWindowSize", &Options_Menu::nextWindowSize);
   c.op("toggleVsync", &Options_Menu::toggleVsync);
@@ -82,6 +84,10 @@ bool Options_Menu::openIn(const World& world) {
 
 void Options_Menu::open() {
   PlaySound::click(world());
+  // A tap or a key pressed it: either way it holds the focus now.
+  UiSystem* ui = world().services().ui;
+  Selectable* from = ui ? ui->focused(world()) : nullptr;
+  opener_ = from ? &from->gameObject() : nullptr;
   showIf(panel, true);
   showGeneral();
 }
@@ -91,6 +97,9 @@ void Options_Menu::close() {
   PlaySound::click(world());
   showIf(panel, false);
   Settings::Save();
+  if (UiSystem* ui = world().services().ui; ui && opener_)
+    if (Selectable* from = opener_->get<Selectable>()) ui->setFocus(from);
+  opener_ = nullptr;
 }
 
 void Options_Menu::showGeneral() {
@@ -156,6 +165,12 @@ void Options_Menu::toggleFps() {
   refresh();
 }
 
+void Options_Menu::toggleHints() {
+  PlaySound::click(world());
+  Settings::SetInt(keys::HideKeyHints, Settings::GetInt(keys::HideKeyHints) == 1 ? 0 : 1);
+  refresh();
+}
+
 void Options_Menu::changeWindow(void (*change)(WindowPrefs&)) {
   PlaySound::click(world());
   if (HostSettings* host = hostSettings(*this)) {
@@ -212,7 +227,7 @@ std::string Options_Menu::actionCaption(const std::string& action) {
       {"press:BreakButton", "BRAKE"},    {"press:landing_DownGear", "GEAR"},
       {"press:switch_camera", "CAMERA"}, {"back", "BACK / PAUSE"},
       {"fullscreen", "FULLSCREEN"},      {"screenshot", "SCREENSHOT"},
-      {"fps", "FPS COUNTER"}};
+      {"fps", "FPS COUNTER"},           {"hints", "KEY HINTS"}};
   for (auto [a, name] : kNames)
     if (action == a) return name;
   return upper(action.rfind("press:", 0) == 0 ? action.substr(6) : action);
@@ -238,6 +253,7 @@ void Options_Menu::refresh() {
   showText(effects_text, "EFFECTS " + std::to_string(effects) + " %");
   showText(quality_text, qualityCaption(Device_Spec::storedChoice(), QualitySettings::level(world())));
   showText(fps_text, "FPS COUNTER: " + onOff(Settings::GetInt(keys::ShowFPS) == 1));
+  showText(hints_text, "KEY HINTS: " + onOff(Settings::GetInt(keys::HideKeyHints) != 1));
   HostSettings* host = hostSettings(*this);
   const WindowPrefs w = host ? host->window() : WindowPrefs{};
   const std::string none = host ? "" : " (none here)";

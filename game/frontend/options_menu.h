@@ -1,9 +1,9 @@
 #pragma once
 // Options_Menu: the options screen over the menu's settings and the mission's pause panel. Two
 // pages: GENERAL (music and effects volume, quality, the frame-rate counter, fullscreen, window
-// size, vsync, frame cap) and CONTROLS (the keys and pad buttons of every action, changed by
+// size, vsync, frame cap, the key hints) and CONTROLS (the keys and pad buttons of every action, changed by
 // pressing the new one). Game settings go to the stored settings ("MusicVolume",
-// "EffectsVolume", "Quality", "ShowFPS"); the window and the controls to the host
+// "EffectsVolume", "Quality", "ShowFPS", "HideKeyHints"); the window and the controls to the host
 // (engine/services/host_settings.h), which keeps them in window.json and bindings.json.
 // Every change comes from a control's binding, so it is a recorded player action.
 #include <string>
@@ -32,6 +32,7 @@ class Options_Menu : public Component {
   Text* window_text = nullptr;
   Text* vsync_text = nullptr;
   Text* frame_cap_text = nullptr;
+  Text* hints_text = nullptr;
   std::vector<std::string> control_actions;  // the action each of control_texts shows
   std::vector<Text*> control_texts;
   GameObject* listen_panel = nullptr;  // "Press the new key..." while one is awaited
@@ -39,7 +40,7 @@ class Options_Menu : public Component {
 
   void lateUpdate() override;
 
-  // Buttons.
+  // Buttons. Closing gives the focus back to the control that opened the screen.
   void open();
   void close();
   void showGeneral();
@@ -48,6 +49,7 @@ class Options_Menu : public Component {
   void setEffectsVolume(float percent);
   void nextQuality();
   void toggleFps();
+  void toggleHints();
   void toggleFullscreen();
   void nextWindowSize();
   void toggleVsync();
@@ -72,6 +74,7 @@ class Options_Menu : public Component {
   void refresh();
   // Asks the host for the window as `change` leaves it (nothing without a host).
   void changeWindow(void (*change)(WindowPrefs&));
+  ObjectRef opener_;  // the control focused when the screen opened
 };
 
 }  // namespace gp

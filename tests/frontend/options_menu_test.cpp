@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/player_setup.h"
@@ -15,6 +16,7 @@
 #include "engine/settings/settings.h"
 #include "game/device/device_spec.h"
 #include "game/frontend/options_menu.h"
+#include "game/mission/game_manager.h"
 #include "game/progress/keys.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "app/demo.h"
@@ -106,6 +108,68 @@ TEST_F(OptionsTest, QualityAndTheCounterAreStoredAndTheBackKeyClosesOnlyTheOptio
   stepSeconds(1.5);
   EXPECT_TRUE(shown("settingDialogue")) << "the settings under it stay";
   EXPECT_FALSE(shown("quitDialogue"));
+}
+
+TEST_F(OptionsTest, TheKeyHintsSwitchIsStoredAndTheF1BindingListed) {
+  openOptions();
+  EXPECT_EQ(textOf("show_hints"), "KEY HINTS: ON") << "shown at first";
+  click("show_hints");
+  step();
+  EXPECT_EQ(Settings::GetInt(keys::HideKeyHints), 1);
+  EXPECT_EQ(textOf("show_hints"), "KEY HINTS: OFF");
+  // F1 flips the same stored choice; the screen follows it.
+  Settings::SetInt(keys::HideKeyHints, 0);
+  step();
+  EXPECT_EQ(textOf("show_hints"), "KEY HINTS: ON");
+  EXPECT_EQ(Options_Menu::bindingCaption("hints", {"F1"}, {}), "KEY HINTS: F1");
+  EXPECT_TRUE(world->findAny("bind_hints")) << "its binding can be changed too";
+}
+
+// Closed by BACK or the back key, the screen hands the focus back to the OPTIONS button that
+// opened it, on the menu's settings and on the mission's pause panel alike.
+TEST_F(OptionsTest, ClosingGivesTheFocusBackToTheOptionsButton) {
+  auto settingsPanel = [&] {
+    loadMenu();
+    stepSeconds(0.3);
+    click("setting");
+    stepSeconds(1.2);
+  };
+  auto pausePanel = [&] {
+    world->scenes().loadScene(2);
+    for (int i = 0; i < 600 && !UiSystem::findControl(*world, "InstructionClose"); ++i) step();
+    click("InstructionClose");
+    stepSeconds(1);
+    Game_Manager::instance(*world)->onPauseClick();
+    stepSeconds(1);
+  };
+  for (auto [what, reach] : {std::pair<const char*, std::function<void()>>{"settings", settingsPanel},
+                             {"pause", pausePanel}}) {
+    for (bool byKey : {false, true}) {
+      SCOPED_TRACE(std::string(what) + (byKey ? ", closed by the back key" : ", closed by BACK"));
+      renewWorld();
+      reach();
+      Selectable* opener = UiSystem::findControl(*world, "openOptions");
+      ASSERT_NE(opener, nullptr);
+      ASSERT_TRUE(UiSystem::reachable(*world, *opener));
+      ui.setFocus(opener);  // as the arrows took it there
+      ASSERT_TRUE(ui.navPress(*world));
+      step();
+      ASSERT_TRUE(optionsShown());
+      ASSERT_NE(ui.focused(*world), nullptr);
+      EXPECT_EQ(ui.focused(*world)->gameObject().name(), "music_volume") << "the screen's own first control";
+      if (byKey) {
+        input.pressBack();
+      } else {
+        ui.setFocus(UiSystem::findControl(*world, "options_back"));
+        ASSERT_TRUE(ui.navPress(*world));
+      }
+      step();
+      ASSERT_FALSE(optionsShown());
+      Selectable* now = ui.focused(*world);
+      ASSERT_NE(now, nullptr);
+      EXPECT_EQ(now->gameObject().name(), "openOptions");
+    }
+  }
 }
 
 // The window and the controls go to the host; a headless run's host keeps them in memory, the

@@ -298,7 +298,7 @@ def settings_panel():
 # The options screen's actions and what each of its binding buttons is named.
 OPTION_ACTIONS = ["stick_up", "stick_down", "stick_left", "stick_right", "throttle_up", "throttle_down",
                   "press:boostButton", "press:btnHoldPress", "press:BreakButton", "press:landing_DownGear",
-                  "press:switch_camera", "back", "fullscreen", "screenshot", "fps"]
+                  "press:switch_camera", "back", "fullscreen", "screenshot", "fps", "hints"]
 
 
 def bind_button_name(action):
@@ -341,7 +341,8 @@ def options_template():
         choice("window_size", "nextWindowSize", 5),
         choice("vsync", "toggleVsync", 6),
         choice("frame_cap", "nextFrameCap", 7),
-        label("options_note", "Sound, quality and the counter are kept with the saves;",
+        choice("show_hints", "toggleHints", 8),
+        label("options_note", "Sound, quality, the counter and the hints are kept with the saves;",
               -215, -60, 500, 30, 17, colour=[0.75, 0.85, 1, 1]),
         label("options_note_2", "the window, vsync and the cap in window.json.",
               -215, -92, 500, 30, 17, colour=[0.75, 0.85, 1, 1]),
@@ -372,6 +373,7 @@ def options_template():
         quality_text=g + "quality/caption", fps_text=g + "show_fps/caption",
         fullscreen_text=g + "fullscreen_option/caption", window_text=g + "window_size/caption",
         vsync_text=g + "vsync/caption", frame_cap_text=g + "frame_cap/caption",
+        hints_text=g + "show_hints/caption",
         control_actions=OPTION_ACTIONS,
         control_texts=["panel/controls/%s/caption" % bind_button_name(a) for a in OPTION_ACTIONS],
         listen_panel="panel/controls/listen_panel", listen_text="panel/controls/listen_panel/listen_text")
