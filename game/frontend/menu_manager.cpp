@@ -143,6 +143,9 @@ void Menu_Manager::awake() {
   if (!Settings::HasKey(keys::level_played)) Settings::SetInt(keys::level_played, level_played);
   level_played = Settings::GetInt(keys::level_played);
   level_unlocked_refresh();
+  // At the load, not at the start: PLAY can be pressed in the frame before the scene starts.
+  isPlay(world()) = false;
+  is_videoForlevel(world()) = false;
   menu_ani = animOf(menu);
   store_ani = animOf(store_obj);
   quit_ani = animOf(quitDialogue);
@@ -155,8 +158,6 @@ void Menu_Manager::start() {
   world().setTimeScale(1);
   level_number = 1;
   isEscape = false;
-  isPlay(world()) = false;
-  is_videoForlevel(world()) = false;
   if (MyAudioSettings::background(world()) == 1) {
     showObject(musicOn, true);
     showObject(musicOff, false);

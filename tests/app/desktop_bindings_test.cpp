@@ -23,16 +23,9 @@ struct Input {
 // Sends a key or a pad button through SDL as a player's device would.
 class Devices {
  public:
-  ~Devices() {
-    if (pad_) SDL_JoystickClose(pad_);
-    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
-  }
   bool openPad(DesktopRun& run) {
-    index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                       SDL_CONTROLLER_BUTTON_MAX, 0);
-    pad_ = index_ >= 0 ? SDL_JoystickOpen(index_) : nullptr;
-    run.frames(3);  // the host sees the controller arrive
-    return pad_ != nullptr;
+    std::string why;
+    return pad_.plugIn(run, why);
   }
   void set(const Input& in, bool down) {
     if (in.key != SDLK_UNKNOWN) {
@@ -43,13 +36,12 @@ class Devices {
       e.key.keysym.scancode = SDL_GetScancodeFromKey(in.key);
       SDL_PushEvent(&e);
     } else {
-      SDL_JoystickSetVirtualButton(pad_, in.button, down ? 1 : 0);
+      pad_.button(in.button, down);
     }
   }
 
  private:
-  int index_ = -1;
-  SDL_Joystick* pad_ = nullptr;
+  test::VirtualPad pad_;
 };
 
 HeliController& flying(DesktopRun& run) {

@@ -3,6 +3,8 @@
 // with a fresh world and the services the runner gives it (a Fixture on the host's GUI). Frames step at 60 Hz.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/core/resources.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/types.h"
+#include "engine/settings/settings_store.h"
 #include "tests/app/run_binary.h"
 #include "tests/render/gl_driver_pin.h"
 #include "tests/support/fixture.h"
@@ -35,9 +38,13 @@ class DesktopRun {
     o.gles = gles;
     o.quality = 0;
     host = DesktopHost::create(why);
-    if (!host || !host->init(o, config.path, why)) return false;
+    if (!host || !host->init(o, configDir.empty() ? config.path : configDir, why)) return false;
     render::testing::pinGlDriverLibraries();
-    f = std::make_unique<Fixture>(RunSetup{.audio = audio::Backend::Headless, .physics = true, .gui = host->gui()});
+    RunSetup setup{.audio = audio::Backend::Headless, .physics = true, .gui = host->gui()};
+    // The saves in a folder when one is given, so a second run (a restart) finds them.
+    if (!savesDir.empty()) setup.store = SettingsStore::open(savesDir);
+    f = std::make_unique<Fixture>(std::move(setup));
+    f->world->services().host = host->settings();
     std::vector<ScriptAction> actions;
     host->pollEvents(*f->world, f->input, actions);
     return true;
@@ -90,9 +97,49 @@ class DesktopRun {
   }
 
   TempDir config;
+  std::string configDir;  // the window and bindings files' folder instead of `config`
+  std::string savesDir;   // the saves' folder (none: in memory)
   std::function<void(const ScriptAction&)> onAction;
   std::unique_ptr<DesktopHost> host;
   std::unique_ptr<Fixture> f;  // after the host: its world goes first
+};
+
+// SDL's virtual game controller, as a player's pad: buttons pressed and let go, the sticks and
+// the triggers set. Its state reaches the host at the next frame's events.
+class VirtualPad {
+ public:
+  ~VirtualPad() {
+    if (pad_) SDL_JoystickClose(pad_);
+    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+  }
+  // Plugs it in; the host sees it arrive over the next frames.
+  bool plugIn(DesktopRun& run, std::string& why) {
+    index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                       SDL_CONTROLLER_BUTTON_MAX, 0);
+    pad_ = index_ >= 0 ? SDL_JoystickOpen(index_) : nullptr;
+    if (!pad_) {
+      why = SDL_GetError();
+      return false;
+    }
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    run.frames(3);
+    return true;
+  }
+  void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(pad_, b, down ? 1 : 0); }
+  // -1..1 on a stick's axis.
+  void axis(SDL_GameControllerAxis a, float v) {
+    SDL_JoystickSetVirtualAxis(pad_, a, Sint16(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767)));
+  }
+  // 0..1 on a trigger: the virtual device maps its whole raw range onto the trigger's travel, so
+  // a raw 0 would be half pressed.
+  void trigger(SDL_GameControllerAxis a, float v) {
+    SDL_JoystickSetVirtualAxis(pad_, a, Sint16(std::lround(-32768 + std::clamp(v, 0.0f, 1.0f) * 65535)));
+  }
+
+ private:
+  int index_ = -1;
+  SDL_Joystick* pad_ = nullptr;
 };
 
 }  // namespace gp::test

@@ -148,6 +148,18 @@ TEST_F(MenuTest, ContinueModeOpensTheStoreAndThenTheNextMission) {
   EXPECT_EQ(menu().level_number, 3);
 }
 
+// PLAY pressed in the menu's first frame, before its scene has started (a key or pad button
+// held through the splash): the store still opens in the play flow, with SELECT on an owned
+// aircraft.
+TEST_F(MenuTest, PlayPressedBeforeTheSceneStartsStillOpensTheStoreToPlay) {
+  world->scenes().loadScene(1);
+  click("play");
+  stepSeconds(4);
+  EXPECT_TRUE(Menu_Manager::isPlay(*world));
+  EXPECT_TRUE(shown("store_obj"));
+  EXPECT_TRUE(shown("select_level_dialogue")) << "the owned first aircraft offers the way on";
+}
+
 TEST_F(MenuTest, LevelSelectionRequestHidesTheMenuAndOpensTheSelection) {
   loadMenu();
   EXPECT_TRUE(obj("menu")->activeSelf());

@@ -3,6 +3,7 @@
 // UI and the app services, and what else its RunSetup asks for), stepped on a fixed 60 Hz clock.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
