@@ -10,6 +10,8 @@ cmake --install "$build" --prefix "$dest/usr" >/dev/null
 share=$dest/usr/share
 desktop-file-validate "$share/applications/io.glidepath.glidepath.desktop"
 appstreamcli validate --pedantic --no-net "$share/metainfo/io.glidepath.glidepath.metainfo.xml"
+# And as a build with a home page (-DGP_HOMEPAGE) writes it: its links and screenshots.
+appstreamcli validate --pedantic --no-net "$build/metainfo-sample/io.glidepath.glidepath.metainfo.xml"
 test -s "$share/man/man6/glidepath.6" || { echo "check_install: no manual page"; exit 1; }
 grep -q "MIT License" "$share/doc/glidepath/LICENSE" || { echo "check_install: no licence"; exit 1; }
 if stamps=$(find "$dest" -name '.stamps' -o -name '*.stamp' | grep .); then
