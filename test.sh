@@ -23,11 +23,12 @@ echo "== clang-tidy on the C++ files changed since the merge base with main: bui
 bash tools/tidy_changed.sh "$jobs"
 echo "== build and test under ASan+UBSan: build-asan/"
 # Left out here, run by the normal build: the install check (the sanitizer tree builds only the
-# tests), and the two longest runs, the measured flights of every aircraft and the kill loop on
-# the real game, which take minutes under the sanitizers and go through the same code as the
-# missions and saves the other tests run.
+# tests), and the three longest runs, the measured flights of every aircraft, the kill loop on
+# the real game and the whole game played with a virtual pad, drawn frame by frame, which take
+# minutes under the sanitizers and go through the same code as the missions, saves and pad tests
+# the other tests run.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-asan glidepath_tests '^(InstallTree|AircraftRatings\.|KillLoop\.)' -DCMAKE_BUILD_TYPE=Debug -DGP_SANITIZE=ON -DGP_WERROR=ON
+  run_suite build-asan glidepath_tests '^(InstallTree|AircraftRatings\.|KillLoop\.|PadPlaythrough\.)' -DCMAKE_BUILD_TYPE=Debug -DGP_SANITIZE=ON -DGP_WERROR=ON
 echo "== fuzz targets (clang, libFuzzer), ${GP_FUZZ_SECONDS:-60} s each: build-fuzz/"
 [ -f build-fuzz/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B build-fuzz "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGP_FUZZ=ON
 cmake -S . -B build-fuzz -DGP_FUZZ_SECONDS="${GP_FUZZ_SECONDS:-60}" >/dev/null

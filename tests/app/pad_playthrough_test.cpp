@@ -27,7 +27,7 @@ using test::DesktopRun;
 using test::VirtualPad;
 
 // Small: the flight takes some 13000 frames, each one drawn.
-constexpr int kWidth = 160, kHeight = 120;
+constexpr int kPadRunWidth = 160, kPadRunHeight = 120;
 
 // A player with a pad in front of a running game.
 class PadPlayer {
@@ -162,7 +162,7 @@ class PadPlayer {
   VirtualPad pad_;
 };
 
-std::string captionOf(World& world, const char* name) {
+std::string padCaptionOf(World& world, const char* name) {
   GameObject* g = world.findAny(name);
   Text* t = g ? g->getInChildren<Text>(true) : nullptr;
   return t ? t->text() : "(no " + std::string(name) + ")";
@@ -176,7 +176,7 @@ TEST(PadPlaythrough, FromTheSplashThroughTheStoreAndMissionOneToTheOptionsKeptAf
     run.configDir = config.path;
     run.savesDir = saves.path;
     std::string why;
-    if (!run.open(kWidth, kHeight, false, why)) GTEST_SKIP() << "no offscreen GL: " << why;
+    if (!run.open(kPadRunWidth, kPadRunHeight, false, why)) GTEST_SKIP() << "no offscreen GL: " << why;
     run.onAction = [&](const ScriptAction& a) { sent.push_back(actionText(a)); };
     PadPlayer player(run);
     ASSERT_TRUE(player.plugIn(why)) << why;
@@ -220,9 +220,9 @@ TEST(PadPlaythrough, FromTheSplashThroughTheStoreAndMissionOneToTheOptionsKeptAf
     for (int i = 0; i < 4; ++i) player.tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     player.press("show_hints");
     player.press("frame_cap");
-    EXPECT_EQ(captionOf(run.world(), "music_volume"), "MUSIC 80 %");
-    EXPECT_EQ(captionOf(run.world(), "show_hints"), "KEY HINTS: OFF");
-    EXPECT_EQ(captionOf(run.world(), "frame_cap"), "FRAME CAP: 120");
+    EXPECT_EQ(padCaptionOf(run.world(), "music_volume"), "MUSIC 80 %");
+    EXPECT_EQ(padCaptionOf(run.world(), "show_hints"), "KEY HINTS: OFF");
+    EXPECT_EQ(padCaptionOf(run.world(), "frame_cap"), "FRAME CAP: 120");
     player.tap(SDL_CONTROLLER_BUTTON_B);
     EXPECT_FALSE(player.live("options_back")) << "B closed the options";
     EXPECT_EQ(player.focusedName(), "openOptions") << "the focus is back where the options opened";
@@ -242,7 +242,7 @@ TEST(PadPlaythrough, FromTheSplashThroughTheStoreAndMissionOneToTheOptionsKeptAf
   again.configDir = config.path;
   again.savesDir = saves.path;
   std::string why;
-  ASSERT_TRUE(again.open(kWidth, kHeight, false, why)) << why;
+  ASSERT_TRUE(again.open(kPadRunWidth, kPadRunHeight, false, why)) << why;
   PadPlayer player(again);
   ASSERT_TRUE(player.plugIn(why)) << why;
   again.world().scenes().loadScene(1);
@@ -253,9 +253,9 @@ TEST(PadPlaythrough, FromTheSplashThroughTheStoreAndMissionOneToTheOptionsKeptAf
   EXPECT_EQ(Settings::GetInt(keys::MusicVolume), 80);
   EXPECT_EQ(Settings::GetInt(keys::HideKeyHints), 1);
   EXPECT_EQ(again.host->settings()->window().frameCap, 120);
-  EXPECT_EQ(captionOf(again.world(), "music_volume"), "MUSIC 80 %");
-  EXPECT_EQ(captionOf(again.world(), "show_hints"), "KEY HINTS: OFF");
-  EXPECT_EQ(captionOf(again.world(), "frame_cap"), "FRAME CAP: 120");
+  EXPECT_EQ(padCaptionOf(again.world(), "music_volume"), "MUSIC 80 %");
+  EXPECT_EQ(padCaptionOf(again.world(), "show_hints"), "KEY HINTS: OFF");
+  EXPECT_EQ(padCaptionOf(again.world(), "frame_cap"), "FRAME CAP: 120");
 }
 
 }  // namespace
