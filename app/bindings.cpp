@@ -41,7 +41,8 @@ Bindings Bindings::defaults() {
             {"Space", "press:BreakButton"}, {"G", "press:landing_DownGear"}, {"C", "press:switch_camera"}, {"Escape", "back"},
             {"F11", "fullscreen"},    {"F12", "screenshot"},       {"F3", "fps"},              {"F1", "hints"}};
   b.buttons = {{"a", "press:boostButton"}, {"b", "press:BreakButton"}, {"x", "press:btnHoldPress"}, {"y", "press:landing_DownGear"},
-               {"rightshoulder", "press:switch_camera"}, {"back", "back"}, {"start", "back"}};
+               {"rightshoulder", "press:switch_camera"}, {"back", "back"}, {"start", "back"},
+               {"righttrigger", "throttle_up"}, {"lefttrigger", "throttle_down"}};
   return b;
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "app/numbers.h"
 #include "app/key_hints.h"
@@ -87,6 +88,10 @@ class WindowHost final : public DesktopHost {
   // Every bound key and pad button goes through here: a binding ("press:NAME", "back",
   // "stick_left", "throttle_up", "fullscreen", ...) going down or up.
   void playerAction(World& world, const std::string& binding, bool down, std::vector<ScriptAction>& actions);
+  // A pad button (or a trigger pulled past half way) going down or up: a binding captured, a
+  // focus move or press, or the actions bound to it.
+  void padButton(World& world, const std::string& name, bool down, std::vector<ScriptAction>& actions);
+  static constexpr const char* kTriggers[2] = {"lefttrigger", "righttrigger"};
   // A press on the screen while a full-screen ad is on show: the ad's (its button ends it as an
   // action). False when no such ad is up.
   bool adPress(Vec2 p, std::vector<ScriptAction>& actions);
@@ -109,6 +114,7 @@ class WindowHost final : public DesktopHost {
   bool navigating_ = false;
   int frame_ = 0;
   std::string padNavHeld_;             // the direction the pad's stick holds in a menu
+  bool triggerDown_[2] = {false, false};  // the left and right trigger pressed as buttons
   float padNavWait_ = 0;               // seconds until that direction repeats
   std::vector<std::string> navDown_;   // keys and buttons whose press went to navigation
   std::string toast_;                          // a confirmation drawn over the frame for a while
@@ -313,21 +319,17 @@ bool WindowHost::pollEvents(World& world, InputSystem& input, std::vector<Script
             showToast(std::string(added ? "Controller connected" : "Controller disconnected") +
                           (e.name.empty() ? "" : " (" + e.name + ")"),
                       2.5);
-            if (!added) padNavHeld_.clear();
+            if (!added) {
+              padNavHeld_.clear();
+              for (int i = 0; i < 2; ++i)
+                if (std::exchange(triggerDown_[i], false)) padButton(world, kTriggers[i], false, actions);
+            }
             break;
           }
           case T::PadDown:
-          case T::PadUp: {
-            const bool down = e.type == T::PadDown;
-            if (captureBinding("pad:" + e.name, e.name == "back", down, actions)) break;
-            std::string bound;
-            for (auto& [b, act] : setup_->bindings().buttons)
-              if (b == e.name) bound = act;
-            if (navKey(world, bound, e.name, true, down, actions)) break;
-            for (auto& [b, act] : setup_->bindings().buttons)
-              if (b == e.name) playerAction(world, act, down, actions);
+          case T::PadUp:
+            padButton(world, e.name, e.type == T::PadDown, actions);
             break;
-          }
         }
       },
       imgui_.get());
@@ -431,6 +433,18 @@ void WindowHost::padStickNav(World& world, Vec2 stick, float dt, std::vector<Scr
   actions.push_back({0, 0, "nav", {dir}});
 }
 
+void WindowHost::padButton(World& world, const std::string& name, bool down, std::vector<ScriptAction>& actions) {
+  if (captureBinding("pad:" + name, name == "back", down, actions)) return;
+  std::string bound;
+  for (auto& [b, act] : setup_->bindings().buttons)
+    if (b == name) bound = act;
+  if (navKey(world, bound, name, true, down, actions)) return;
+  // A trigger on the throttle moves it by its pull (applyControls), not at full rate.
+  const bool trigger = name == kTriggers[0] || name == kTriggers[1];
+  for (auto& [b, act] : setup_->bindings().buttons)
+    if (b == name && !(trigger && act.rfind("throttle_", 0) == 0)) playerAction(world, act, down, actions);
+}
+
 void WindowHost::playerAction(World& world, const std::string& name, bool down, std::vector<ScriptAction>& actions) {
   auto it = std::find(held_.begin(), held_.end(), name);
   if (down && it == held_.end()) held_.push_back(name);
@@ -480,8 +494,18 @@ void WindowHost::applyControls(World& world, float dt, std::vector<ScriptAction>
     const Vec2 raw(pad.leftX, -pad.leftY);
     padStickNav(world, setup_->bindings().stick.invertY ? Vec2(raw.x, -raw.y) : raw, dt, actions);
     if (padNavHeld_.empty()) stick += setup_->bindings().stick.apply(raw);
-    float rt = pad.rightTrigger, lt = pad.leftTrigger;
-    if (rt > 0.2f || lt > 0.2f) throttle += rt - lt;
+    // The triggers are bound like buttons: pressed past half their travel (and let go below a
+    // third); bound to the throttle, they move it as far as they are pulled.
+    const float pulls[2] = {pad.leftTrigger, pad.rightTrigger};
+    for (int i = 0; i < 2; ++i) {
+      if (const bool down = pulls[i] > (triggerDown_[i] ? 0.3f : 0.5f); down != triggerDown_[i]) {
+        triggerDown_[i] = down;
+        padButton(world, kTriggers[i], down, actions);
+      }
+      if (pulls[i] <= 0.2f || !setup_->listening().empty()) continue;  // a binding awaited takes it alone
+      for (auto& [b, act] : setup_->bindings().buttons)
+        if (b == kTriggers[i]) throttle += act == "throttle_up" ? pulls[i] : act == "throttle_down" ? -pulls[i] : 0.0f;
+    }
   }
   stick = glm::clamp(stick, Vec2(-1), Vec2(1));
   // Keys and the pad hold the stick while pressed; a script's hold is left alone.

@@ -40,6 +40,8 @@ std::string joinKeys(std::vector<std::string> keys) {
 std::string padName(std::string b) {
   if (b == "rightshoulder") return "pad RB";
   if (b == "leftshoulder") return "pad LB";
+  if (b == "righttrigger") return "pad RT";
+  if (b == "lefttrigger") return "pad LT";
   if (!b.empty()) b[0] = char(std::toupper((unsigned char)b[0]));
   return "pad " + b;
 }
@@ -75,8 +77,11 @@ std::map<std::string, std::string> KeyHints::forControls(const Bindings& b) {
     if (auto c = controlOf(action); !c.empty()) keys[c].push_back(key);
   for (auto& [button, action] : b.buttons)
     if (auto c = controlOf(action); !c.empty()) pads[c].push_back(padName(button));
-  pads["joyStick"].push_back("pad stick");  // the pad's axes drive these without a binding
-  pads["throtle_Slider"].push_back("pad triggers");
+  pads["joyStick"].push_back("pad stick");  // the pad's stick drives it without a binding
+  // Both triggers on the throttle read as one.
+  if (auto t = pads.find("throtle_Slider"); t != pads.end() && std::count(t->second.begin(), t->second.end(), "pad RT") &&
+                                            std::count(t->second.begin(), t->second.end(), "pad LT"))
+    t->second = {"pad triggers"};
   std::map<std::string, std::string> out;
   // The first keys and the first pad button say enough beside a small control.
   for (auto& [control, list] : keys) {

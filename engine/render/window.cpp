@@ -256,6 +256,8 @@ bool showErrorBox(const std::string& title, const std::string& text) {
 bool keyNameKnown(const std::string& name) { return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN; }
 
 bool padButtonKnown(const std::string& name) {
+  // The triggers are axes to SDL; the host presses them as buttons too.
+  if (name == "lefttrigger" || name == "righttrigger") return true;
   return SDL_GameControllerGetButtonFromString(name.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
 }
 

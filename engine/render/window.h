@@ -60,7 +60,8 @@ struct PadAxes {
 // 4. Window::create sets LP_NUM_THREADS to it before the context opens unless the user set it.
 int rasteriserThreads(int cores);
 
-// Whether SDL knows a key name ("Space", "F11") or a controller button name ("a", "dpup").
+// Whether SDL knows a key name ("Space", "F11") or a controller button name ("a", "dpup"; and
+// "lefttrigger", "righttrigger").
 // A modal error box of the desktop; false when there is no desktop to show it on.
 bool showErrorBox(const std::string& title, const std::string& text);
 bool keyNameKnown(const std::string& name);

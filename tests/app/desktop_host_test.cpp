@@ -11,6 +11,7 @@
 #include "app/action_sources.h"
 #include "app/input_tape.h"
 #include "engine/render/components.h"
+#include "engine/services/host_settings.h"
 #include "game/flight/aircraft_handle.h"
 #include "game/mission/game_manager.h"
 #include "game/progress/keys.h"
@@ -607,6 +608,61 @@ TEST(DesktopHost, LosingTheFocusInFlightPausesTheMissionWithItsPanel) {
   EXPECT_EQ(sent, std::vector<std::string>{"click onPauseClick"}) << "the player's recorded action";
   EXPECT_TRUE(Game_Manager::isPause(run.world()));
   EXPECT_TRUE(run.world().findAny("pauseDialogue")->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace gp
+
+namespace gp {
+namespace {
+using test::DesktopRun;
+
+// The triggers are bound like the buttons: on the throttle they move it by their pull, bound to a
+// button's action they press it past half their travel, and the options screen takes a pulled
+// trigger as the new binding.
+TEST(DesktopHost, TriggersAreBoundLikeTheButtons) {
+  struct Case {
+    const char* name;
+    const char* bindings;  // bindings.json; null: the defaults
+    float left, right;     // the pulls, 0..1
+    const char* listen;    // the action the options screen waits for, or null
+    const char* sent;      // an action the pull must send ("slider": the throttle moved up)
+    const char* notSent;   // and one it must not
+  } cases[] = {
+      {"right trigger opens the throttle", nullptr, 0, 0.6f, nullptr, "slider", "press boostButton"},
+      {"left trigger rebound to boost", R"({"gamepad": {"lefttrigger": "press:boostButton"}})", 0.8f, 0, nullptr,
+       "press boostButton", "slider"},
+      {"a light pull presses nothing", R"({"gamepad": {"lefttrigger": "press:boostButton"}})", 0.4f, 0, nullptr, nullptr,
+       "press boostButton"},
+      {"the options take a pulled trigger", nullptr, 0, 0.9f, "press:BreakButton", "bind press:BreakButton pad:righttrigger",
+       "slider"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesktopRun run;
+    if (c.bindings) test::writeFile(run.config.file("bindings.json"), c.bindings);
+    OPEN_OR_SKIP(run, 320, 240);
+    ASSERT_TRUE(run.startMission());
+    test::VirtualPad pad;
+    std::string why;
+    ASSERT_TRUE(pad.plugIn(run, why)) << why;
+    std::vector<std::string> sent;
+    run.onAction = [&](const ScriptAction& a) { sent.push_back(actionText(a)); };
+    if (c.listen) run.host->settings()->listenFor(c.listen);
+    pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, c.left);
+    pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, c.right);
+    run.frames(20);
+    pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    pad.trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    run.frames(3);
+    auto made = [&](const char* what) {
+      return std::any_of(sent.begin(), sent.end(), [&](const std::string& s) { return s.rfind(what, 0) == 0; });
+    };
+    if (c.sent) {
+      EXPECT_TRUE(made(c.sent)) << ::testing::PrintToString(sent);
+    }
+    EXPECT_FALSE(made(c.notSent)) << ::testing::PrintToString(sent);
+  }
 }
 
 }  // namespace
