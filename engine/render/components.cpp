@@ -148,7 +148,8 @@ Camera* Camera::main(const World& w) {
   for (GameObject* root : w.roots()) {
     for (Camera* c : root->getAllInChildren<Camera>()) {
       if (!c->isActiveAndEnabled()) continue;
-      if (!best || c->depth > best->depth) best = c;
+      // Of equal depths the later draws last, over the others: that is the one on the screen.
+      if (!best || c->depth >= best->depth) best = c;
     }
   }
   return best;

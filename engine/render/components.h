@@ -20,7 +20,8 @@ class Camera : public Component {
   Vec4 viewport{0, 0, 1, 1}; // normalised x, y, w, h
   bool clearSky = true;      // false: depth only (overlay cameras)
   void setFieldOfView(float f) { fieldOfView = f; }
-  // The world's enabled, visible camera with the highest depth (listener and screen rays use it).
+  // The world's enabled, visible camera with the highest depth, the last of equal depths (the
+  // renderer draws it last); listener, screen rays and the approach lights use it.
   static Camera* main(const World& w);
   // Screen pixel (origin lower left) to a world ray direction.
   Vec3 screenToWorldDirection(Vec2 screen) const;

@@ -53,6 +53,17 @@ TEST_F(RenderComponentsTest, MainCameraIsTheVisibleEnabledOneWithTheHighestDepth
   EXPECT_EQ(nameOfMain(), "none");
 }
 
+// Two cameras of one depth, as a mission's start camera and its chase camera: the later is drawn
+// over the other, so it is the one the player looks through.
+TEST_F(RenderComponentsTest, OfEqualDepthsTheCameraDrawnLastIsMain) {
+  f.load(json::parse(R"({"name": "t", "objects": [
+    {"name": "Start", "components": [{"type": "Camera"}]},
+    {"name": "Chase", "components": [{"type": "Camera"}]}]})"));
+  EXPECT_EQ(Camera::main(*f.world)->gameObject().name(), "Chase");
+  f.world->find("Chase")->setActive(false);
+  EXPECT_EQ(Camera::main(*f.world)->gameObject().name(), "Start");
+}
+
 TEST_F(RenderComponentsTest, ScreenPointsAndWorldDirectionsAgree) {
   GameObject* g = objectWith("Eye", json::parse(R"([{"type": "Camera", "fields": {"fieldOfView": 60}}])"));
   auto* cam = g->get<Camera>();

@@ -96,5 +96,20 @@ TEST(ApproachPathIndicator, FollowsTheCameraEveryFrameAndIsDarkFromBehind) {
   EXPECT_EQ(read(*f.world).dark, 4);
 }
 
+// A mission keeps its start camera enabled under the chase camera that follows the aircraft
+// (both of depth 0, the chase camera later, drawn over it): the lights read for the chase camera
+// on the approach, not for the start camera standing behind them.
+TEST(ApproachPathIndicator, ReadsForTheCameraOnTheScreenNotOneDrawnUnderIt) {
+  json s = papiScene(1 + 300 * std::tan(glm::radians(3.0f)));
+  s["objects"].insert(s["objects"].begin() + 1, json::parse(R"({"name":"start","position":[0,8,300],"components":[{"type":"Camera"}]})"));
+  Fixture f;
+  f.load(s);
+  f.step();
+  EXPECT_EQ(read(*f.world).pattern, "RRWW") << "on the path, seen from the chase camera";
+  f.world->find("cam")->transform().setPosition(Vec3(0, 1 + 300 * std::tan(glm::radians(5.0f)), -300));
+  f.step();
+  EXPECT_EQ(read(*f.world).pattern, "WWWW") << "high";
+}
+
 }  // namespace
 }  // namespace gp::test
