@@ -103,7 +103,10 @@ float Landing_Report::readoutOf(float metresPerSecond, int exspeed) {
 
 // ---- watching the aircraft ------------------------------------------------------------------
 
-void Landing_Report::update() {
+// After every update of the frame: the motion measured is this frame's, over this frame's time,
+// whichever order the aircraft and the report update in (at an uneven frame rate the last
+// frame's motion over this frame's time read 0.6-1.7 times the speed and sink).
+void Landing_Report::lateUpdate() {
   GameObject* plane = aircraft;
   if (!plane && Game_Manager::instance(world())) plane = Game_Manager::instance(world())->player;
   if (!plane) return;

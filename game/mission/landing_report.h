@@ -4,7 +4,7 @@
 // (in the SPEED readout's unit), where it touched down against the landing zone's centre
 // (short or past it along the landing direction, left or right of its centre line), a grade and
 // its stars. It watches the chosen aircraft (the mission manager's `player`, or `aircraft` when
-// the scene names one) every frame; the touchdown is the first frame of the gear on the ground
+// the scene names one) every frame, after it moved; the touchdown is the first frame of the gear on the ground
 // (within 0.1 m of the ground hold at height 2) after the aircraft was last in the air (above
 // 0.3 m). Shown on every completion: with no touchdown seen, the moment of completion counts.
 // Each mission's best landing goes to its stored key ("best_landing_M"); Landing_Best shows it
@@ -50,7 +50,7 @@ class Landing_Report : public Component {
   bool touchedDown = false;
   float sink = 0, groundSpeed = 0, along = 0, across = 0;
 
-  void update() override;
+  void lateUpdate() override;
   // The grade of a touchdown `along` / `across` the zone's centre (as the fields above), the
   // zone `zoneLength` long and `zoneWidth` wide.
   static LandingGrade grade(float sink, float along, float across, float zoneLength, float zoneWidth);

@@ -4,6 +4,8 @@
 // landing of each mission is kept and shown on its tile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/settings/settings.h"
 #include "engine/ui/ui.h"
 #include "game/mission/game_manager.h"
@@ -98,6 +100,47 @@ TEST(LandingReport, ScriptedTouchdownsAreGradedShortLongAndOffCentreApart) {
     EXPECT_EQ(textOf(f, "Canvas/distance"), c.distanceText);
     EXPECT_EQ(textOf(f, "Canvas/grade"), c.grade);
     EXPECT_EQ(starsLit(f), c.stars);
+  }
+}
+
+}  // namespace
+
+// Moves its object each frame by `velocity` for the frame's time, down to the ground hold at 2,
+// as the flight controller moves the aircraft in its own update.
+class ReportTestGlide : public Component {
+  GP_COMPONENT(ReportTestGlide, Component)
+ public:
+  Vec3 velocity{0};
+  void update() override {
+    Vec3 p = transform().position() + velocity * time().deltaTime;
+    p.y = std::max(2.0f, p.y);
+    transform().setPosition(p);
+  }
+};
+GP_REGISTER(ReportTestGlide) {}
+
+namespace {
+
+// At an uneven frame rate (a slow renderer: frames of 1/60 and 1/24 s by turns), with the
+// report created before the aircraft that moves itself, the touchdown's sink and speed are the
+// aircraft's own: each frame's motion is measured over that same frame's time.
+TEST(LandingReport, SinkAndSpeedHoldAtAnUnevenFrameRate) {
+  for (int offset = 0; offset < 2; ++offset) {
+    SCOPED_TRACE("first frame " + std::to_string(offset));
+    Fixture f;
+    nlohmann::json scene = reportScene(Vec3(0, 10, 150));
+    scene["objects"][0]["components"] = {{{"type", "ReportTestGlide"}}};
+    std::rotate(scene["objects"].begin(), scene["objects"].begin() + 1, scene["objects"].end());  // the plane last
+    f.load(scene);
+    f.world->find("plane")->get<ReportTestGlide>()->velocity = Vec3(0, -2, 12);
+    for (int frame = 0; frame < 300; ++frame) f.RunWorld::step((frame + offset) % 2 ? 1.0f / 24 : 1.0f / 60);
+    Game_Manager::isComplete(*f.world) = true;
+    f.step();
+    auto* report = f.world->find("Report")->get<Landing_Report>();
+    ASSERT_TRUE(report->touchedDown);
+    EXPECT_NEAR(report->sink, 2, 0.01f);
+    EXPECT_NEAR(report->groundSpeed, 12, 0.05f);
+    EXPECT_EQ(textOf(f, "Canvas/speed"), "Speed 533");
   }
 }
 
