@@ -21,6 +21,7 @@
 #include "engine/services/app_services.h"
 #include "engine/settings/settings.h"
 #include "engine/settings/settings_store.h"
+#include "game/common/mission_state.h"
 #include "game/progress/keys.h"
 #include "game/progress/mission_table.h"
 
@@ -107,41 +108,98 @@ std::vector<std::string> touchFaults(const World& world, float dpi) {
   return out;
 }
 
-std::vector<DrawnHint> shownHints(const World& world, const render::Font* font) {
+namespace {
+
+Rect drawnText(const GameObject& g, const Text& t, const RectTransform& rt, const render::Font* font) {
+  // As the renderer lays it out: its rect, the font following every scale on the way down.
+  render::UiText ut;
+  ut.text = t.text();
+  const Rect r = rt.screenRect();
+  ut.rect = {r.x, r.y, r.w, r.h};
+  ut.size = float(t.fontSize) * rt.pixelsPerUnit().y * g.transform().localScale().y;
+  const int a = t.alignment;
+  ut.halign = a % 3 == 0 ? render::HAlign::Left : a % 3 == 1 ? render::HAlign::Center : render::HAlign::Right;
+  ut.valign = a / 3 == 0 ? render::VAlign::Top : a / 3 == 1 ? render::VAlign::Middle : render::VAlign::Bottom;
+  ut.wrap = true;
+  if (font) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const render::GlyphQuad& q : font->layout(ut)) {
+      x0 = std::min(x0, q.rect.x);
+      y0 = std::min(y0, q.rect.y);
+      x1 = std::max(x1, q.rect.x + q.rect.w);
+      y1 = std::max(y1, q.rect.y + q.rect.h);
+    }
+    if (x1 < x0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  const float w = std::min(r.w, 0.6f * ut.size * float(ut.text.size())), h = ut.size;
+  const float x = ut.halign == render::HAlign::Left ? r.x : ut.halign == render::HAlign::Center ? r.x + (r.w - w) / 2 : r.x + r.w - w;
+  return {x, r.y + (r.h - h) / 2, w, h};
+}
+
+std::vector<DrawnHint> shownTexts(const World& world, const render::Font* font, bool hints) {
   std::vector<DrawnHint> out;
   eachObject(world, [&](GameObject& g) {
-    if (g.name() != "key_hint" || !g.activeInHierarchy()) return;
+    if ((g.name() == "key_hint") != hints || !g.activeInHierarchy()) return;
     const Text* t = g.get<Text>();
     const RectTransform* rt = g.get<RectTransform>();
-    if (!t || !t->enabled() || !rt || t->text().empty()) return;
-    // As the renderer lays it out: its rect, the font following every scale on the way down.
-    render::UiText ut;
-    ut.text = t->text();
-    const Rect r = rt->screenRect();
-    ut.rect = {r.x, r.y, r.w, r.h};
-    ut.size = float(t->fontSize) * rt->pixelsPerUnit().y * g.transform().localScale().y;
-    const int a = t->alignment;
-    ut.halign = a % 3 == 0 ? render::HAlign::Left : a % 3 == 1 ? render::HAlign::Center : render::HAlign::Right;
-    ut.valign = a / 3 == 0 ? render::VAlign::Top : a / 3 == 1 ? render::VAlign::Middle : render::VAlign::Bottom;
-    ut.wrap = true;
-    Rect drawn;
-    if (font) {
-      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-      for (const render::GlyphQuad& q : font->layout(ut)) {
-        x0 = std::min(x0, q.rect.x);
-        y0 = std::min(y0, q.rect.y);
-        x1 = std::max(x1, q.rect.x + q.rect.w);
-        y1 = std::max(y1, q.rect.y + q.rect.h);
-      }
-      if (x1 < x0) return;
-      drawn = {x0, y0, x1 - x0, y1 - y0};
-    } else {
-      const float w = std::min(r.w, 0.6f * ut.size * float(ut.text.size())), h = ut.size;
-      const float x = ut.halign == render::HAlign::Left ? r.x : ut.halign == render::HAlign::Center ? r.x + (r.w - w) / 2 : r.x + r.w - w;
-      drawn = {x, r.y + (r.h - h) / 2, w, h};
-    }
-    out.push_back({&g, drawn});
+    if (!t || !t->enabled() || !rt || t->text().empty() || t->color.a <= 0) return;
+    const Rect drawn = drawnText(g, *t, *rt, font);
+    if (drawn.w > 0) out.push_back({&g, drawn, float(t->fontSize) * rt->pixelsPerUnit().y * g.transform().localScale().y});
   });
+  return out;
+}
+
+bool within(const GameObject* g, const GameObject* root) {
+  for (; g; g = g->parent())
+    if (g == root) return true;
+  return false;
+}
+
+// What of `r`, the rect of `g` or of something in it, the scroll views round `g` let show.
+Rect unclipped(const GameObject& g, Rect r) {
+  for (const GameObject* q = g.parent(); q; q = q->parent()) {
+    if (!q->get<ScrollRect>()) continue;
+    const Rect v = UiSystem::rectOf(*q);
+    const float x0 = std::max(r.x, v.x), y0 = std::max(r.y, v.y);
+    const float x1 = std::min(r.x + r.w, v.x + v.w), y1 = std::min(r.y + r.h, v.y + v.h);
+    r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  return r;
+}
+
+const GameObject* rootOf(const GameObject* g) {
+  while (g->parent()) g = g->parent();
+  return g;
+}
+
+}  // namespace
+
+std::vector<DrawnHint> shownHints(const World& world, const render::Font* font) { return shownTexts(world, font, true); }
+
+std::vector<std::string> textFaults(const World& world, const render::Font* font) {
+  std::vector<std::string> out;
+  const auto controls = shownControls(world);
+  for (const auto& [g, drawn, size] : shownTexts(world, font, false)) {
+    // The letters with their outline and a little air: an eighth of their size all round.
+    const float air = size / 8;
+    const Rect r = unclipped(*g, {drawn.x - air, drawn.y - air, drawn.w + 2 * air, drawn.h + 2 * air});
+    if (r.w <= 0 || r.h <= 0) continue;  // scrolled out of its view
+    // What a finger meets at the letters' middle: a panel above them (the options over the
+    // pause) hides them and whatever they lie over.
+    const GameObject* top = UiSystem::hit(const_cast<World&>(world), r.center());
+    // A caption goes with its control: covered with it when that is covered.
+    const GameObject* own = g;
+    while (own && !own->get<Selectable>()) own = own->parent();
+    if (own && std::none_of(controls.begin(), controls.end(), [&](const auto& c) { return c.first == own; })) continue;
+    for (const auto& [c, whole] : controls) {
+      const Rect cr = unclipped(*c, whole);
+      if (within(g, c) || within(c, g) || cr.w <= 0 || cr.h <= 0 || !overlap(r, cr)) continue;
+      if (rootOf(g) != rootOf(c)) continue;  // another screen drawn over this one (the options)
+      if (top && !within(g, top) && !within(top, g) && !within(top, c)) continue;
+      out.push_back("the text \"" + g->get<Text>()->text() + "\" of " + pathOf(*g) + " lies over " + pathOf(*c));
+    }
+  }
   return out;
 }
 
@@ -158,7 +216,7 @@ std::vector<std::string> hintFaults(const World& world, const render::Font* font
   };
   auto quote = [](const GameObject& g) { return "the key hint \"" + g.get<Text>()->text() + "\" of " + pathOf(*g.parent()); };
   for (size_t i = 0; i < hints.size(); ++i) {
-    const auto& [g, r] = hints[i];
+    const auto& [g, r, size] = hints[i];
     if (W > 0 && (r.x < -0.5f || r.y < -0.5f || r.x + r.w > W + 0.5f || r.y + r.h > H + 0.5f))
       out.push_back(quote(*g) + " runs past the edge of the screen");
     for (const auto& [c, cr] : controls)
@@ -238,6 +296,13 @@ void tourPanels(World& world, int buildIndex, const std::function<void(double)>&
   }
 }
 
+void tourCompletePanel(World& world, const std::function<void(double)>& wait,
+                       const std::function<void(const std::string&)>& look) {
+  world.state<MissionState>().isComplete = true;  // as a landing raises it
+  wait(1.5);  // the rewards counted, the landing reported
+  look("complete panel");
+}
+
 std::set<std::string> controlNames(const World& world) {
   std::set<std::string> out;
   eachObject(world, [&](GameObject& g) {
@@ -284,14 +349,14 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
       World& world = *run.world;
       AdLayer& ads = *run.ads;
       auto step = [&] { run.step(1.0f / 60); };
-      std::set<std::string> touchSeen, hintSeen;  // each fault once a scene, in the first panel it shows in
+      std::set<std::string> touchSeen, hintSeen, textSeen;  // each fault once a scene, in the first panel it shows in
       try {
         world.scenes().loadScene(index);
         step();
         KeyHints::apply(world, hinted);
         for (const std::string& n : controlNames(world)) names.insert(n);
-        tourPanels(world, index, [&](double s) { for (int i = 0; i < int(s * 60 + 0.5); ++i) step(); },
-                   [&](const std::string& state) {
+        auto wait = [&](double s) { for (int i = 0; i < int(s * 60 + 0.5); ++i) step(); };
+        auto look = [&](const std::string& state) {
                      atEveryCheckSize(world, ads, [&](int w, int h) {
                        step();  // laid out at this size
                        for (const CoveredControl& c : controlsUnderAds(world, ads))
@@ -309,6 +374,10 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
                          if (hintSeen.insert(f).second)
                            report.add(file, "(hints)",
                                       f + " at " + std::to_string(w) + "x" + std::to_string(h) + " (" + state + ")");
+                       for (const std::string& f : textFaults(world, font.get()))
+                         if (textSeen.insert(f).second)
+                           report.add(file, "(text)",
+                                      f + " at " + std::to_string(w) + "x" + std::to_string(h) + " (" + state + ")");
                      }
                      if (in) in->setScreenSize(kPhoneSize.first, kPhoneSize.second);
                      step();
@@ -316,7 +385,8 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
                        if (touchSeen.insert(f).second)
                          report.add(file, "(touch)", f + " on a phone's 2400x1080 at 400 dpi (" + state + ")");
                      if (in) in->setScreenSize(w0, h0);
-                   });
+        };
+        tourPanels(world, index, wait, look);
         if (index >= 2) {  // the flight controls once any opening is over
           for (int i = 0; i < 8 * 60; ++i) step();
           for (auto [w, h] : kHintSizes) {
@@ -326,6 +396,7 @@ void runLayoutChecks(CheckReport& report, const std::string& bindingsFile) {
               if (hintSeen.insert(f).second)
                 report.add(file, "(hints)", f + " at " + std::to_string(w) + "x" + std::to_string(h) + " (in flight later)");
           }
+          tourCompletePanel(world, wait, look);
         }
         for (const std::string& n : controlNames(world)) names.insert(n);
       } catch (const std::exception& e) {

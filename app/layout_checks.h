@@ -48,6 +48,11 @@ void atEveryCheckSize(World& world, AdLayer& ads, const std::function<void(int w
 void tourPanels(World& world, int buildIndex, const std::function<void(double seconds)>& wait,
                 const std::function<void(const std::string& state)>& look);
 
+// Ends the mission of a loaded mission scene as a landing would and waits for the complete
+// panel, then calls `look("complete panel")`.
+void tourCompletePanel(World& world, const std::function<void(double seconds)>& wait,
+                       const std::function<void(const std::string& state)>& look);
+
 // Every control of the scene by object name, shown or not.
 std::set<std::string> controlNames(const World& world);
 
@@ -73,6 +78,7 @@ inline constexpr std::pair<int, int> kHintSizes[] = {{800, 600}, {1280, 800}, {1
 struct DrawnHint {
   GameObject* hint = nullptr;
   Rect rect;
+  float size = 0;  // the letters' size in pixels
 };
 std::vector<DrawnHint> shownHints(const World& world, const render::Font* font);
 
@@ -81,12 +87,18 @@ std::vector<DrawnHint> shownHints(const World& world, const render::Font* font);
 // One line each.
 std::vector<std::string> hintFaults(const World& world, const render::Font* font);
 
+// Shown texts, other than the key hints (hintFaults judges those), whose letters come within an
+// eighth of their size of a shown control they are no part of (a caption inside its button is),
+// at the world's screen size: a line of a panel running under its button. One line each.
+std::vector<std::string> textFaults(const World& world, const render::Font* font);
+
 class CheckReport;
 // What `glidepath check` adds: every scene run through its panels (tourPanels) on a fresh store
 // with ads on, each shown control under a banner or rectangle at every check size reported, and
 // then every binding, of the defaults and of `bindingsFile` when it exists, that presses a
 // control no scene has (when the scenes have any control at all). The key hints of those bindings
-// (the file's when it loads) are written into each scene and checked at every hint size.
+// (the file's when it loads) are written into each scene and checked at every hint size, with
+// every text over a control (textFaults), a mission's complete panel included.
 void runLayoutChecks(CheckReport& report, const std::string& bindingsFile);
 
 }  // namespace gp

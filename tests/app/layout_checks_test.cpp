@@ -197,6 +197,77 @@ TEST(LayoutChecks, TheFlightHudsKeyHintsAreClearOfItsControlsAtEveryShape) {
   }
 }
 
+// A text over a control of its own screen is reported; a caption in its button, a text of a
+// screen drawn over another, a caption of a control covered with it, and an empty text are not.
+TEST(LayoutChecks, ATextOverAControlIsReported) {
+  std::string error;
+  std::unique_ptr<render::Font> font = render::Font::load(render::kDefaultFontPath, error);
+  for (const render::Font* measure : std::vector<const render::Font*>{font.get(), nullptr}) {
+    SCOPED_TRACE(measure ? "measured" : "estimated");
+    Fixture f;
+    f.input.setScreenSize(1280, 720);
+    auto box = [&](const char* name, GameObject* parent, Vec2 at, Vec2 size) { return uiBox(f, name, parent, at, size); };
+    auto text = [&](const char* name, GameObject* parent, Vec2 at, const char* says) {
+      GameObject* t = box(name, parent, at, {460, 30});
+      t->add<Text>()->setText(says);
+      t->get<Text>()->fontSize = 22;
+      return t;
+    };
+    GameObject* canvas = f.world->create("Canvas");
+    canvas->add<Canvas>();
+    GameObject* panel = box("panel", canvas, {0, 0}, {640, 560});
+    GameObject* go = box("go", panel, {-140, -215}, {240, 72});
+    go->add<Button>();
+    text("caption", go, {0, 0}, "CONTINUE");                  // its own caption
+    text("grade", panel, {-60, -172}, "Landing: Good - short");  // its letters reach into the button
+    text("rewards", panel, {-60, -120}, "CASH EARNED");        // clear above it
+    text("empty", panel, {-60, -150}, "");
+    // A second screen over the first, with a control where the first's text is, and a button of
+    // the first under it whose caption goes with it.
+    GameObject* under = box("under", panel, {200, 100}, {200, 72});
+    under->add<Button>();
+    text("under_caption", under, {0, 0}, "UNDER");
+    GameObject* over = f.world->create("Over");
+    over->add<Canvas>()->sortingOrder = 5;
+    GameObject* sheet = box("sheet", over, {200, 100}, {400, 300});
+    sheet->add<Image>();
+    GameObject* toggle = box("toggle", sheet, {0, 0}, {200, 72});
+    toggle->add<Toggle>();
+    text("over_text", canvas, {200, 100}, "PAUSED");  // of the first screen, under the toggle
+    f.step();
+    EXPECT_EQ(textFaults(*f.world, measure),
+              std::vector<std::string>{"the text \"Landing: Good - short\" of Canvas/panel/grade lies over Canvas/panel/go"});
+  }
+}
+
+// Every mission's complete panel, with the landing report filled in, keeps its lines clear of
+// CONTINUE and NEXT at every shape.
+TEST(LayoutChecks, TheCompletePanelsLinesAreClearOfItsButtons) {
+  std::string error;
+  std::unique_ptr<render::Font> font = render::Font::load(render::kDefaultFontPath, error);
+  ASSERT_TRUE(font) << error;
+  for (int index = 2; index < 8; ++index) {
+    SCOPED_TRACE("build index " + std::to_string(index));
+    Fixture f{RunSetup{.physics = true}};
+    Settings::SetInt(keys::health_Index, 100000);
+    Settings::SetInt(keys::level_played, 6);
+    f.world->scenes().loadScene(index);
+    f.stepSeconds(1);
+    tourCompletePanel(*f.world, [&](double t) { f.stepSeconds(t); }, [&](const std::string& state) {
+      ASSERT_TRUE(f.world->find("Canvas/completeDialogue")) << "shown";
+      const Text* grade = f.world->find("Canvas/completeDialogue/landing_grade")->get<Text>();
+      EXPECT_EQ(grade->text().rfind("Landing: ", 0), 0u) << grade->text();
+      for (auto [w, h] : kHintSizes) {
+        f.input.setScreenSize(w, h);
+        f.step();
+        for (const std::string& fault : textFaults(*f.world, font.get()))
+          ADD_FAILURE() << state << " at " << w << "x" << h << ": " << fault;
+      }
+    });
+    f.world->clear();
+  }
+}
+
 TEST(LayoutChecks, EveryDefaultBindingPressesAControlOfTheScenesAndAStaleNameIsReported) {
   std::set<std::string> names;
   for (int index = 0; index <= MissionTable::get().lastBuildIndex(); ++index) {

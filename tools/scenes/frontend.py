@@ -239,8 +239,12 @@ def levels_panel():
         kids.append(label("level_bar_name_%d" % b, BARS[b], -190, -220 - 34 * b, 180, 30, 18, TOP_RIGHT,
                           colour=[0.8, 0.9, 1, 1], align=LEFT))
         kids.append(label("level_percent_%d" % b, "0 %", -70, -220 - 34 * b, 100, 30, 20, TOP_RIGHT))
+    # Six tiles of 104 fill the row from -430 to 145, clear of the ratings at 4:3; more share it.
+    count = len(mission_numbers())
+    pitch = min(115, 575 / max(1, count - 1))
+    d = min(104, int(pitch) - 11)
     for n in mission_numbers():
-        x = -430 + 115 * (n - 1)
+        x = round(-430 + pitch * (n - 1), 1)
         # Under the tile: the mission's best landing, its stars and grade (Landing_Best), once flown.
         tile = "%s/levelsDialogue/level%d_Button/best_holder/best" % (t, n)
         best = obj("best", [rect(0, -78, 110, 50)],
@@ -248,15 +252,15 @@ def levels_panel():
                    [box("star_%d" % i, -26 + 26 * i, 10, 20, 20, [1, 0.8, 0.15, 1], sprite="dot", active=False)
                     for i in range(3)] +
                    [label("grade", "", 0, -14, 120, 24, 15, colour=[0.85, 0.92, 1, 1])], active=False)
-        kids.append(button("level%d_Button" % n, x, 60, 104, 104, str(n), size=34,
-                           children=[obj("open", [rect(0, -40, 80, 12), image([0.3, 0.85, 0.4, 1])]),
-                                     obj("best_holder", [rect(0, 0, 104, 104),
+        kids.append(button("level%d_Button" % n, x, 60, d, d, str(n), size=34,
+                           children=[obj("open", [rect(0, -40 * d / 104, 80 * d / 104, 12), image([0.3, 0.85, 0.4, 1])]),
+                                     obj("best_holder", [rect(0, 0, d, d),
                                                          comp("Landing_Best", mission=n, panel=tile,
                                                               text=tile + "/grade",
                                                               stars=[tile + "/star_%d" % i for i in range(3)])],
                                          [best])],
                            click=bind(t, "level%d_Button" % n)))
-        kids.append(obj("lock_%d" % n, [rect(x, 60, 104, 104), image([0, 0, 0, 0.65])],
+        kids.append(obj("lock_%d" % n, [rect(x, 60, d, d), image([0, 0, 0, 0.65])],
                         padlock(0, 8) + [obj("caption", [rect(0, -34, 104, 24), text("LOCKED", 16)])]))
     # The offer to open the next mission, last so it is drawn over the mission buttons and takes
     # their taps while it is open; the holder's clip shows it.

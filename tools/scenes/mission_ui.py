@@ -34,14 +34,14 @@ def landing_report_rows():
     """The landing just made, below the rewards (filled by Landing_Report): sink and speed, where
     it touched down, the grade with its stars."""
     grey = [0.8, 0.88, 1, 1]
-    stars = [box("landing_star_%d" % i, 200 + 30 * i, -168, 24, 24, [1, 0.8, 0.15, 1], sprite="dot", active=False)
+    stars = [box("landing_star_%d" % i, 200 + 30 * i, -128, 24, 24, [1, 0.8, 0.15, 1], sprite="dot", active=False)
              for i in range(3)]
-    slots = [box("landing_star_slot_%d" % i, 200 + 30 * i, -168, 24, 24, [1, 1, 1, 0.15], sprite="dot")
+    slots = [box("landing_star_slot_%d" % i, 200 + 30 * i, -128, 24, 24, [1, 1, 1, 0.15], sprite="dot")
              for i in range(3)]
-    return [label("landing_sink", "", -150, -100, 290, 30, 20, colour=grey),
-            label("landing_speed", "", 150, -100, 290, 30, 20, colour=grey),
-            label("landing_distance", "", 0, -134, 600, 30, 18, colour=grey),
-            label("landing_grade", "", -60, -168, 460, 30, 22, colour=[1, 0.85, 0.3, 1])] + slots + stars
+    return [label("landing_sink", "", -150, -60, 290, 30, 20, colour=grey),
+            label("landing_speed", "", 150, -60, 290, 30, 20, colour=grey),
+            label("landing_distance", "", 0, -94, 600, 30, 18, colour=grey),
+            label("landing_grade", "", -60, -128, 460, 30, 22, colour=[1, 0.85, 0.3, 1])] + slots + stars
 
 
 def dialog(name, title, w, h, children, colour=CARD, title_colour=INK, active=False, accent=BLUE, comps=()):
@@ -152,9 +152,9 @@ def hard_landing(m, cfg):
 
 
 def canvas(m, cfg, hud):
-    stars = [box("star_%d" % i, -110 + 110 * i, 70, 84, 84, [1, 0.8, 0.15, 1], sprite="dot", active=False)
+    stars = [box("star_%d" % i, -110 + 110 * i, 110, 84, 84, [1, 0.8, 0.15, 1], sprite="dot", active=False)
              for i in range(3)]
-    star_slots = [box("star_slot_%d" % i, -110 + 110 * i, 70, 84, 84, [1, 1, 1, 0.15], sprite="dot")
+    star_slots = [box("star_slot_%d" % i, -110 + 110 * i, 110, 84, 84, [1, 1, 1, 0.15], sprite="dot")
                   for i in range(3)]
     howto = [
         label("howto_1", "THROTTLE (left): slide up to roll, take off past 180.", 0, 90, 660, 40, 24, align=LEFT),
@@ -177,12 +177,13 @@ def canvas(m, cfg, hud):
             button("onMenuClick", 0, -60, 260, 72, "MENU", GREY, click=bind(GM, "onMenuClick")),
             button("openOptions", 0, -145, 260, 72, "OPTIONS", click=bind("/options", "open"))]),
         dialog("completeDialogue", "MISSION COMPLETE", 640, 560, star_slots + stars + [
-            label("cash_caption", "CASH EARNED", -120, -20, 260, 36, 22, colour=[0.8, 0.9, 1, 1]),
-            label("cashEarned", "0", -120, -56, 260, 44, 34, colour=[1, 0.85, 0.3, 1]),
-            label("life_caption", "LIFE BONUS", 120, -20, 260, 36, 22, colour=[0.8, 0.9, 1, 1]),
-            label("lifeCash", "0", 120, -56, 260, 44, 34, colour=[0.5, 1, 0.6, 1])] + landing_report_rows() + [
-            button("Continue", -140, -215, 240, 72, "CONTINUE", GREEN, click=bind(GM, "Continue"), first=True),
-            button("onNextClick", 140, -215, 240, 72, "NEXT", click=bind(GM, "onNextClick"))], accent=GREEN),
+            # The rewards, the landing report, then the buttons well clear of its last line.
+            label("cash_caption", "CASH EARNED", -120, 20, 260, 36, 22, colour=[0.8, 0.9, 1, 1]),
+            label("cashEarned", "0", -120, -16, 260, 44, 34, colour=[1, 0.85, 0.3, 1]),
+            label("life_caption", "LIFE BONUS", 120, 20, 260, 36, 22, colour=[0.8, 0.9, 1, 1]),
+            label("lifeCash", "0", 120, -16, 260, 44, 34, colour=[0.5, 1, 0.6, 1])] + landing_report_rows() + [
+            button("Continue", -140, -220, 240, 72, "CONTINUE", GREEN, click=bind(GM, "Continue"), first=True),
+            button("onNextClick", 140, -220, 240, 72, "NEXT", click=bind(GM, "onNextClick"))], accent=GREEN),
         dialog("failedDialogue", "MISSION FAILED", 640, 480, [
             label("fuel_end_text", "Out of fuel", 0, 100, 560, 44, 30, colour=[1, 0.7, 0.4, 1], active=False),
             label("Wrong_Landing", "Crashed", 0, 100, 560, 44, 30, colour=[1, 0.7, 0.4, 1], active=False),
