@@ -16,7 +16,7 @@ const char* kSeventh = R"({"7": {
   "shape": "islands", "palette": "coast", "sky": "sunset", "sea": [0.16, 0.32, 0.5, 1],
   "fly": false, "timer": false, "bird": false, "runway": 400, "land": 0, "wide": true,
   "gates": [[0, 28, 330], [200, 38, 560], [-40, 42, 760], [-300, 36, 600], [-360, 30, 260], [-220, 26, -130]],
-  "final": [0, 22, -470], "no_fly": [[-520, 60, 60, 160, 90, 160], [420, 60, 150, 140, 90, 200]],
+  "final": [0, 22, -470], "no_fly": [[-640, 60, 60, 160, 90, 160], [620, 60, 150, 140, 90, 200]],
   "traffic": [700, 140, 900], "props": {"trees": [60, 12]}}})";
 
 // Runs a scene generator of tools/scenes on OUT with the entries of `entries`.

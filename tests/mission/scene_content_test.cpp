@@ -327,6 +327,36 @@ TEST_P(MissionContent, FirstGateInViewAtTheStartAndTheZoneAheadOnTheApproach) {
   EXPECT_TRUE(clear(a, z + Vec3(0, 2, 0))) << "nothing hides the zone from the approach";
 }
 
+// A circuit round the zone (a go-around, a wide turn onto final, 20 to 50 m up) meets no route
+// box: none reaches below 60 m within 500 m of the zone's paint.
+TEST_P(MissionContent, TheCircuitRoundTheZoneIsClearOfRouteBoxes) {
+  f.world->scenes().loadScene(GetParam().buildIndex);
+  f.step();
+  GameObject* zone = f.world->findWithTag("landstay");
+  ASSERT_NE(zone, nullptr);
+  const auto* paint = zone->get<BoxCollider>();
+  ASSERT_NE(paint, nullptr);
+  // Footprints as x and z ranges; the zone and the boxes lie square to the axes.
+  auto footprint = [](const BoxCollider& b) {
+    const Vec3 c = b.transform().position() + b.center;
+    const Vec3 half = glm::abs(b.transform().rotation() * b.size) * 0.5f;
+    return std::pair{Vec2(c.x - half.x, c.z - half.z), Vec2(c.x + half.x, c.z + half.z)};
+  };
+  const auto [z0, z1] = footprint(*paint);
+  const std::vector<GameObject*> boxes = f.world->findAllWithTag("box_Trig");
+  ASSERT_FALSE(boxes.empty());
+  for (GameObject* g : boxes) {
+    const auto* b = g->get<BoxCollider>();
+    ASSERT_NE(b, nullptr) << g->name();
+    const auto [b0, b1] = footprint(*b);
+    const Vec2 gap = glm::max(Vec2(0), glm::max(b0 - z1, z0 - b1));
+    const float floor = g->transform().position().y + b->center.y - b->size.y / 2;
+    if (floor < 60) {
+      EXPECT_GE(glm::length(gap), 500) << g->name() << " reaches down to " << floor << " m";
+    }
+  }
+}
+
 // The low-fuel warning loops muted from the start; the offer of more fuel makes it heard and the
 // refill silences it again, as the backend plays it.
 TEST(LowFuelWarningInAMission, SilentWithEffectsOff) {

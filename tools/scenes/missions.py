@@ -32,6 +32,9 @@ STRIP_X, STRIP_LEN = -80, 300  # the take-off strip of the ground starts, west o
 # across at any speed) with room to spare, and flat grass all round it, no ditch; later ones keep
 # a narrow runway with the water ditch and say so in their landing panel.
 WIDE_RUNWAY, GRASS = 80, 60
+# A circuit flown round the zone (a go-around, a wide turn onto final) stays clear of the no-fly
+# zones: none reaches below this height within this distance of the zone.
+CIRCUIT_CLEAR, CIRCUIT_TOP = 500, 60
 
 # One entry per mission. Points are (x, y, z) in metres; the runway lies along z, centred on
 # the origin, its landing zone at the far end for the landing direction `land` (0: heading
@@ -41,13 +44,13 @@ MISSIONS = {
             shape="islands", palette="island", sky="morning", sea=(0.1, 0.42, 0.6, 1),
             fly=False, timer=False, bird=False, runway=400, land=0, wide=True,
             gates=[(0, 28, 330), (-200, 38, 560), (40, 42, 760), (300, 36, 600), (360, 30, 260), (220, 26, -130)],
-            final=(0, 22, -470), no_fly=[(520, 60, 60, 160, 90, 160), (-420, 60, 150, 140, 90, 200)],
+            final=(0, 22, -470), no_fly=[(640, 60, 60, 160, 90, 160), (-620, 60, 150, 140, 90, 200)],
             traffic=(-700, 140, 900), props=dict(trees=(60, 11), lighthouse=(420, 330, 26))),
     2: dict(title="Sunset coast", price=10000, music="music_2",
             shape="coast", palette="coast", sky="sunset", sea=(0.16, 0.32, 0.5, 1),
             fly=True, timer=False, bird=False, runway=400, land=0, wide=True,
             start=(-640, 60, 1150), gates=[(-560, 50, 820), (-500, 40, 480), (-380, 34, 150), (-250, 28, -200)],
-            final=(0, 22, -470), no_fly=[(350, 70, 500, 220, 110, 260), (-1000, 50, 300, 200, 80, 240)],
+            final=(0, 22, -470), no_fly=[(600, 70, 620, 220, 110, 260), (-1000, 50, 300, 200, 80, 240)],
             traffic=(600, 140, -600),
             props=dict(town=(-330, -420, 7, 4, 21), trees=(50, 12, 5), lighthouse=(-800, 1300, 28))),
     3: dict(title="Valley run", price=20000, music="music_3",
@@ -135,7 +138,8 @@ class Mission:
 
     def check(self):
         """Refuses a layout the aircraft cannot fly: ground within 15 m under a leg, a gate
-        outside the area, a no-fly zone across the path, a ceiling breach."""
+        outside the area, a no-fly zone across the path or in the circuit round the zone, a
+        ceiling breach."""
         for a, b in zip(self.path[1:-2], self.path[2:-1]):
             for k in range(1, 20):
                 t = k / 20
@@ -151,6 +155,11 @@ class Mission:
                 dd, _ = world.seg_dist(x, z, a, b)
                 if dd < max(w, d) / 2 + 80:
                     raise SystemExit("mission %d: no-fly zone at (%d, %d) lies across the route" % (self.m, x, z))
+            # Metres from the zone's paint to the box, across and along the runway.
+            dx = max(0, abs(x) - w / 2 - self.width / 2)
+            dz = max(0, z - d / 2 - (self.zone_z + self.zone_len / 2), self.zone_z - self.zone_len / 2 - (z + d / 2))
+            if y - h / 2 < CIRCUIT_TOP and math.hypot(dx, dz) < CIRCUIT_CLEAR:
+                raise SystemExit("mission %d: no-fly zone at (%d, %d) lies in the circuit round the zone" % (self.m, x, z))
 
 
 # ---- shared parts ---------------------------------------------------------------------------------
