@@ -171,6 +171,23 @@ class GlRenderer final : public Renderer {
   };
   // Onto uiItem_; text's glyphs with their outline (UiVertex).
   void pushUiQuad(const UiQuad& q, glm::u8vec4 outline = glm::u8vec4(0), glm::vec2 ring = glm::vec2(0.f));
+  // Where a texture shows at all, in texels from its lower left: the bounds of what has any alpha
+  // and, inside them, a clear square round its middle (a ring's hole; empty when none). A UI quad
+  // of it is drawn only there, in up to four parts, with a margin for filtering: the pixels are the
+  // same, fewer are blended.
+  struct TextureShape {
+    glm::ivec2 size{0};
+    Rect bounds, hole;
+    static TextureShape of(const Image& img);
+    bool trims() const {
+      return bounds.w * bounds.h < 0.9f * float(size.x * size.y) || hole.w * hole.h > 0.1f * float(size.x * size.y);
+    }
+  };
+  std::map<TextureId, TextureShape> shapes_;
+  // The parts of q (rect and uv) that its texture's shape leaves, pushed onto uiItem_.
+  void pushUiShaped(const UiQuad& q, const TextureShape& s);
+  // The part of q at normalised coordinates (0..1 across its rect and uv), rotated with it.
+  void pushUiQuadPart(const UiQuad& q, const Rect& part);
   // An untextured quad on the very rect of the untextured quad just before it in the list (a
   // panel on a full-screen tint) is blended into that one: one blended pass over those pixels.
   bool mergeUiQuad(const UiQuad& q);

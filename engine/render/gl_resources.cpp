@@ -99,7 +99,39 @@ TextureId GlRenderer::uploadTexture(const Image& img, const TextureOptions& o) {
     fail("texture image is empty or its size does not match its pixels");
     return 0;
   }
-  return addTexture(img.width, img.height, 4, img.rgba.data(), o);
+  const TextureId id = addTexture(img.width, img.height, 4, img.rgba.data(), o);
+  if (id && !o.repeat) {
+    const TextureShape shape = TextureShape::of(img);
+    if (shape.trims()) shapes_[id] = shape;
+  }
+  return id;
+}
+
+GlRenderer::TextureShape GlRenderer::TextureShape::of(const Image& img) {
+  const int w = img.width, h = img.height;
+  auto clear = [&](int x, int y) { return img.rgba[(size_t(y) * w + x) * 4 + 3] == 0; };
+  int x0 = w, y0 = h, x1 = 0, y1 = 0;  // rows from the top, ends exclusive
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!clear(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+  TextureShape s;
+  s.size = {w, h};
+  if (x1 <= x0) return s;  // clear all over: empty bounds, nothing to draw
+  s.bounds = {float(x0), float(h - y1), float(x1 - x0), float(y1 - y0)};
+  // The clear square round the middle, grown a texel a side while its new border is clear.
+  const int cx = w / 2, cy = h / 2;
+  int k = 0;
+  auto borderClear = [&](int r) {
+    if (cx - r < 0 || cy - r < 0 || cx + r > w || cy + r > h) return false;
+    for (int i = cx - r; i < cx + r; ++i)
+      if (!clear(i, cy - r) || !clear(i, cy + r - 1)) return false;
+    for (int j = cy - r; j < cy + r; ++j)
+      if (!clear(cx - r, j) || !clear(cx + r - 1, j)) return false;
+    return true;
+  };
+  while (borderClear(k + 1)) ++k;
+  if (k > 0) s.hole = {float(cx - k), float(h - (cy + k)), float(2 * k), float(2 * k)};
+  return s;
 }
 
 void GlRenderer::destroyTexture(TextureId id) {
@@ -107,6 +139,7 @@ void GlRenderer::destroyTexture(TextureId id) {
   if (it == textures_.end() || id == fontTex_ || id == whiteTex_) return;
   glDeleteTextures(1, &it->second);
   textures_.erase(it);
+  shapes_.erase(id);
   noteHeapWork();
 }
 

@@ -15,6 +15,19 @@ bool uiRectsOverlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// A quad's corners, counter-clockwise from its lower left, turned about its pivot.
+void uiQuadCorners(const UiQuad& q, glm::vec2 (&p)[4]) {
+  const Rect& r = q.rect;
+  p[0] = {r.x, r.y}, p[1] = {r.x + r.w, r.y}, p[2] = {r.x + r.w, r.y + r.h}, p[3] = {r.x, r.y + r.h};
+  if (q.rotationDegrees == 0.f) return;
+  const glm::vec2 pivot{r.x + q.pivot.x * r.w, r.y + q.pivot.y * r.h};
+  const float a = glm::radians(q.rotationDegrees), c = std::cos(a), s = std::sin(a);
+  for (auto& v : p) {
+    const glm::vec2 d = v - pivot;
+    v = pivot + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+  }
+}
+
 bool sameUiClip(bool clippedA, const Rect& a, bool clippedB, const Rect& b) {
   return clippedA == clippedB && (!clippedA || (a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h));
 }
@@ -61,7 +74,12 @@ void GlRenderer::drawUi(const UiList& ui) {
       const TextureId tex = texture(qd->texture) ? qd->texture : whiteTex_;
       const bool plain = tex == whiteTex_ && qd->rotationDegrees == 0.f;
       if (plain && mergeUiQuad(*qd)) continue;
-      pushUiQuad(*qd);
+      const auto shape = plain ? shapes_.end() : shapes_.find(tex);
+      if (shape != shapes_.end())
+        pushUiShaped(*qd, shape->second);
+      else
+        pushUiQuad(*qd);
+      if (uiItem_.empty()) continue;  // nothing of it shows
       const size_t run = addUiItem(tex, qd->clipped, qd->clip);
       lastPlainRun_ = plain ? run : SIZE_MAX;
       lastPlainRect_ = qd->rect;
@@ -146,19 +164,53 @@ bool GlRenderer::mergeUiQuad(const UiQuad& q) {
 }
 
 void GlRenderer::pushUiQuad(const UiQuad& q, glm::u8vec4 outline, glm::vec2 ring) {
-  const Rect& r = q.rect;
-  glm::vec2 p[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-  if (q.rotationDegrees != 0.f) {
-    glm::vec2 pivot{r.x + q.pivot.x * r.w, r.y + q.pivot.y * r.h};
-    float a = glm::radians(q.rotationDegrees), c = std::cos(a), s = std::sin(a);
-    for (auto& v : p) {
-      glm::vec2 d = v - pivot;
-      v = pivot + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c);
-    }
-  }
+  glm::vec2 p[4];
+  uiQuadCorners(q, p);
   const Rect& u = q.uv;
   glm::vec2 uv[4] = {{u.x, u.y}, {u.x + u.w, u.y}, {u.x + u.w, u.y + u.h}, {u.x, u.y + u.h}};
   for (int i : {0, 1, 2, 0, 2, 3}) uiItem_.push_back({p[i], uv[i], q.color, outline, ring});
+}
+
+void GlRenderer::pushUiQuadPart(const UiQuad& q, const Rect& part) {
+  glm::vec2 p[4];
+  uiQuadCorners(q, p);
+  const glm::vec2 across = p[1] - p[0], up = p[3] - p[0];
+  const Rect& u = q.uv;
+  auto vertex = [&](float s, float t) {
+    uiItem_.push_back({p[0] + across * s + up * t, {u.x + u.w * s, u.y + u.h * t}, q.color});
+  };
+  const float s0 = part.x, s1 = part.x + part.w, t0 = part.y, t1 = part.y + part.h;
+  vertex(s0, t0), vertex(s1, t0), vertex(s1, t1);
+  vertex(s0, t0), vertex(s1, t1), vertex(s0, t1);
+}
+
+void GlRenderer::pushUiShaped(const UiQuad& q, const TextureShape& sh) {
+  if (q.uv.w <= 0 || q.uv.h <= 0 || q.rect.w <= 0 || q.rect.h <= 0) {
+    pushUiQuad(q);
+    return;
+  }
+  // Filtering reads a texel or two round each sample, and a minified quad reads from mipmaps
+  // whose texels span several of the image's: keep that much round what shows.
+  const glm::vec2 size(sh.size);
+  const float perPixel = std::max(size.x * q.uv.w / q.rect.w, size.y * q.uv.h / q.rect.h);
+  const float margin = 2 * std::max(1.f, perPixel) + 1;
+  // Texels to the quad's own 0..1.
+  auto across = [&](float texel) { return std::clamp((texel / size.x - q.uv.x) / q.uv.w, 0.f, 1.f); };
+  auto up = [&](float texel) { return std::clamp((texel / size.y - q.uv.y) / q.uv.h, 0.f, 1.f); };
+  const float bx0 = across(sh.bounds.x - margin), bx1 = across(sh.bounds.x + sh.bounds.w + margin);
+  const float by0 = up(sh.bounds.y - margin), by1 = up(sh.bounds.y + sh.bounds.h + margin);
+  if (bx1 <= bx0 || by1 <= by0) return;  // nothing of it shows
+  float hx0 = across(sh.hole.x + margin), hx1 = across(sh.hole.x + sh.hole.w - margin);
+  float hy0 = up(sh.hole.y + margin), hy1 = up(sh.hole.y + sh.hole.h - margin);
+  hx0 = std::max(hx0, bx0), hx1 = std::min(hx1, bx1), hy0 = std::max(hy0, by0), hy1 = std::min(hy1, by1);
+  if (sh.hole.w <= 0 || hx1 <= hx0 || hy1 <= hy0) {
+    pushUiQuadPart(q, {bx0, by0, bx1 - bx0, by1 - by0});
+    return;
+  }
+  // Round the hole: below and above it across the bounds, then left and right of it.
+  for (const Rect& part : {Rect{bx0, by0, bx1 - bx0, hy0 - by0}, Rect{bx0, hy1, bx1 - bx0, by1 - hy1},
+                           Rect{bx0, hy0, hx0 - bx0, hy1 - hy0}, Rect{hx1, hy0, bx1 - hx1, hy1 - hy0}})
+    if (part.w > 0 && part.h > 0) pushUiQuadPart(q, part);
 }
 
 void GlRenderer::drawUiRuns() {

@@ -597,6 +597,70 @@ TEST(GlWindow, TextOutlinesRingEachGlyphAtTheirWidth) {
   }
 }
 
+// A UI texture that shows only in part (a ring round a clear middle, a disc in a wide clear
+// image) is drawn only where it shows, with the very pixels of the whole quad: the same quads of a
+// repeating copy of it (drawn whole) on the same background come out the same, magnified,
+// minified, rotated and filled part way.
+TEST(GlWindow, UiTexturesClearInPartsDrawTheSamePixelsAsWholeQuads) {
+  GlFixture gl;
+  OPEN_GL_OR_SKIP(gl, false, 200, 160, 5);
+  auto shaped = [](int w, int h, float inner, float outer) {
+    Image img{w, h, {}};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float dx = (x + 0.5f - w / 2.f) / (h / 2.f), dy = (y + 0.5f - h / 2.f) / (h / 2.f);
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float a = std::clamp((outer - r) * 8, 0.f, 1.f) * std::clamp((r - inner) * 8, 0.f, 1.f);
+        img.rgba.insert(img.rgba.end(), {std::uint8_t(200 + x % 50), std::uint8_t(120 + y % 100), 90,
+                                         std::uint8_t(std::lround(a * 255))});
+      }
+    return img;
+  };
+  const Image ring = shaped(64, 64, 0.7f, 0.95f), disc = shaped(170, 130, -1.f, 0.6f);
+  TextureOptions repeat;
+  repeat.repeat = true;
+  const TextureId ids[2][2] = {{gl.renderer->uploadTexture(ring), gl.renderer->uploadTexture(disc)},
+                               {gl.renderer->uploadTexture(ring, repeat), gl.renderer->uploadTexture(disc, repeat)}};
+  View sky;  // a gradient under the UI, so any pixel blended differently shows
+  sky.environment.skyTop = {0.1f, 0.3f, 0.9f};
+  sky.environment.skyHorizon = {0.9f, 0.6f, 0.2f};
+  Image frames[2];
+  for (int whole = 0; whole < 2; ++whole) {
+    UiList ui;
+    auto quad = [&](Rect r, int tex, float rotation, float fill) {
+      UiQuad q;
+      q.rect = r;
+      q.rect.w *= fill;
+      q.uv.w = fill;
+      q.texture = ids[whole][tex];
+      q.color = {1.f, 1.f, 1.f, 0.8f};
+      q.rotationDegrees = rotation;
+      ui.add(q);
+    };
+    quad({4, 4, 120, 120}, 0, 0, 1);       // the ring magnified
+    quad({130, 10, 24, 24}, 0, 0, 1);      // and minified
+    quad({130, 50, 60, 60}, 0, 30, 1);     // rotated
+    quad({60, 100, 130, 56}, 1, 0, 1);     // the disc, wider than tall
+    quad({10, 120, 85, 38}, 1, -20, 0.7f); // filled part way, rotated
+    quad({160, 120, 30, 22}, 1, 0, 1);     // minified
+    gl.renderer->beginFrame(200, 160);
+    gl.renderer->drawViews({sky});
+    gl.renderer->drawUi(ui);
+    gl.renderer->endFrame();
+    ASSERT_TRUE(gl.renderer->readPixels(frames[whole]));
+  }
+  int differ = 0, worst = 0, shown = 0;
+  for (size_t i = 0; i < frames[0].rgba.size(); ++i) {
+    const int d = std::abs(int(frames[0].rgba[i]) - int(frames[1].rgba[i]));
+    differ += d > 1;
+    worst = std::max(worst, d);
+  }
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 200; ++x) shown += pixel(frames[0], x, y).g > 0.4f && pixel(frames[0], x, y).r > 0.6f;
+  EXPECT_EQ(differ, 0) << "channels off by more than one step; the worst by " << worst;
+  EXPECT_GT(shown, 2000) << "the textures are drawn";
+}
+
 TEST(GlWindow, MinifiedTexturesReadTheirMipmapsAndTextIsWhite) {
   GlFixture gl;
   OPEN_GL_OR_SKIP(gl, false, 64, 64, 5);
