@@ -1,17 +1,19 @@
 // Material colour, texture, water shading and distance fog; the light comes lit from the vertex
-// shader except on water, whose highlight needs every pixel.
-// Built in variants (TEXTURED, ALPHA_CUTOUT, WATER, PIXEL_FOG) rather than branching on uniforms:
-// software rasterisers run both sides of a branch for every pixel.
+// shader except on water, whose highlight needs every pixel, and so does the fog of a plain
+// mesh's faces, so that such a pixel is one interpolated colour.
+// Built in variants (TEXTURED, ALPHA_CUTOUT, WATER, PIXEL_FOG, TWO_SIDED) rather than branching on
+// uniforms: software rasterisers run both sides of a branch for every pixel, and interpolate
+// every input (a face drawn with culling on never shows its back, so it has no back colour).
 in vec4 vColor;
 in vec2 vUv;
 #if defined(WATER) || defined(PIXEL_FOG)
 in vec3 vWorld;
-#else
+#elif defined(TEXTURED)
 in float vFog;
 #endif
 #ifdef WATER
 in vec3 vNormal;
-#else
+#elif defined(TWO_SIDED)
 in vec3 vBack;
 #endif
 
@@ -34,10 +36,10 @@ uniform vec3 uSkyHorizon;
 out vec4 fragColor;
 
 void main() {
-#ifdef WATER
-  vec4 c = vColor;
-#else
+#if defined(TWO_SIDED) && !defined(WATER)
   vec4 c = vec4(gl_FrontFacing ? vColor.rgb : vBack, vColor.a);
+#else
+  vec4 c = vColor;
 #endif
 #ifdef TEXTURED
   c *= texture(uTex, vUv);
@@ -70,7 +72,7 @@ void main() {
     float f = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0);
     c.rgb = mix(c.rgb, uFogColor, f);
   }
-#else
+#elif defined(TEXTURED)
   c.rgb = mix(c.rgb, uFogColor, vFog);
 #endif
   fragColor = c;

@@ -2,7 +2,8 @@
 // in the WATER variant (a software rasteriser would run them for every vertex, branch or not).
 // Outside WATER the sun, the ambient light and (unless PIXEL_FOG) the fog are worked out here, once
 // a vertex: the meshes are flat-shaded faces and small next to the fog's range, so the pixels
-// come out the same for a fraction of the work.
+// come out the same for a fraction of the work. Without a texture the fog goes into the vertex's
+// colours (a face's colour is one, so mixing at the corners is mixing at every pixel).
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -29,18 +30,19 @@ uniform vec3 uAmbient;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform int uFogOn;
+uniform vec3 uFogColor;
 #endif
 
 out vec4 vColor;
 out vec2 vUv;
 #if defined(WATER) || defined(PIXEL_FOG)
 out vec3 vWorld;
-#else
+#elif defined(TEXTURED)
 out float vFog;
 #endif
 #ifdef WATER
 out vec3 vNormal;
-#else
+#elif defined(TWO_SIDED)
 out vec3 vBack;  // the colour's light on the back of a double-sided face (vColor has the front's)
 #endif
 
@@ -77,12 +79,21 @@ void main() {
     back = uAmbient + uSunColor * max(-d, 0.0);
   }
   vColor = vec4(c.rgb * front, c.a);
-  vBack = c.rgb * back;
+  vec3 backColor = c.rgb * back;
 #endif
 #if defined(WATER) || defined(PIXEL_FOG)
   vWorld = world;
 #else
-  vFog = uFogOn == 1 ? clamp((length(uCamPos - world) - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0) : 0.0;
+  float fog = uFogOn == 1 ? clamp((length(uCamPos - world) - uFogStart) / max(uFogEnd - uFogStart, 0.001), 0.0, 1.0) : 0.0;
+#ifdef TEXTURED
+  vFog = fog;
+#else
+  vColor.rgb = mix(vColor.rgb, uFogColor, fog);
+  backColor = mix(backColor, uFogColor, fog);
+#endif
+#endif
+#if defined(TWO_SIDED) && !defined(WATER)
+  vBack = backColor;
 #endif
   vUv = aUv;
   gl_Position = uViewProj * vec4(world, 1.0);

@@ -135,9 +135,10 @@ class GlRenderer final : public Renderer {
   void drawSky(const Frame& f);
   bool meshUniforms(Program& p, const Frame& f, const QualityLevel& q);
   // 0 plain, 1 textured, 2 water, 3 textured world sprite (alpha cutout), 4 plain and 5 textured
-  // with fog per pixel (faces too large for fog from their corners); kSpriteQuad: a blended,
-  // unlit sprite on a flat quad, drawn through the particle program (drawSprite).
-  static constexpr int kSpriteQuad = 6;
+  // with fog per pixel (faces too large for fog from their corners), 6 plain and 7 textured with a
+  // back colour (drawn without culling; 0 and 1 have none); kSpriteQuad: a blended, unlit sprite on
+  // a flat quad, drawn through the particle program (drawSprite).
+  static constexpr int kSpriteQuad = 8;
   // Fog from the corners is off by under 1 % of its range up to this edge length in metres; the
   // fog's start is 250 m or more, and the error of a straight line through a distance shrinks
   // with the distance.
@@ -196,7 +197,7 @@ class GlRenderer final : public Renderer {
 
   bool gles_ = false;
   int msaaCap_ = -1;
-  Program meshPrograms_[6];  // by programFor()
+  Program meshPrograms_[8];  // by programFor()
   Program sky_, particle_, ui_, uiPlain_, uiText_, blit_;  // uiPlain_: untextured UI quads; uiText_: the font's
   GLuint emptyVao_ = 0, sceneTex_ = 0;  // single-sample scaled scenes render into sceneTex_
   std::shared_ptr<const Font> font_;

@@ -31,7 +31,8 @@ bool GlRenderer::init(const RendererConfig& cfg, std::string& error) {
   std::map<std::string, Program*> progs = {
       {"mesh", &meshPrograms_[0]}, {"mesh/textured", &meshPrograms_[1]}, {"mesh/water", &meshPrograms_[2]},
       {"mesh/cutout", &meshPrograms_[3]}, {"mesh/pixel_fog", &meshPrograms_[4]},
-      {"mesh/textured_pixel_fog", &meshPrograms_[5]}, {"sky", &sky_}, {"particle", &particle_}, {"ui", &ui_},
+      {"mesh/textured_pixel_fog", &meshPrograms_[5]}, {"mesh/two_sided", &meshPrograms_[6]},
+      {"mesh/textured_two_sided", &meshPrograms_[7]}, {"sky", &sky_}, {"particle", &particle_}, {"ui", &ui_},
       {"ui/plain", &uiPlain_}, {"ui/text", &uiText_}, {"blit", &blit_}};
   for (const ShaderVariant& v : shaderVariants()) {
     std::string vs, fs, key = v.name.empty() ? v.program : v.program + "/" + v.name;

@@ -110,8 +110,9 @@ int GlRenderer::programFor(const DrawItem& it, const GlMesh& m, const Frame& f) 
   if (it.flags & kWater) return 2;
   const bool textured = texture(it.texture) != 0;
   if (!(it.flags & kBillboard) && needsPixelFog(it, m, f)) return textured ? 5 : 4;
-  if (!textured) return 0;
-  if (!(it.flags & kBillboard)) return 1;
+  const bool culled = (it.flags & (kDoubleSided | kBillboard)) == 0;  // as drawOne sets it
+  if (!textured) return culled ? 0 : 6;
+  if (!(it.flags & kBillboard)) return culled ? 1 : 7;
   const bool blendedUnlit = (it.flags & kTransparent) && (it.flags & kUnlit);
   return blendedUnlit && m.flatQuad ? kSpriteQuad : 3;
 }
@@ -158,8 +159,9 @@ void GlRenderer::drawItems(const View& v, const Frame& f, const QualityLevel& q,
   glCullFace(GL_BACK);
   // By program, then near to far so hidden fragments fail the depth test before shading;
   // the cutout program goes last as its discard loses early rejection.
-  std::stable_sort(opaque.begin(), opaque.end(), [](const Pending& a, const Pending& b) {
-    return a.program != b.program ? a.program < b.program : a.distance < b.distance;
+  auto rank = [](int program) { return program == 3 ? kSpriteQuad : program; };
+  std::stable_sort(opaque.begin(), opaque.end(), [&](const Pending& a, const Pending& b) {
+    return a.program != b.program ? rank(a.program) < rank(b.program) : a.distance < b.distance;
   });
   int bound = -1;
   bool ready = false;

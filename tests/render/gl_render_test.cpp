@@ -364,6 +364,45 @@ TEST(GlWindow, SunLightsTheFacesItShinesOnInTheirVertexColour) {
   EXPECT_NEAR(lit.b / lit.r, 0.25f, 0.06f);
 }
 
+// A face drawn without culling shows the light on the side the camera sees, and the fog reaches
+// that side's colour too; a culled face has only its front. Each case is a lit red plane (its
+// front faces up) seen from above or below, near or 900 m away in fog from 300 to 1500 m.
+TEST(GlWindow, EachSideOfAFaceHasItsOwnLightAndBothHaveFog) {
+  GlFixture gl;
+  OPEN_GL_OR_SKIP(gl, false, 64, 64, 3);
+  MeshId plane = gl.renderer->uploadMesh(makePlane(100.f, 100.f, 1, {1.f, 0.f, 0.f, 1.f}));
+  ASSERT_NE(plane, 0u);
+  struct Case {
+    const char* name;
+    std::uint32_t flags;
+    float cameraY, sunY, red, blue;  // the sun shines down (-1) or up (+1)
+  } cases[] = {
+      {"front, lit", 0, 10.f, -1.f, 0.9f, 0.f},
+      {"front of a double-sided face, lit", kDoubleSided, 10.f, -1.f, 0.9f, 0.f},
+      {"back, the sun on the front", kDoubleSided, -10.f, -1.f, 0.2f, 0.f},
+      {"back, the sun on it", kDoubleSided, -10.f, 1.f, 0.9f, 0.f},
+      {"front in half fog", 0, 900.f, -1.f, 0.45f, 0.5f},
+      {"back in half fog, the sun on the front", kDoubleSided, -900.f, -1.f, 0.1f, 0.5f},
+      {"back in half fog, the sun on it", kDoubleSided, -900.f, 1.f, 0.45f, 0.5f},
+  };
+  for (const Case& c : cases) {
+    View v;
+    v.camera.position = {0.f, c.cameraY, 0.f};
+    v.camera.rotation = glm::angleAxis(glm::radians(c.cameraY > 0 ? 90.f : -90.f), glm::vec3(1, 0, 0));
+    v.environment.sunDirection = {0.f, c.sunY, 0.f};
+    v.environment.sunColor = glm::vec3(0.7f);
+    v.environment.ambient = glm::vec3(0.2f);
+    v.environment.fogColor = {0.f, 0.f, 1.f};
+    v.environment.fogStart = 300.f;
+    v.environment.fogEnd = 1500.f;
+    v.items.push_back({plane, glm::mat4(1.f), glm::vec4(1.f), 0, c.flags});
+    Rgb got = gl.centreOf(v);
+    EXPECT_NEAR(got.r, c.red, 0.04f) << c.name;
+    EXPECT_NEAR(got.b, c.blue, 0.04f) << c.name;
+    EXPECT_EQ(gl.renderer->lastFrame().pixelFog, 0) << c.name << ": fog from the corners";
+  }
+}
+
 // The software rasteriser gets a few workers unless the user chose how many.
 // A window asked for wider or taller than the display shrinks to fit it, keeping its shape: at
 // 2520x1080 on a 1920x1080 desktop it hung 300 px off each side, the HUD's edges with it.
