@@ -117,10 +117,9 @@ class World {
   template <class T>
   T& state() {
     const size_t slot = detail::stateSlot<T>();
-    if (slot >= states_.size()) states_.resize(slot + 1);
-    std::unique_ptr<detail::StateHolderBase>& h = states_[slot];
-    if (!h) h = std::make_unique<detail::StateHolder<T>>();
-    return static_cast<detail::StateHolder<T>&>(*h).value;
+    if (slot < states_.size() && states_[slot]) [[likely]]  // inlined: components read it each frame
+      return static_cast<detail::StateHolder<T>&>(*states_[slot]).value;
+    return makeState<T>(slot);
   }
   // The value if this world has made one, else nullptr.
   template <class T>
@@ -164,6 +163,13 @@ class World {
   size_t routineCount() const;
 
  private:
+  template <class T>
+  [[gnu::noinline]] T& makeState(size_t slot) {
+    if (slot >= states_.size()) states_.resize(slot + 1);
+    std::unique_ptr<detail::StateHolderBase>& h = states_[slot];
+    if (!h) h = std::make_unique<detail::StateHolder<T>>();
+    return static_cast<detail::StateHolder<T>&>(*h).value;
+  }
   struct Call {
     Component* component;
     std::string op;
