@@ -16,10 +16,10 @@
 namespace gp::test {
 namespace {
 
-WallTime at(std::time_t secs) { return std::chrono::system_clock::from_time_t(secs); }
+WallTime wallTimeOfEpochSecond(std::time_t secs) { return std::chrono::system_clock::from_time_t(secs); }
 
 TEST(TwoWorlds, AMissionAndTheMenuSteppedInTurnsKeepTheirOwnFlagsStoreAndClock) {
-  const WallTime missionTime = at(1767225600);           // 2026-01-01
+  const WallTime missionTime = wallTimeOfEpochSecond(1767225600);           // 2026-01-01
   const WallTime menuTime = missionTime + std::chrono::hours(30);
   RunWorld mission;
   RunWorld menu;  // its store is the current one: both worlds read and write the same save
