@@ -273,6 +273,7 @@ void GameObject::setParentInternal(GameObject* p, size_t index) {
   }
   parent_ = p;
   transform_.changed();
+  if (registered_) world_.hierarchyChanged();
   if (p) {
     if (index >= p->children_.size())
       p->children_.push_back(this);

@@ -117,8 +117,14 @@ void World::unregisterTag(GameObject& g) {
   std::erase(it->second, &g);
   if (it->second.empty()) byTag_.erase(it);
 }
-void World::addRoot(GameObject* g) { roots_.push_back(g); }
-void World::removeRoot(GameObject* g) { std::erase(roots_, g); }
+void World::addRoot(GameObject* g) {
+  ++shownEpoch_;
+  roots_.push_back(g);
+}
+void World::removeRoot(GameObject* g) {
+  ++shownEpoch_;
+  std::erase(roots_, g);
+}
 
 GameObject* World::find(std::string_view path) const {
   size_t slash = path.find('/');
@@ -308,6 +314,8 @@ void World::processDestroys() {
       freeSlots_.push_back(slot);
       --liveObjects_;
     }
+    // A walk made by an onDestroy above still saw the freed objects.
+    ++shownEpoch_;
   }
 }
 

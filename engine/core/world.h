@@ -95,8 +95,9 @@ class World {
   void drawGUI();
   // True while step() or drawGUI() runs callbacks (scene switches wait for the frame's end).
   bool inFrame() const { return frameDepth_ > 0; }
-  // Changes whenever an object is shown, hidden, added or removed or a component is enabled or
-  // disabled: what was found by walking the world still holds while it stays the same.
+  // Changes whenever an object is shown, hidden, added, removed or moved in the hierarchy or a
+  // component is added, enabled or disabled: what was found by walking the world still holds
+  // while it stays the same.
   uint64_t shownEpoch() const { return shownEpoch_; }
   // Time since the run started, unscaled (scripts, traces).
   double runTime() const { return time_.unscaledTime; }
@@ -137,6 +138,7 @@ class World {
   void registerTag(GameObject& g);
   void addRoot(GameObject* g);
   void removeRoot(GameObject* g);
+  void hierarchyChanged() { ++shownEpoch_; }
   void componentAdded(Component& c);
   void requestDestroy(GameObject& g, float delay);
   void objectBecameVisible(GameObject& g);

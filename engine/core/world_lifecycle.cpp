@@ -86,6 +86,7 @@ void World::runStarts() {
 }
 
 void World::track(Component& c) {
+  ++shownEpoch_;
   components_.push_back(&c);
   uint8_t calls = c.classInfo().frameCalls;
   if (calls & kCallsUpdate) updates_.push_back(&c);

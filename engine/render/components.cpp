@@ -143,14 +143,30 @@ GP_REGISTER(Environment) {
 
 // --- Camera ----------------------------------------------------------------------------------
 
+namespace {
+// The cameras a walk of the world finds, in its order; walked again only when the world's shown
+// set changes. Cameras are few and scenes are large, and main() is asked many times a frame.
+struct CameraWalk {
+  uint64_t epoch = 0;
+  bool walked = false;
+  std::vector<Camera*> cameras;
+};
+}  // namespace
+
 Camera* Camera::main(const World& w) {
+  CameraWalk& walk = const_cast<World&>(w).state<CameraWalk>();
+  if (!walk.walked || walk.epoch != w.shownEpoch()) {
+    walk.cameras.clear();
+    for (GameObject* root : w.roots())
+      for (Camera* c : root->getAllInChildren<Camera>()) walk.cameras.push_back(c);
+    walk.walked = true;
+    walk.epoch = w.shownEpoch();
+  }
   Camera* best = nullptr;
-  for (GameObject* root : w.roots()) {
-    for (Camera* c : root->getAllInChildren<Camera>()) {
-      if (!c->isActiveAndEnabled()) continue;
-      // Of equal depths the later draws last, over the others: that is the one on the screen.
-      if (!best || c->depth >= best->depth) best = c;
-    }
+  for (Camera* c : walk.cameras) {
+    if (!c->isActiveAndEnabled()) continue;
+    // Of equal depths the later draws last, over the others: that is the one on the screen.
+    if (!best || c->depth >= best->depth) best = c;
   }
   return best;
 }

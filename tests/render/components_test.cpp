@@ -64,6 +64,32 @@ TEST_F(RenderComponentsTest, OfEqualDepthsTheCameraDrawnLastIsMain) {
   EXPECT_EQ(Camera::main(*f.world)->gameObject().name(), "Start");
 }
 
+// The answer is remembered between changes: it must follow cameras added, moved, reordered by
+// depth and destroyed after it was last asked, and keep the later in the world's order on a tie.
+TEST_F(RenderComponentsTest, MainCameraFollowsTheWorldBetweenQuestions) {
+  f.load(json::parse(R"({"name": "t", "objects": [
+    {"name": "A", "components": [{"type": "Camera", "fields": {"depth": 1}}]},
+    {"name": "B", "components": [{"type": "Camera", "fields": {"depth": 1}}]},
+    {"name": "Hidden"},
+    {"name": "Plain"},
+    {"name": "Last", "components": [{"type": "Camera", "fields": {"depth": 1}}]}]})"));
+  GameObject* hidden = f.world->find("Hidden");
+  hidden->setActive(false);
+  auto nameOfMain = [&] { return Camera::main(*f.world) ? Camera::main(*f.world)->gameObject().name() : std::string("none"); };
+  EXPECT_EQ(nameOfMain(), "Last") << "a tie goes to the later in the world's order";
+  f.world->find("B")->get<Camera>()->depth = 2;
+  EXPECT_EQ(nameOfMain(), "B");
+  f.world->find("Plain")->add<Camera>()->depth = 3;
+  EXPECT_EQ(nameOfMain(), "Plain") << "a camera added since the last question";
+  f.world->find("Plain")->transform().setParent(&hidden->transform());
+  EXPECT_EQ(nameOfMain(), "B") << "moved under a hidden parent";
+  f.world->find("B")->destroy();
+  f.step();
+  EXPECT_EQ(nameOfMain(), "Last") << "a destroyed camera is gone";
+  f.world->find("A")->transform().setParent(&f.world->find("Last")->transform());
+  EXPECT_EQ(nameOfMain(), "A") << "moved behind the other in the world's order";
+}
+
 TEST_F(RenderComponentsTest, ScreenPointsAndWorldDirectionsAgree) {
   GameObject* g = objectWith("Eye", json::parse(R"([{"type": "Camera", "fields": {"fieldOfView": 60}}])"));
   auto* cam = g->get<Camera>();
