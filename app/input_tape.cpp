@@ -1,8 +1,10 @@
 #include "app/input_tape.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cinttypes>
 #include <cstdlib>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -271,18 +273,26 @@ InputTape::~InputTape() {
   if (!out_) return;
   // Actions of a last frame that never ran (a quit) are kept, so a replay ends the same way.
   for (auto& a : pending_) put("a " + a);
-  std::fprintf(out_, "end %zu %s\n", framesWritten_, hex64(checksum_).c_str());
-  std::fclose(out_);
+  if (!writeFailed_ && std::fprintf(out_, "end %zu %s\n", framesWritten_, hex64(checksum_).c_str()) < 0) writeFailed();
+  if (!writeFailed_ && std::fflush(out_) != 0) writeFailed();
+  if (std::fclose(out_) != 0) writeFailed();
 }
 
 void InputTape::put(const std::string& line) {
-  std::fputs(line.c_str(), out_);
-  std::fputc('\n', out_);
+  if (writeFailed_) return;
+  if (std::fputs(line.c_str(), out_) == EOF || std::fputc('\n', out_) == EOF) return writeFailed();
   checksum_ = fnv(fnv(checksum_, line), "\n");
+}
+
+void InputTape::writeFailed() {
+  if (writeFailed_) return;
+  writeFailed_ = true;
+  logLine("Recording: cannot write " + outFile_ + " (" + std::strerror(errno) + "): the recording is incomplete");
 }
 
 bool InputTape::openForWrite(const std::string& file, const RecordingStart& start, std::string& error) {
   out_ = std::fopen(file.c_str(), "w");
+  outFile_ = file;
   if (!out_) {
     error = "cannot write the recording " + file;
     return false;

@@ -86,8 +86,9 @@ std::optional<Recording> parseRecording(std::string_view text, const std::string
 
 class InputTape {
  public:
-  ~InputTape();  // ends a recording with its end line
-  // Recording.
+  ~InputTape();  // ends a recording with its end line; says so when it could not be written
+  // Recording. A write that fails (a full disk) is said once in the log, and nothing more is
+  // written: the file is incomplete, and a replay refuses it.
   bool openForWrite(const std::string& file, const RecordingStart& start, std::string& error);
   void action(const ScriptAction& a);  // before the frame it belongs to
   void frame(float dt);                // after the frame's actions
@@ -104,7 +105,10 @@ class InputTape {
 
  private:
   void put(const std::string& line);
+  void writeFailed();
   std::FILE* out_ = nullptr;
+  std::string outFile_;
+  bool writeFailed_ = false;
   uint64_t checksum_ = 0;
   size_t framesWritten_ = 0;
   std::vector<std::string> pending_;

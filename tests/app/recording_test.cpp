@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/input_tape.h"
+#include "engine/core/log.h"
 #include "tests/app/run_binary.h"
 
 namespace gp {
@@ -78,6 +79,25 @@ TEST(Recording, WhatTheTapeWritesReadsBack) {
   EXPECT_FALSE(r->frames[0].check);
   ASSERT_TRUE(r->frames[1].check);
   EXPECT_EQ(checkpointText(*r->frames[1].check), "1 3 fedcba9876543210 50000 30000 4 1.5 -2 0.001 0.25");
+}
+
+// A full disk: the tape says once that the recording is incomplete instead of ending quietly.
+TEST(Recording, AFullDiskIsSaidOnce) {
+  std::vector<std::string> logs;
+  const int sink = addLogSink([&](std::string_view l) { logs.emplace_back(l); });
+  {
+    InputTape tape;
+    std::string err;
+    RecordingStart start;
+    start.build = "0.1.0";
+    ASSERT_TRUE(tape.openForWrite("/dev/full", start, err)) << err;
+    for (int i = 0; i < 2000; ++i) tape.frame(1.0f / 60);  // past the stream's buffer
+  }
+  removeLogSink(sink);
+  size_t said = 0;
+  for (const std::string& l : logs)
+    if (l.find("Recording: cannot write /dev/full") != std::string::npos) ++said;
+  EXPECT_EQ(said, 1u);
 }
 
 TEST(Recording, AnythingButAWholeRecordingIsRefusedWithItsLine) {
