@@ -54,7 +54,14 @@ glidepath() {  # quality
 gl117() {  # quality view
   local h=$work/g117
   mkdir -p "$h/.gl-117"
-  [ -f "$h/.gl-117/conf" ] || { HOME=$h /usr/games/gl-117 >/dev/null 2>&1 & local p=$!; sleep 6; kill -9 $p; wait $p 2>/dev/null || true; }
+  if [ ! -s "$h/.gl-117/conf" ]; then
+    # Its first start writes the config; on a loaded machine that can take a while.
+    HOME=$h /usr/games/gl-117 >/dev/null 2>&1 &
+    local p=$! n=0
+    while [ ! -s "$h/.gl-117/conf" ] && [ $n -lt 120 ] && kill -0 $p 2>/dev/null; do sleep 0.5; n=$((n + 1)); done
+    sleep 1; kill -9 $p 2>/dev/null; wait $p 2>/dev/null || true
+    [ -s "$h/.gl-117/conf" ] || { echo "bench_vs_gl117: gl-117 wrote no config in $h/.gl-117 within 60 s" >&2; exit 1; }
+  fi
   sed -i -e "s/^ *quality = .*/ quality = $1/" -e "s/^ *view = .*/ view = $2/" "$h/.gl-117/conf"
   HOME=$h /usr/games/gl-117 >/dev/null 2>&1 &
   local pid=$!
