@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -176,30 +177,77 @@ MeshData makeQuadSprite(float w, float h, const glm::vec4& color) {
 namespace {
 // Samples x0..x1, z0..z1 (inclusive, every `step`, the last row and column always kept) of the
 // grid; normals come from the whole grid so neighbouring patches meet without seams.
+// One terrain sample as a vertex: position, normal from the neighbouring samples, palette colour.
+void terrainVertex(MeshData& m, const std::vector<float>& h, int nx, int nz, float cell, int x, int z,
+                   const TerrainColors& tc) {
+  float ox = -(nx - 1) * cell * 0.5f, oz = -(nz - 1) * cell * 0.5f;
+  auto H = [&](int sx, int sz) { return h[size_t(std::clamp(sz, 0, nz - 1)) * nx + std::clamp(sx, 0, nx - 1)]; };
+  float y = H(x, z);
+  m.positions.push_back({ox + x * cell, y, oz + z * cell});
+  m.normals.push_back(glm::normalize(glm::vec3(H(x - 1, z) - H(x + 1, z), 2 * cell, H(x, z - 1) - H(x, z + 1))));
+  glm::vec4 c = y < tc.sandTop ? tc.sand : y < tc.grassTop ? tc.grass : y < tc.rockTop ? tc.rock : tc.snow;
+  if (tc.patchCells > 0 && y >= tc.sandTop && y < tc.grassTop) {
+    float pick = hash(std::uint32_t(x / tc.patchCells), std::uint32_t(z / tc.patchCells), 3u);
+    c = pick < 0.34f ? tc.grass : pick < 0.67f ? tc.field1 : tc.field2;
+  }
+  float shade = 0.92f + 0.08f * hash(std::uint32_t(x), std::uint32_t(z), 7u);  // breaks up flat areas
+  m.colors.push_back(glm::vec4(glm::vec3(c) * shade, 1.f));
+  m.uvs.push_back({float(x) / (nx - 1), float(z) / (nz - 1)});
+}
+
+// A chunk whose inside keeps every `coarse`-th sample and whose border keeps every `step`-th, the
+// samples a neighbour at full detail has there: the chunks meet without a crack at any mix of
+// details. A cell on the border is a fan around its centre sample through the border's samples.
+// The chunk's sides must be multiples of `coarse`, an even multiple of `step`.
+MeshData coarseTerrainPatch(const std::vector<float>& h, int nx, int nz, float cell, int x0, int z0, int x1, int z1,
+                            int step, int coarse, const TerrainColors& tc) {
+  MeshData m;
+  std::unordered_map<std::uint64_t, std::uint32_t> index;
+  auto vertex = [&](int x, int z) {
+    auto [it, added] = index.try_emplace(std::uint64_t(std::uint32_t(x)) << 32 | std::uint32_t(z),
+                                         std::uint32_t(m.positions.size()));
+    if (added) terrainVertex(m, h, nx, nz, cell, x, z, tc);
+    return it->second;
+  };
+  // Wound as the full-detail triangles (x, z) (x, z+1) (x+1, z) are.
+  auto triangle = [&](glm::ivec2 a, glm::ivec2 b, glm::ivec2 c) {
+    if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {vertex(a.x, a.y), vertex(b.x, b.y), vertex(c.x, c.y)});
+  };
+  for (int z = z0; z < z1; z += coarse)
+    for (int x = x0; x < x1; x += coarse) {
+      const int xb = x + coarse, zb = z + coarse;
+      const bool south = z == z0, east = xb == x1, north = zb == z1, west = x == x0;
+      if (!(south || east || north || west)) {
+        triangle({x, z}, {x, zb}, {xb, z});
+        triangle({xb, z}, {x, zb}, {xb, zb});
+        continue;
+      }
+      // The cell's outline, one side after the other, split at every step-th sample on the border.
+      std::vector<glm::ivec2> ring;
+      auto side = [&](glm::ivec2 from, glm::ivec2 dir, bool border) {
+        for (int i = 0; i < coarse; i += border ? step : coarse) ring.push_back(from + dir * i);
+      };
+      side({x, z}, {1, 0}, south);
+      side({xb, z}, {0, 1}, east);
+      side({xb, zb}, {-1, 0}, north);
+      side({x, zb}, {0, -1}, west);
+      const glm::ivec2 centre(x + coarse / 2, z + coarse / 2);
+      for (size_t i = 0; i < ring.size(); ++i) triangle(centre, ring[i], ring[(i + 1) % ring.size()]);
+    }
+  return m;
+}
+
 MeshData terrainPatch(const std::vector<float>& h, int nx, int nz, float cell, int x0, int z0, int x1, int z1,
                       int step, const TerrainColors& tc) {
   MeshData m;
-  float ox = -(nx - 1) * cell * 0.5f, oz = -(nz - 1) * cell * 0.5f;
-  auto H = [&](int x, int z) { return h[size_t(std::clamp(z, 0, nz - 1)) * nx + std::clamp(x, 0, nx - 1)]; };
   std::vector<int> xs, zs;
   for (int x = x0; x < x1; x += step) xs.push_back(x);
   xs.push_back(x1);
   for (int z = z0; z < z1; z += step) zs.push_back(z);
   zs.push_back(z1);
   for (int z : zs)
-    for (int x : xs) {
-      float y = H(x, z);
-      m.positions.push_back({ox + x * cell, y, oz + z * cell});
-      m.normals.push_back(glm::normalize(glm::vec3(H(x - 1, z) - H(x + 1, z), 2 * cell, H(x, z - 1) - H(x, z + 1))));
-      glm::vec4 c = y < tc.sandTop ? tc.sand : y < tc.grassTop ? tc.grass : y < tc.rockTop ? tc.rock : tc.snow;
-      if (tc.patchCells > 0 && y >= tc.sandTop && y < tc.grassTop) {
-        float pick = hash(std::uint32_t(x / tc.patchCells), std::uint32_t(z / tc.patchCells), 3u);
-        c = pick < 0.34f ? tc.grass : pick < 0.67f ? tc.field1 : tc.field2;
-      }
-      float shade = 0.92f + 0.08f * hash(std::uint32_t(x), std::uint32_t(z), 7u);  // breaks up flat areas
-      m.colors.push_back(glm::vec4(glm::vec3(c) * shade, 1.f));
-      m.uvs.push_back({float(x) / (nx - 1), float(z) / (nz - 1)});
-    }
+    for (int x : xs) terrainVertex(m, h, nx, nz, cell, x, z, tc);
   auto cols = std::uint32_t(xs.size());
   for (std::uint32_t r = 0; r + 1 < zs.size(); ++r)
     for (std::uint32_t c = 0; c + 1 < cols; ++c) {
@@ -219,14 +267,22 @@ MeshData makeTerrain(const std::vector<float>& h, int nx, int nz, float cell, co
 }
 
 std::vector<MeshData> makeTerrainChunks(const std::vector<float>& h, int nx, int nz, float cell, int chunkCells,
-                                        const TerrainColors& tc, int step) {
+                                        const TerrainColors& tc, int step, int coarsen) {
   std::vector<MeshData> out;
   if (!gridOk(h, nx, nz)) return out;
   chunkCells = std::max(chunkCells, 1);
+  step = std::max(step, 1);
   for (int z0 = 0; z0 < nz - 1; z0 += chunkCells)
-    for (int x0 = 0; x0 < nx - 1; x0 += chunkCells)
-      out.push_back(terrainPatch(h, nx, nz, cell, x0, z0, std::min(x0 + chunkCells, nx - 1),
-                                 std::min(z0 + chunkCells, nz - 1), std::max(step, 1), tc));
+    for (int x0 = 0; x0 < nx - 1; x0 += chunkCells) {
+      const int x1 = std::min(x0 + chunkCells, nx - 1), z1 = std::min(z0 + chunkCells, nz - 1);
+      const int coarse = step * std::max(coarsen, 1);
+      if (coarse == step)
+        out.push_back(terrainPatch(h, nx, nz, cell, x0, z0, x1, z1, step, tc));
+      else if ((x1 - x0) % coarse == 0 && (z1 - z0) % coarse == 0 && coarse % (2 * step) == 0)
+        out.push_back(coarseTerrainPatch(h, nx, nz, cell, x0, z0, x1, z1, step, coarse, tc));
+      else
+        out.push_back(MeshData{});  // that detail does not fit the chunk: a finer one stands in
+    }
   return out;
 }
 

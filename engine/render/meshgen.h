@@ -36,8 +36,12 @@ MeshData makeTerrain(const std::vector<float>& heights, int countX, int countZ, 
                      const TerrainColors& colors = {}, int step = 1);
 // The same surface cut into square chunks of `chunkCells` cells, so the renderer can cull the
 // chunks out of view; chunks share their border samples and normals, so there are no seams.
+// `coarsen` > 1 gives distant stand-ins: inside, every (step * coarsen)-th sample; on the border,
+// every step-th, so they meet chunks of either detail without a crack. A chunk whose sides that
+// coarser step does not divide comes out empty (draw the finer one there).
 std::vector<MeshData> makeTerrainChunks(const std::vector<float>& heights, int countX, int countZ, float cellSize,
-                                        int chunkCells = 16, const TerrainColors& colors = {}, int step = 1);
+                                        int chunkCells = 16, const TerrainColors& colors = {}, int step = 1,
+                                        int coarsen = 1);
 // An island: a smooth deterministic height grid (n x n samples over `size` metres) rising from
 // below sea level (y = 0) at the edges to hills in the middle, flattened around the origin for a
 // runway (a plateau at y = 3). Same seed, same heights.

@@ -223,6 +223,13 @@ render::MeshId SceneRenderer::mesh(const std::string& name, GameObject* owner) {
   return ids.empty() ? 0 : ids.front();
 }
 
+void SceneRenderer::freeTerrain(Terrain& t) {
+  for (const std::vector<render::MeshId>* ids : {&t.ids, &t.coarse[0], &t.coarse[1]})
+    for (render::MeshId id : *ids)
+      if (id) r_.destroyMesh(id);
+  t = Terrain{};
+}
+
 const std::vector<render::MeshId>& SceneRenderer::meshes(const std::string& name, GameObject* owner) {
   using namespace render;
   const QualityLevel& q = quality(owner ? QualitySettings::level(owner->world()) : r_.qualityLevel());
@@ -234,19 +241,49 @@ const std::vector<render::MeshId>& SceneRenderer::meshes(const std::string& name
   // level's sample step; they are rebuilt when the level changes and freed with their object.
   if (kindIs("terrain") && owner) {
     Terrain& t = terrains_[owner->id()];
-    if (t.step == q.terrainStep) return t.ids;
-    for (MeshId id : t.ids) r_.destroyMesh(id);
-    t.ids.clear();
-    t.step = q.terrainStep;
-    TerrainCollider* tc = owner->get<TerrainCollider>();
-    if (tc && tc->resolution >= 2 && tc->heights.size() == size_t(tc->resolution) * tc->resolution) {
-      for (const MeshData& chunk :
-           makeTerrainChunks(tc->heights, tc->resolution, tc->resolution, tc->cellSize, 16,
-                             terrainPalette(name.size() > 8 ? name.substr(8) : std::string()), q.terrainStep))
-        if (MeshId id = r_.uploadMesh(chunk)) t.ids.push_back(id);
+    if (t.step != q.terrainStep) {
+      freeTerrain(t);
+      t.step = q.terrainStep;
+      TerrainCollider* tc = owner->get<TerrainCollider>();
+      if (tc && tc->resolution >= 2 && tc->heights.size() == size_t(tc->resolution) * tc->resolution) {
+        const TerrainColors colors = terrainPalette(name.size() > 8 ? name.substr(8) : std::string());
+        auto chunks = [&](int coarsen) {
+          return makeTerrainChunks(tc->heights, tc->resolution, tc->resolution, tc->cellSize, 16, colors,
+                                   q.terrainStep, coarsen);
+        };
+        std::vector<MeshData> fine = chunks(1), coarse[2] = {chunks(2), chunks(4)};
+        for (size_t i = 0; i < fine.size(); ++i) {
+          MeshId id = r_.uploadMesh(fine[i]);
+          if (!id) continue;
+          t.ids.push_back(id);
+          glm::vec3 lo(1e30f), hi(-1e30f);
+          for (const glm::vec3& p : fine[i].positions) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+          }
+          t.centres.push_back((lo + hi) * 0.5f);
+          t.radii.push_back(glm::length(hi - lo) * 0.5f);
+          for (int c = 0; c < 2; ++c) t.coarse[c].push_back(coarse[c][i].indices.empty() ? 0 : r_.uploadMesh(coarse[c][i]));
+        }
+      }
+      if (t.ids.empty()) logLine("No mesh named \"" + name + "\" (on " + owner->name() + ")");
     }
-    if (t.ids.empty()) logLine("No mesh named \"" + name + "\" (on " + owner->name() + ")");
-    return t.ids;
+    if (!lodEye_) return t.ids;
+    // Nearer than 1200 m: full detail; beyond, every 2nd inner sample; beyond 2400 m, every 4th.
+    const glm::mat4 model = owner->transform().localToWorld();
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    t.drawn = t.ids;
+    for (size_t i = 0; i < t.ids.size(); ++i) {
+      const float nearest =
+          glm::length(glm::vec3(model * glm::vec4(t.centres[i], 1.f)) - *lodEye_) - t.radii[i] * scale;
+      for (int c = nearest >= kTerrainFar[1] ? 1 : nearest >= kTerrainFar[0] ? 0 : -1; c >= 0; --c)
+        if (t.coarse[c][i]) {
+          t.drawn[i] = t.coarse[c][i];
+          break;
+        }
+    }
+    return t.drawn;
   }
   // Water density follows the quality level too, so the level is part of its key.
   const bool water = kindIs("water");
@@ -475,17 +512,25 @@ void SceneRenderer::draw(World& world, int width, int height) {
       ++it;
       continue;
     }
-    for (render::MeshId id : it->second.ids) r_.destroyMesh(id);
+    freeTerrain(it->second);
     it = terrains_.erase(it);
   }
-  render::View base;
-  buildWorld(world, base);
-  views_.clear();
   std::vector<Camera*> cams;
   for (GameObject* root : world.roots()) {
     if (!root->activeInHierarchy()) continue;
     for (Camera* c : root->getAllInChildren<Camera>()) cams.push_back(c);
   }
+  // The terrain's detail follows the camera with the largest viewport (the first of equals).
+  lodEye_.reset();
+  float largest = 0;
+  for (Camera* cam : cams)
+    if (float area = cam->viewport.z * cam->viewport.w; cam->enabled() && area > largest) {
+      largest = area;
+      lodEye_ = cam->transform().position();
+    }
+  render::View base;
+  buildWorld(world, base);
+  views_.clear();
   for (Camera* cam : cams) {
     if (!cam->enabled()) continue;
     render::View v;

@@ -15,6 +15,7 @@
 // "needle", "dial", "white").
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,7 +41,8 @@ class SceneRenderer {
   static std::string meshNameProblem(const std::string& name);
 
   render::MeshId mesh(const std::string& name, GameObject* owner);
-  // Every mesh drawn for a name: one, or a terrain's chunks; empty if the name is unknown.
+  // Every mesh drawn for a name: one, or a terrain's chunks (each at the detail its distance from
+  // the last drawn main camera takes); empty if the name is unknown.
   const std::vector<render::MeshId>& meshes(const std::string& name, GameObject* owner);
   render::TextureId texture(const std::string& name);
   render::Renderer& renderer() { return r_; }
@@ -56,7 +58,18 @@ class SceneRenderer {
   struct Terrain {
     int step = 0;  // the quality level's terrain step the chunks were built at; 0: none yet
     std::vector<render::MeshId> ids;
+    // Per chunk: its stand-ins with 2x and 4x sparser insides (0 where that does not fit), and
+    // its bounds in the object's space.
+    std::vector<render::MeshId> coarse[2];
+    std::vector<Vec3> centres;
+    std::vector<float> radii;
+    std::vector<render::MeshId> drawn;  // the frame's pick by distance
   };
+  // Where the main camera is (draw() sets it): terrain chunks this far away and more take their
+  // sparser stand-ins. None yet: every chunk at the level's detail.
+  std::optional<Vec3> lodEye_;
+  static constexpr float kTerrainFar[2] = {1200.f, 2400.f};  // metres to a chunk's nearest point
+  void freeTerrain(Terrain& t);
   std::unordered_map<std::uint64_t, Terrain> terrains_;  // by owner id
   std::unordered_map<std::string, render::TextureId> textures_;
   std::vector<render::View> views_;

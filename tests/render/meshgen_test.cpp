@@ -1,6 +1,7 @@
 // Generated content: valid, small, deterministic, facing outward, and shaped as the game needs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -124,6 +125,58 @@ TEST(MeshGen, TerrainColoursFollowHeightAndIslandsAreRepeatable) {
   EXPECT_LT(a[0], 0.f) << "corners under the sea";
   float peak = *std::max_element(a.begin(), a.end());
   EXPECT_GT(peak, 20.f);
+}
+
+// A distant chunk keeps fewer samples inside and all of its border's, so it meets a full-detail
+// neighbour without a crack: the same border vertices (positions, normals, colours), the chunk's
+// whole area covered once by triangles facing up. A chunk the coarser step does not divide is empty.
+TEST(MeshGen, CoarseTerrainChunksKeepTheirBordersAndCoverTheirArea) {
+  const int n = 45;  // 44 cells: chunks of 16, 16 and 12
+  std::vector<float> h = makeIslandHeights(n, 1000.f, 150.f, 3u, 0.f);
+  const float cell = 25.f;
+  auto onBorder = [](const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi) {
+    return p.x == lo.x || p.x == hi.x || p.z == lo.z || p.z == hi.z;
+  };
+  auto key = [](const MeshData& m, size_t i) {
+    const glm::vec3 &p = m.positions[i], &q = m.normals[i];
+    const glm::vec4& c = m.colors[i];
+    return std::vector<float>{p.x, p.y, p.z, q.x, q.y, q.z, c.r, c.g, c.b};
+  };
+  for (auto [step, coarsen] : {std::pair{1, 2}, {1, 4}, {2, 2}, {2, 4}}) {
+    SCOPED_TRACE(testing::Message() << "step " << step << ", coarsen " << coarsen);
+    std::vector<MeshData> fine = makeTerrainChunks(h, n, n, cell, 16, {}, step),
+                          coarse = makeTerrainChunks(h, n, n, cell, 16, {}, step, coarsen);
+    ASSERT_EQ(fine.size(), 9u);
+    ASSERT_EQ(coarse.size(), 9u);
+    for (size_t c = 0; c < 9; ++c) {
+      const bool fits = (c % 3 != 2 && c < 6) || 12 % (step * coarsen) == 0;  // the last column and row: 12 cells
+      if (!fits) {
+        EXPECT_TRUE(coarse[c].indices.empty()) << "chunk " << c;
+        continue;
+      }
+      ASSERT_FALSE(coarse[c].indices.empty()) << "chunk " << c;
+      EXPECT_LT(coarse[c].indices.size(), fine[c].indices.size()) << "chunk " << c;
+      glm::vec3 lo(1e9f), hi(-1e9f);
+      for (auto& p : fine[c].positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+      std::set<std::vector<float>> fineBorder, coarseBorder;
+      for (size_t i = 0; i < fine[c].positions.size(); ++i)
+        if (onBorder(fine[c].positions[i], lo, hi)) fineBorder.insert(key(fine[c], i));
+      for (size_t i = 0; i < coarse[c].positions.size(); ++i)
+        if (onBorder(coarse[c].positions[i], lo, hi)) coarseBorder.insert(key(coarse[c], i));
+      EXPECT_EQ(coarseBorder, fineBorder) << "chunk " << c;
+      float area = 0;
+      int down = 0;
+      for (size_t i = 0; i < coarse[c].indices.size(); i += 3) {
+        const glm::vec3 &a = coarse[c].positions[coarse[c].indices[i]], &b = coarse[c].positions[coarse[c].indices[i + 1]],
+                        &d = coarse[c].positions[coarse[c].indices[i + 2]];
+        const float up = glm::cross(b - a, d - a).y;
+        down += up <= 0;
+        area += std::abs(up) * 0.5f;
+      }
+      EXPECT_EQ(down, 0) << "chunk " << c;
+      EXPECT_NEAR(area, (hi.x - lo.x) * (hi.z - lo.z), 1.f) << "chunk " << c;
+    }
+  }
 }
 
 }  // namespace

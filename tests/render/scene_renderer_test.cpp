@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <variant>
@@ -49,6 +50,7 @@ class CountingRenderer : public render::Renderer {
   render::MeshId uploadMesh(const render::MeshData& m) override {
     render::MeshId id = inner_->uploadMesh(m);
     if (id) live.insert(id);
+    if (id) indices[id] = m.indices.size();
     return id;
   }
   void destroyMesh(render::MeshId id) override {
@@ -68,6 +70,7 @@ class CountingRenderer : public render::Renderer {
   bool headless() const override { return true; }
   const render::FrameStats& stats() const { return inner_->lastFrame(); }
   std::set<render::MeshId> live;
+  std::map<render::MeshId, size_t> indices;  // of every mesh uploaded
 
  private:
   std::unique_ptr<render::Renderer> inner_ = render::createHeadlessRenderer();
@@ -119,7 +122,8 @@ TEST(SceneRenderer, TerrainComesInChunksAtTheLevelsDetailAndGoesWithItsObject) {
     s.draw(*f.world, 320, 240);
     r->endFrame();
     EXPECT_EQ(r->stats().items, 16) << "one draw item per chunk, level " << level;
-    EXPECT_EQ(r->live.size(), 16u) << "the other level's chunks are freed, level " << level;
+    EXPECT_EQ(r->live.size(), 48u) << "the other level's chunks (each with two sparser stand-ins) are freed, level "
+                                   << level;
   }
   EXPECT_NE(perLevel[0], perLevel[1]) << "a coarser level draws meshes of its own";
   ground->destroy();
@@ -127,6 +131,34 @@ TEST(SceneRenderer, TerrainComesInChunksAtTheLevelsDetailAndGoesWithItsObject) {
   s.draw(*f.world, 320, 240);
   r->endFrame();
   EXPECT_TRUE(r->live.empty()) << "the terrain's chunks went with its object";
+}
+
+// Chunks far from the main camera are drawn from their sparser stand-ins: on a 6.4 km terrain seen
+// from one corner the nearest chunk has all its triangles and the farthest a fifth of them; from
+// the opposite corner it is the other way round.
+TEST(SceneRenderer, FarTerrainChunksTakeTheirSparserStandIns) {
+  test::Fixture f;
+  auto r = std::make_unique<CountingRenderer>();
+  SceneRenderer s(*r);
+  json scene = sceneWithCover(0.5, "");
+  scene["objects"][1]["components"][0]["fields"]["cellSize"] = 100;
+  f.load(scene);
+  f.step();
+  QualitySettings::setLevel(*f.world, 5);
+  GameObject* cam = f.world->find("Cam");
+  const size_t full = 16 * 16 * 2 * 3;
+  for (float corner : {-3100.f, 3100.f}) {
+    cam->transform().setPosition({corner, 50.f, corner});
+    s.draw(*f.world, 320, 240);
+    r->endFrame();
+    ASSERT_EQ(s.views().size(), 1u);
+    const std::vector<render::DrawItem>& items = s.views()[0].items;
+    ASSERT_EQ(items.size(), 16u);
+    // Chunks go row by row from the -x, -z corner.
+    size_t nearest = r->indices.at(items[corner < 0 ? 0 : 15].mesh), farthest = r->indices.at(items[corner < 0 ? 15 : 0].mesh);
+    EXPECT_EQ(nearest, full) << "corner " << corner;
+    EXPECT_LE(farthest * 4, full) << "corner " << corner;
+  }
 }
 
 TEST(SceneRenderer, AnOpaqueFullScreenImageHidesTheViews) {
