@@ -143,7 +143,7 @@ TEST(MeshGen, CoarseTerrainChunksKeepTheirBordersAndCoverTheirArea) {
     return std::vector<float>{p.x, p.y, p.z, q.x, q.y, q.z, c.r, c.g, c.b};
   };
   for (auto [step, coarsen] : {std::pair{1, 2}, {1, 4}, {2, 2}, {2, 4}}) {
-    SCOPED_TRACE(testing::Message() << "step " << step << ", coarsen " << coarsen);
+    SCOPED_TRACE(::testing::Message() << "step " << step << ", coarsen " << coarsen);
     std::vector<MeshData> fine = makeTerrainChunks(h, n, n, cell, 16, {}, step),
                           coarse = makeTerrainChunks(h, n, n, cell, 16, {}, step, coarsen);
     ASSERT_EQ(fine.size(), 9u);
